@@ -1,0 +1,74 @@
+// The leapforge program: picks the backend, hangs the runner options on, and runs.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "platform/CodePage.h"
+#include "platform/Random.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+#include "shell/Options.h"
+#include "shell/Runner.h"
+#include "shell/Startup.h"
+
+namespace {
+
+std::string ProgramDirectory(const char* argv0) {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return exe.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace lf;
+    shell::Options options;
+    try {
+        options = shell::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "leapforge: " << error.what() << "\n" << shell::UsageText();
+        return 2;
+    }
+    platform::SetCodePage(options.codePage);
+
+    state::Engine e;
+    e.ProgramDir = ProgramDirectory(argv[0]);
+    e.SystemDir = options.systemDir.empty() ? e.ProgramDir + "/system" : options.systemDir;
+
+    platform::BackendOptions backendOptions;
+    backendOptions.scale = options.scale;
+    backendOptions.fullscreen = options.fullscreen;
+    backendOptions.hasAnswer = options.hasAnswer;
+    backendOptions.answerDialog = options.answerDialog;
+    backendOptions.programDir = e.ProgramDir;
+
+    std::unique_ptr<platform::Backend> backend;
+    try {
+        if (options.headless) backend = std::make_unique<platform::HeadlessBackend>(backendOptions);
+        else backend = platform::MakeSdlBackend(backendOptions);
+    } catch (const std::exception& error) {
+        std::cerr << "leapforge: " << error.what() << "\n";
+        return 1;
+    }
+    e.io = backend->GetServices();
+
+    unsigned long long seed = options.seed ? *options.seed
+                                           : static_cast<unsigned long long>(
+                                                 std::chrono::system_clock::now().time_since_epoch().count());
+    platform::SeededRandom random(seed);
+    e.io.random = &random;
+
+    try {
+        shell::Runner runner(e, options);
+        return shell::Main(e, options, runner.Hooks());
+    } catch (const std::exception& error) {
+        std::cerr << "leapforge: " << error.what() << "\n";
+        return 1;
+    }
+}

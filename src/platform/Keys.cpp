@@ -1,0 +1,27 @@
+#include "platform/Keys.h"
+
+#include "state/Checked.h"
+
+namespace lf::platform {
+
+bool IsKeyDown(state::Engine& e, int key) {
+    if (!e.io.keyboard) return false;
+    return e.io.keyboard->Query(key);
+}
+
+int32_t& KeyWaitOf(state::Engine& e, int key) {
+    if (key < 0 || key >= state::KeyWaitSize) throw state::FrameFailure("key code outside the repeat table");
+    return e.KeyWait[static_cast<size_t>(key)];
+}
+
+void ResetKeyWait(state::Engine& e, int key) {
+    uint8_t code = state::ToByte(key);  // the 16-bit setting narrowed to its 8-bit code
+    if (!IsKeyDown(e, code)) e.KeyWait[static_cast<size_t>(code)] = e.FrameCount;
+}
+
+void FlushKeys(state::Engine& e) {
+    for (int key : {e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave})
+        IsKeyDown(e, key);
+}
+
+}  // namespace lf::platform

@@ -1,0 +1,36 @@
+// The map buffer: one tile number per cell over a shared tileset, so its memory grows with the
+// number of cells, while reading it gives exactly the pixels of a fully pre-drawn bitmap.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Surface.h"
+
+namespace lf::platform {
+
+class MapBuffer : public PixelSource {
+public:
+    MapBuffer() = default;
+    // Drawable area of columns x rows cells; outer size adds the 2-pixel border on each side.
+    void Resize(int columns, int rows);
+    void SetTileset(std::shared_ptr<const Surface> tileset) { tileset_ = std::move(tileset); }
+    void SetTile(int column, int row, int16_t tile);
+    int16_t TileAt(int column, int row) const;
+
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+    int Width() const override { return columns_ * 32; }
+    int Height() const override { return rows_ * 32; }
+    int OuterWidth() const { return columns_ * 32 + 4; }
+    int OuterHeight() const { return rows_ * 32 + 4; }
+    void ReadRow(int x, int y, int count, uint32_t* out) const override;
+
+private:
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<int16_t> tiles_;
+    std::shared_ptr<const Surface> tileset_;
+};
+
+}  // namespace lf::platform

@@ -1,0 +1,4 @@
+#include "platform/Screen.h"
+
+// Placeholder until this unit is built.
+namespace lf::platform { void DrawView(state::Engine&) {} void DrawMapTile(state::Engine&, int, int, int16_t) {} void DrawSprite(state::Engine&, int, int, int, int, int, int) {} void DrawObjects(state::Engine&) {} void DrawSkinRect(state::Engine&, int) {} void DrawTilesetPicture(state::Engine&, int, int) {} void DrawText(state::Engine&, int, int, int, uint32_t, const std::string&) {} void DrawOutlinedText(state::Engine&, int, int, int, uint32_t, uint32_t, const std::string&) {} uint32_t BlendColor(uint32_t a, uint32_t, int) { return a; } void FillBox(state::Engine&, int, int, int, int, uint32_t) {} void FillDisc(state::Engine&, int, int, uint32_t) {} void DrawMenuBackground(state::Engine&, int) {} void PresentFrame(state::Engine&) {} Surface BuiltInBackgroundTile() { return Surface(32, 32); } }

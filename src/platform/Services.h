@@ -1,0 +1,103 @@
+// The small services the core asks of a platform backend. The SDL backend and the headless
+// backend each implement every one of them; the core never sees how.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace lf::platform {
+
+class Surface;
+
+// Millisecond clock with a sleep, as the frame loop paces against it.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual int32_t NowMs() = 0;
+    virtual void SleepMs(int32_t ms) = 0;
+    virtual void BeginPeriod() {}
+    virtual void EndPeriod() {}
+};
+
+// Keyboard as a whole, queried by virtual-key code (0..255). Query answers true when the key is
+// down now or was pressed since the previous query of that key; each query clears that key's latch.
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    virtual bool Query(int virtualKey) = 0;
+    // Key events injected by a key script (or a replay): they act like the user's own presses.
+    virtual void Inject(int virtualKey, bool down) = 0;
+};
+
+// The command-string sound service. Commands and replies are bytes in the ANSI code page.
+class SoundService {
+public:
+    virtual ~SoundService() = default;
+    virtual std::string Send(const std::string& command) = 0;
+};
+
+enum class BoxIcon { Warning, Information };
+
+// Modal message boxes and the open-file dialog.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // caption and text are bytes in the ANSI code page.
+    virtual void MessageBox(const std::string& caption, const std::string& text, BoxIcon icon) = 0;
+    // Returns a full path, or empty when the user cancels. Texts in the ANSI code page.
+    virtual std::string ChooseOpenFile(const std::string& title, const std::string& filterName,
+                                       const std::string& pattern, const std::string& initialDir) = 0;
+};
+
+// The program's one window.
+class Window {
+public:
+    virtual ~Window() = default;
+    // Delivers every pending window event without waiting. A close request calls the close handler;
+    // when it returns true the window closes.
+    virtual void PumpEvents() = 0;
+    virtual void SetCloseHandler(std::function<bool()> handler) = 0;
+    virtual void Present(const Surface& picture) = 0;
+    virtual void SetTitle(const std::string& ansiTitle) = 0;
+    virtual bool IsActive() = 0;
+    virtual void Show() = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // A close request as the user's own, delivered with the next pending events.
+    virtual void RequestClose() = 0;
+};
+
+// Text output onto a surface: the top left of the text cell at (x, y), glyph pixels only.
+class TextRenderer {
+public:
+    virtual ~TextRenderer() = default;
+    virtual void DrawText(Surface& target, int x, int y, int pointSize, uint32_t color, const std::string& ansiText) = 0;
+};
+
+// Image files. Paths are native (UTF-8). Load returns false when the file is missing or unreadable.
+class ImageLoader {
+public:
+    virtual ~ImageLoader() = default;
+    virtual bool Load(const std::string& path, Surface& out) = 0;
+    virtual bool SavePng(const Surface& picture, const std::string& path) = 0;
+};
+
+// Uniform numbers in [0, 1).
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual double Next() = 0;
+};
+
+struct Services {
+    Clock* clock = nullptr;
+    Keyboard* keyboard = nullptr;
+    SoundService* sound = nullptr;
+    Dialogs* dialogs = nullptr;
+    Window* window = nullptr;
+    TextRenderer* text = nullptr;
+    ImageLoader* images = nullptr;
+    Random* random = nullptr;
+};
+
+}  // namespace lf::platform

@@ -1,0 +1,20 @@
+// Headless keys: only what a key script or a replay injects.
+#pragma once
+#include "platform/KeyLatch.h"
+#include "platform/Services.h"
+
+namespace lf::platform {
+
+class HeadlessKeyboard : public Keyboard {
+public:
+    bool Query(int virtualKey) override { return latch_.Query(virtualKey); }
+    void Inject(int virtualKey, bool down) override {
+        if (down) latch_.Press(virtualKey);
+        else latch_.Release(virtualKey);
+    }
+
+private:
+    KeyLatch latch_;
+};
+
+}  // namespace lf::platform

@@ -1,0 +1,39 @@
+// Headless window: keeps the last presented picture, is always the active window, and takes a
+// close request only when the runner asks for one.
+#pragma once
+#include <functional>
+
+#include "platform/Services.h"
+#include "platform/Surface.h"
+
+namespace lf::platform {
+
+class HeadlessWindow : public Window {
+public:
+    void PumpEvents() override;
+    void SetCloseHandler(std::function<bool()> handler) override { closeHandler_ = std::move(handler); }
+    void Present(const Surface& picture) override { presented_ = picture; }
+    void SetTitle(const std::string& ansiTitle) override { title_ = ansiTitle; }
+    bool IsActive() override { return active_; }
+    void Show() override { shown_ = true; }
+    void Close() override { open_ = false; }
+    bool IsOpen() const override { return open_; }
+
+    void RequestClose() override { closeRequested_ = true; }
+    // Automation: focus changes.
+    void SetActive(bool active) { active_ = active; }
+    const Surface& Presented() const { return presented_; }
+    const std::string& Title() const { return title_; }
+    bool Shown() const { return shown_; }
+
+private:
+    std::function<bool()> closeHandler_;
+    Surface presented_;
+    std::string title_;
+    bool active_ = true;
+    bool shown_ = false;
+    bool open_ = true;
+    bool closeRequested_ = false;
+};
+
+}  // namespace lf::platform

@@ -1,0 +1,15 @@
+// Tileset images (Windows bitmaps, PNG, GIF, JPEG) through SDL2_image; no window is needed.
+#pragma once
+#include "platform/Services.h"
+
+namespace lf::platform {
+
+class ImageFileLoader : public ImageLoader {
+public:
+    ImageFileLoader();
+    ~ImageFileLoader() override;
+    bool Load(const std::string& path, Surface& out) override;
+    bool SavePng(const Surface& picture, const std::string& path) override;
+};
+
+}  // namespace lf::platform

@@ -1,0 +1,11 @@
+// The SDL2 backend: the real window, keyboard, audio device and dialogs.
+#pragma once
+#include <memory>
+
+#include "platform/Backend.h"
+
+namespace lf::platform {
+
+std::unique_ptr<Backend> MakeSdlBackend(const BackendOptions& options);
+
+}  // namespace lf::platform

@@ -1,0 +1,105 @@
+#include "shell/Options.h"
+
+#include <stdexcept>
+
+namespace lf::shell {
+
+namespace {
+
+int ParseInt(const std::string& option, const std::string& text, int low, int high) {
+    size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || value < low || value > high)
+        throw std::invalid_argument(option + " needs a whole number from " + std::to_string(low) + " to " +
+                                    std::to_string(high) + ", not '" + text + "'");
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: leapforge [options] [GAME.lfa | /develop]\n"
+           "  --scale N            window scale, 1 to 8 (default 2)\n"
+           "  --fullscreen         start in full screen (F11 or Alt+Enter toggles)\n"
+           "  --play               start a round of the named game at once\n"
+           "  --codepage NAME      code page of game files, settings and saves (default CP932)\n"
+           "  --headless           no window and no audio device, on a virtual clock\n"
+           "  --frames N           request the window's close after N turns\n"
+           "  --input FILE         key script: lines 'FRAME KEY down|up'\n"
+           "  --trace FILE         one JSON object per turn\n"
+           "  --screenshot F:FILE  save the screen buffer after frame F as PNG (repeatable)\n"
+           "  --sound-log FILE     every sound command with its frame number\n"
+           "  --answer-dialog PATH what the open-file dialog returns in headless mode\n"
+           "  --seed N             seed of the random generator\n"
+           "  --system-dir DIR     directory used as 'system'\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    std::vector<std::string> rest;
+    auto value = [&](size_t& i) -> const std::string& {
+        if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+        return args[++i];
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!rest.empty()) {
+            rest.push_back(arg);  // options end where the argument text begins
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            options.frames = ParseInt(arg, value(i), 0, 2000000000);
+        } else if (arg == "--input") {
+            options.inputFile = value(i);
+        } else if (arg == "--trace") {
+            options.traceFile = value(i);
+        } else if (arg == "--screenshot") {
+            const std::string& spec = value(i);
+            size_t colon = spec.find(':');
+            if (colon == std::string::npos || colon + 1 == spec.size())
+                throw std::invalid_argument("--screenshot needs FRAME:FILE.png, not '" + spec + "'");
+            int frame = ParseInt(arg, spec.substr(0, colon), -2147483647, 2147483647);
+            options.screenshots.emplace_back(frame, spec.substr(colon + 1));
+        } else if (arg == "--sound-log") {
+            options.soundLog = value(i);
+        } else if (arg == "--answer-dialog") {
+            options.hasAnswer = true;
+            options.answerDialog = value(i);
+        } else if (arg == "--seed") {
+            const std::string& text = value(i);
+            try {
+                size_t used = 0;
+                options.seed = std::stoull(text, &used);
+                if (used != text.size()) throw std::invalid_argument("");
+            } catch (const std::exception&) {
+                throw std::invalid_argument("--seed needs a whole number, not '" + text + "'");
+            }
+        } else if (arg == "--system-dir") {
+            options.systemDir = value(i);
+        } else if (arg == "--codepage") {
+            options.codePage = value(i);
+        } else if (arg == "--scale") {
+            options.scale = ParseInt(arg, value(i), 1, 8);
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--play") {
+            options.play = true;
+        } else if (arg == "--") {
+            rest.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
+            throw std::invalid_argument("unknown option " + arg);
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    for (size_t i = 0; i < rest.size(); ++i) options.commandLine += (i ? " " : "") + rest[i];
+    return options;
+}
+
+}  // namespace lf::shell

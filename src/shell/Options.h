@@ -1,0 +1,32 @@
+// The program's command line: runner options, and the argument text that start-up reacts to.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lf::shell {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;  // -1: no limit
+    std::string inputFile;
+    std::string traceFile;
+    std::vector<std::pair<int, std::string>> screenshots;
+    std::string soundLog;
+    bool hasAnswer = false;
+    std::string answerDialog;
+    std::optional<unsigned long long> seed;
+    std::string systemDir;
+    std::string codePage = "CP932";
+    int scale = 2;
+    bool fullscreen = false;
+    bool play = false;          // load the named game and start a round at once
+    std::string commandLine;    // what follows the options, as the program's argument text
+};
+
+// Parses argv; throws std::invalid_argument with a message for the user on a bad option.
+Options ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace lf::shell

@@ -1,0 +1,98 @@
+#include "shell/Runner.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/CodePage.h"
+#include "platform/Surface.h"
+#include "shell/Trace.h"
+
+namespace lf::shell {
+
+class Runner::LoggingSound : public platform::SoundService {
+public:
+    LoggingSound(state::Engine& e, platform::SoundService* inner, std::ofstream& log) : e_(e), inner_(inner), log_(log) {}
+    std::string Send(const std::string& command) override {
+        if (log_.is_open()) log_ << e_.FrameCount << '\t' << platform::AnsiToUtf8(command) << '\n' << std::flush;
+        return inner_ ? inner_->Send(command) : std::string();
+    }
+
+private:
+    state::Engine& e_;
+    platform::SoundService* inner_;
+    std::ofstream& log_;
+};
+
+class Runner::TracingDialogs : public platform::Dialogs {
+public:
+    TracingDialogs(state::Engine& e, platform::Dialogs* inner, std::ofstream& trace) : e_(e), inner_(inner), trace_(trace) {}
+    void MessageBox(const std::string& caption, const std::string& text, platform::BoxIcon icon) override {
+        Log(caption, text);
+        if (inner_) inner_->MessageBox(caption, text, icon);
+    }
+    std::string ChooseOpenFile(const std::string& title, const std::string& filterName, const std::string& pattern,
+                               const std::string& initialDir) override {
+        Log(title, filterName);
+        return inner_ ? inner_->ChooseOpenFile(title, filterName, pattern, initialDir) : std::string();
+    }
+
+private:
+    void Log(const std::string& caption, const std::string& text) {
+        if (trace_.is_open())
+            trace_ << BoxLine(e_.FrameCount, platform::AnsiToUtf8(caption), platform::AnsiToUtf8(text)) << '\n'
+                   << std::flush;
+    }
+    state::Engine& e_;
+    platform::Dialogs* inner_;
+    std::ofstream& trace_;
+};
+
+Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(options) {
+    if (!options_.inputFile.empty()) {
+        std::ifstream in(options_.inputFile);
+        if (!in) throw std::runtime_error("cannot read the key script " + options_.inputFile);
+        events_ = ParseKeyScript(in);
+        std::stable_sort(events_.begin(), events_.end(),
+                         [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+    }
+    if (!options_.traceFile.empty()) {
+        trace_.open(options_.traceFile, std::ios::binary | std::ios::trunc);
+        if (!trace_) throw std::runtime_error("cannot write the trace " + options_.traceFile);
+    }
+    if (!options_.soundLog.empty()) {
+        soundLog_.open(options_.soundLog, std::ios::binary | std::ios::trunc);
+        if (!soundLog_) throw std::runtime_error("cannot write the sound log " + options_.soundLog);
+    }
+    sound_ = std::make_unique<LoggingSound>(e_, e_.io.sound, soundLog_);
+    dialogs_ = std::make_unique<TracingDialogs>(e_, e_.io.dialogs, trace_);
+    e_.io.sound = sound_.get();
+    e_.io.dialogs = dialogs_.get();
+}
+
+Runner::~Runner() = default;
+
+LoopHooks Runner::Hooks() {
+    LoopHooks hooks;
+    hooks.beforeEvents = [this] { BeforeEvents(); };
+    hooks.afterFrame = [this](int32_t frame, bool failed) { AfterFrame(frame, failed); };
+    return hooks;
+}
+
+void Runner::BeforeEvents() {
+    if (options_.frames >= 0 && turns_ == options_.frames && e_.io.window) e_.io.window->RequestClose();
+    ++turns_;
+    // Events of frames already past (a script that starts before the first turn) apply at once.
+    while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= e_.FrameCount) {
+        const KeyEvent& event = events_[nextEvent_++];
+        if (e_.io.keyboard) e_.io.keyboard->Inject(event.key, event.down);
+    }
+}
+
+void Runner::AfterFrame(int32_t frame, bool failed) {
+    if (trace_.is_open()) trace_ << TraceLine(e_, frame, failed) << '\n' << std::flush;
+    for (const auto& [shotFrame, file] : options_.screenshots) {
+        if (shotFrame == frame && e_.io.images) e_.io.images->SavePng(e_.Picture1, file);
+    }
+}
+
+}  // namespace lf::shell

@@ -1,0 +1,17 @@
+// The settings file system/config.dat.
+#pragma once
+#include <string>
+
+#include "state/Engine.h"
+
+namespace lf::shell {
+
+std::string SettingsPath(const state::Engine& e);
+// The eleven items in their written form, followed by CR LF.
+std::string SettingsText(const state::Engine& e);
+// Reads the items in order; the first missing or unreadable one ends the reading. False when the file cannot be opened.
+bool ReadSettings(state::Engine& e);
+// Creates system/ when missing and replaces config.dat only once the new content is complete.
+void WriteSettings(state::Engine& e);
+
+}  // namespace lf::shell

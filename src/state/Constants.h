@@ -1,0 +1,45 @@
+// Fixed values shared by every subsystem: mode numbers, cell values, table sizes.
+#pragma once
+#include <cstdint>
+
+namespace lf::state {
+
+constexpr int16_t ModeTitle = 1;
+constexpr int16_t ModeOption = 2;
+constexpr int16_t ModePlay = 3;
+constexpr int16_t ModeGoal = 4;
+constexpr int16_t ModeTimeUp = 5;
+constexpr int16_t ModeMissHit = 6;
+constexpr int16_t ModeClear = 7;
+constexpr int16_t ModeTimeOver = 8;
+constexpr int16_t ModeMiss = 9;
+constexpr int16_t ModePause = 10;
+constexpr int16_t ModeQuit = 11;
+
+constexpr int16_t CellEmpty = 0;
+constexpr int16_t CellStart = 1;
+constexpr int16_t CellWall = 2;
+constexpr int16_t CellHazard = 3;
+constexpr int16_t CellBouncer = 4;
+constexpr int16_t CellWalker = 5;
+constexpr int16_t CellGoal = 6;
+
+constexpr int BouncerCapacity = 50;
+constexpr int WalkerCapacity = 100;
+constexpr int KeyWaitSize = 257;
+constexpr int ColorCount = 7;
+constexpr int SkinRectCount = 17;
+constexpr int SaveElementCount = 10;
+
+constexpr int ScreenSize = 224;
+constexpr int CellSize = 32;
+constexpr int MaxMapColumns = 1023;
+
+constexpr const char* ProgramName = "Leapforge";
+constexpr const char* ProgramVersion = "1.6.31";
+constexpr const char* ProgramTitle = "Leapforge 1.6.31";
+
+// Colour values: red in bits 0-7, green 8-15, blue 16-23.
+constexpr uint32_t RGB(uint32_t r, uint32_t g, uint32_t b) { return r + 256 * g + 65536 * b; }
+
+}  // namespace lf::state

@@ -1,0 +1,15 @@
+// The program's state together with the platform services it is run against.
+#pragma once
+#include "platform/Services.h"
+#include "state/State.h"
+
+namespace lf::state {
+
+struct Engine : State {
+    platform::Services io;
+};
+
+// Cell value of the loaded game's grid, row first. Throws FrameFailure outside the grid.
+int16_t MapCell(const State& s, long long row, long long col);
+
+}  // namespace lf::state
