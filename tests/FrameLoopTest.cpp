@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "platform/headless/HeadlessBackend.h"
+#include "shell/FrameLoop.h"
+#include "state/Constants.h"
+
+using namespace lf;
+
+namespace {
+
+// A clock whose readings the test sets turn by turn: the first reading of a turn is its start,
+// every later one lies `turnCost` ms after it.
+class TurnClock : public platform::Clock {
+public:
+    int32_t NowMs() override { return reads_++ == 0 ? now_ : now_ + turnCost; }
+    void SleepMs(int32_t ms) override { sleeps.push_back(ms); }
+    void StartTurn() {
+        now_ += 1000;
+        reads_ = 0;
+    }
+    int32_t turnCost = 0;
+    std::vector<int32_t> sleeps;
+
+private:
+    int32_t now_ = 1000;
+    int reads_ = 0;
+};
+
+class CountingWindow : public platform::HeadlessWindow {
+public:
+    void Present(const platform::Surface& picture) override {
+        ++presents;
+        HeadlessWindow::Present(picture);
+    }
+    int presents = 0;
+};
+
+struct LoopFixture : ::testing::Test {
+    platform::HeadlessBackend backend{platform::BackendOptions{}};
+    TurnClock clock;
+    CountingWindow window;
+    state::Engine e;
+    shell::LoopHooks hooks;
+
+    void SetUp() override {
+        e.io = backend.GetServices();
+        e.io.clock = &clock;
+        e.io.window = &window;
+        e.GameMode = 99;  // no frame procedure: the loop alone is measured
+        window.SetCloseHandler([this] { return shell::FormUnload(e); });
+    }
+    void Turn() {
+        clock.StartTurn();
+        shell::RunTurn(e, hooks);
+    }
+};
+
+}  // namespace
+
+TEST_F(LoopFixture, PacingTable) {
+    struct Case {
+        int32_t t;
+        int32_t sleep;  // -1: no sleep
+        int16_t skip;
+    };
+    for (Case c : {Case{10, 15, 0}, Case{24, 1, 0}, Case{25, -1, 1}, Case{37, -1, 1}, Case{38, -1, 2},
+                   Case{62, -1, 2}, Case{63, -1, 3}, Case{250, -1, 10}}) {
+        clock.sleeps.clear();
+        e.SkipFrames = 0;
+        clock.turnCost = c.t;
+        Turn();
+        if (c.sleep < 0) {
+            EXPECT_TRUE(clock.sleeps.empty()) << "t=" << c.t;
+        } else {
+            ASSERT_EQ(clock.sleeps.size(), 1u) << "t=" << c.t;
+            EXPECT_EQ(clock.sleeps[0], c.sleep) << "t=" << c.t;
+        }
+        EXPECT_EQ(e.SkipFrames, c.skip) << "t=" << c.t;
+    }
+}
+
+TEST_F(LoopFixture, SkippedTurnsRunAndCountButNeitherPresentNorWait) {
+    clock.turnCost = 63;
+    Turn();  // late turn: presents, then three turns are skipped
+    EXPECT_EQ(window.presents, 1);
+    EXPECT_EQ(e.SkipFrames, 3);
+    clock.turnCost = 5;
+    clock.sleeps.clear();
+    for (int i = 0; i < 3; ++i) Turn();
+    EXPECT_EQ(window.presents, 1);
+    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_EQ(e.FrameCount, 4);
+    Turn();  // the first turn after them shows the screen and paces again
+    EXPECT_EQ(window.presents, 2);
+    EXPECT_EQ(clock.sleeps, std::vector<int32_t>{20});
+}
+
+TEST_F(LoopFixture, CloseRequestQuitsInTheSameTurn) {
+    e.GameMode = state::ModePlay;
+    EXPECT_FALSE(shell::FormUnload(e));  // refused: turned into the quit mode
+    EXPECT_EQ(e.GameMode, state::ModeQuit);
+    e.FrameCount = 7;
+    clock.StartTurn();
+    EXPECT_FALSE(shell::RunTurn(e, {}));
+    EXPECT_EQ(e.FrameCount, 7);  // the quitting turn is not counted
+    EXPECT_EQ(window.presents, 0);
+    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_FALSE(window.IsOpen());
+}
+
+TEST_F(LoopFixture, CloseDuringQuitModeIsAcceptedAtOnce) {
+    e.GameMode = state::ModeQuit;
+    EXPECT_TRUE(shell::FormUnload(e));
+    window.RequestClose();
+    window.PumpEvents();
+    EXPECT_FALSE(window.IsOpen());
+    // The quit sequence then finds the window closed and must not fail.
+    EXPECT_NO_THROW(shell::QuitSequence(e));
+}
+
+TEST_F(LoopFixture, ModeOutsideTheTableRunsNothingButCountsAndPresents) {
+    e.GameMode = 42;
+    e.Picture1.Set(3, 3, 0x123456);
+    clock.turnCost = 1;
+    Turn();
+    EXPECT_EQ(e.FrameCount, 1);
+    EXPECT_EQ(window.presents, 1);
+    EXPECT_EQ(window.Presented().Get(3, 3), 0x123456u);
+}
+
+TEST_F(LoopFixture, FailingFrameKeepsThePictureAndTheLoopGoesOn) {
+    // Play on an empty map: the first sensor read lies outside the grid.
+    e.GameMode = state::ModePlay;
+    e.Picture1.Set(10, 10, 0xABCDEF);
+    bool sawFailure = false;
+    hooks.afterFrame = [&](int32_t, bool failed) { sawFailure = failed; };
+    clock.turnCost = 1;
+    Turn();
+    EXPECT_TRUE(sawFailure);
+    EXPECT_EQ(e.FrameCount, 1);
+    EXPECT_EQ(window.presents, 1);
+    EXPECT_EQ(window.Presented().Get(10, 10), 0xABCDEFu);
+    EXPECT_EQ(e.GameMode, state::ModePlay);
+}
