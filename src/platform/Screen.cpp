@@ -1,4 +1,196 @@
 #include "platform/Screen.h"
 
-// Placeholder until this unit is built.
-namespace lf::platform { void DrawView(state::Engine&) {} void DrawMapTile(state::Engine&, int, int, int16_t) {} void DrawSprite(state::Engine&, int, int, int, int, int, int) {} void DrawObjects(state::Engine&) {} void DrawSkinRect(state::Engine&, int) {} void DrawTilesetPicture(state::Engine&, int, int) {} void DrawText(state::Engine&, int, int, int, uint32_t, const std::string&) {} void DrawOutlinedText(state::Engine&, int, int, int, uint32_t, uint32_t, const std::string&) {} uint32_t BlendColor(uint32_t a, uint32_t, int) { return a; } void FillBox(state::Engine&, int, int, int, int, uint32_t) {} void FillDisc(state::Engine&, int, int, uint32_t) {} void DrawMenuBackground(state::Engine&, int) {} void PresentFrame(state::Engine&) {} Surface BuiltInBackgroundTile() { return Surface(32, 32); } }
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "state/Checked.h"
+
+namespace lf::platform {
+
+namespace {
+
+constexpr int Tile = state::CellSize;
+constexpr int View = state::ScreenSize;
+// The player always lands here on the screen; everything else is drawn relative to it.
+constexpr int PlayerScreenPos = 96;
+
+const Surface& Tileset(const state::Engine& e) {
+    static const Surface empty;
+    return e.Picture3 ? *e.Picture3 : empty;
+}
+
+// Disc of radius 5 in a 10 x 10 box from (x - 5, y - 5): a pixel belongs to it when its centre lies
+// within 5 of the box centre, as a filled ellipse in that box comes out. '#' marks the outline
+// (a disc pixel with a side neighbour outside the disc), 'o' the interior.
+constexpr std::array<std::string_view, 10> DiscRows = {
+    "...####...",
+    ".##oooo##.",
+    ".#oooooo#.",
+    "#oooooooo#",
+    "#oooooooo#",
+    "#oooooooo#",
+    "#oooooooo#",
+    ".#oooooo#.",
+    ".##oooo##.",
+    "...####...",
+};
+
+// '#' the darker grey of the stones, '.' the lighter grey of the joints.
+constexpr std::array<std::string_view, 32> StoneRows = {
+    ".##################.#.##########",  // 0
+    ".####..##########...#.#..#######",  // 1
+    ".####..############.#.#..#######",  // 2
+    ".####..############.#.#..#######",  // 3
+    ".#.................##....#..###.",  // 4
+    ".##.#####.##..#.##.####.####.#..",  // 5
+    ".######.#.######.#.#############",  // 6
+    ".######.#.######.#.#############",  // 7
+    ".######.#.######.#.#############",  // 8
+    ".######.#.######.#.#############",  // 9
+    "................#.........#.....",  // 10
+    ".##..#.##.#.#.###.#.##..#.#..#.#",  // 11
+    "##############.############.####",  // 12
+    "##..##########.########.###.####",  // 13
+    "##..##########.############.####",  // 14
+    "##..##########.############.####",  // 15
+    "...#..#.......#.........#.......",  // 16
+    "#.#####.#...#.##..#.##.##.#.##.#",  // 17
+    "##########.#########.#.#########",  // 18
+    "##########.#..###.##.#.######..#",  // 19
+    ".#########.#########.#.######..#",  // 20
+    ".#.#######.#########.#.######..#",  // 21
+    "..........................#.....",  // 22
+    "#..#...#.#.###.#.##.##..#.#.#.#.",  // 23
+    "#####.######.##############.####",  // 24
+    "#.###.###.#..#####..###.###.####",  // 25
+    "#####.###.##.#####..#######..###",  // 26
+    "#####.######.#####..#######..###",  // 27
+    "........##..........#...........",  // 28
+    "...#.##.####..#...#.###.#..#...#",  // 29
+    "#.##############.############.##",  // 30
+    "..##############.##.########...#",  // 31
+};
+
+}  // namespace
+
+void DrawView(state::Engine& e) {
+    BitBlt(e.Picture1, 0, 0, View, View, e.Picture2, e.PlayerX - PlayerScreenPos, e.PlayerY - PlayerScreenPos,
+           RasterOp::SrcCopy);
+}
+
+void DrawMapTile(state::Engine& e, int column, int row, int16_t tile) {
+    // The map buffer reads its cells through the tileset in force when they are drawn.
+    e.Picture2.SetTileset(e.Picture3);
+    e.Picture2.SetTile(column, row, tile);
+}
+
+void DrawSprite(state::Engine& e, int dstX, int dstY, int spriteX, int spriteY, int maskX, int maskY) {
+    const Surface& tiles = Tileset(e);
+    BitBlt(e.Picture1, dstX, dstY, Tile, Tile, tiles, maskX, maskY, RasterOp::SrcAnd);
+    BitBlt(e.Picture1, dstX, dstY, Tile, Tile, tiles, spriteX, spriteY, RasterOp::SrcInvert);
+}
+
+void DrawObjects(state::Engine& e) {
+    // Table indices beyond the fixed sizes are a failure of the frame, as any subscript out of range.
+    if (e.WalkerLast >= state::WalkerCapacity || e.BouncerLast >= state::BouncerCapacity)
+        throw state::FrameFailure("enemy index out of range");
+    // 1. Walkers.
+    for (int i = 0; i <= e.WalkerLast; ++i) {
+        int x = e.WalkerX[i] - e.PlayerX + PlayerScreenPos;
+        int y = e.WalkerY[i] - e.PlayerY + PlayerScreenPos;
+        if (e.WalkerState[i] == 1) {
+            int tileX = 256 + Tile * e.WalkerFacing[i];
+            DrawSprite(e, x, y, tileX, 0, tileX, Tile);
+        } else if (e.WalkerState[i] == 2) {
+            DrawSprite(e, x, y, 320, 0, 320, Tile);
+        }
+    }
+    // 2. Bouncers.
+    for (int i = 0; i <= e.BouncerLast; ++i) {
+        if (e.BouncerAlive[i] != 1) continue;
+        DrawSprite(e, e.BouncerX[i] - e.PlayerX + PlayerScreenPos, e.BouncerY[i] - e.PlayerY + PlayerScreenPos, 224,
+                   0, 224, Tile);
+    }
+    // 3. The player.
+    int playerX = Tile * e.PlayerFrame;
+    DrawSprite(e, PlayerScreenPos, PlayerScreenPos, playerX, 0, playerX, Tile);
+}
+
+void DrawSkinRect(state::Engine& e, int index) {
+    if (index < 0 || index >= state::SkinRectCount) throw state::FrameFailure("skin rectangle index out of range");
+    const state::SkinRect& r = e.Game.SkinRects[static_cast<size_t>(index)];
+    BitBlt(e.Picture1, r.DstX, r.DstY, r.Width, r.Height, Tileset(e), r.SrcX, r.SrcY, RasterOp::SrcCopy);
+}
+
+void DrawTilesetPicture(state::Engine& e, int srcX, int srcY) {
+    BitBlt(e.Picture1, 0, 0, View, View, Tileset(e), srcX, srcY, RasterOp::SrcCopy);
+}
+
+void DrawText(state::Engine& e, int x, int y, int size, uint32_t color, const std::string& text) {
+    if (!e.io.text || text.empty()) return;
+    e.io.text->DrawText(e.Picture1, x, y, size, color, text);
+}
+
+void DrawOutlinedText(state::Engine& e, int x, int y, int size, uint32_t outlineColor, uint32_t textColor,
+                      const std::string& text) {
+    DrawText(e, x, y - 1, size, outlineColor, text);
+    DrawText(e, x - 1, y, size, outlineColor, text);
+    DrawText(e, x, y + 1, size, outlineColor, text);
+    DrawText(e, x + 1, y, size, outlineColor, text);
+    DrawText(e, x, y, size, textColor, text);
+}
+
+uint32_t BlendColor(uint32_t colorA, uint32_t colorB, int weight) {
+    // Integer mixing per channel; the division drops the remainder.
+    auto mix = [&](int shift) {
+        uint32_t a = (colorA >> shift) & 0xFFu, b = (colorB >> shift) & 0xFFu;
+        long long value = (static_cast<long long>(a) * weight + static_cast<long long>(b) * (15 - weight)) / 15;
+        return static_cast<uint32_t>(value) & 0xFFu;
+    };
+    return mix(0) | (mix(8) << 8) | (mix(16) << 16);
+}
+
+// The rectangle runs from the smaller to the larger coordinate on each axis, the larger one
+// excluded: a box from y 139 to y 140 is the single row 139, whichever corner comes first.
+void FillBox(state::Engine& e, int x1, int y1, int x2, int y2, uint32_t color) {
+    Surface& s = e.Picture1;
+    int left = std::max(0, std::min(x1, x2)), right = std::min(s.Width(), std::max(x1, x2));
+    int top = std::max(0, std::min(y1, y2)), bottom = std::min(s.Height(), std::max(y1, y2));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) s.At(x, y) = color;
+}
+
+void FillDisc(state::Engine& e, int x, int y, uint32_t color) {
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            char c = DiscRows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            if (c == '.') continue;
+            e.Picture1.Set(x - 5 + column, y - 5 + row, c == '#' ? color : e.FillColor);
+        }
+    }
+}
+
+void DrawMenuBackground(state::Engine& e, int direction) {
+    int m = ((e.FrameCount % 32) + 32) % 32;
+    int srcX = Tile * e.GameLoaded;
+    for (int r = -1; r <= 7; ++r)
+        for (int c = -1; c <= 7; ++c)
+            BitBlt(e.Picture1, Tile * c + m, Tile * r + direction * m, Tile, Tile, e.Picture4, srcX, 0,
+                   RasterOp::SrcCopy);
+}
+
+void PresentFrame(state::Engine& e) {
+    if (e.io.window) e.io.window->Present(e.Picture1);
+}
+
+Surface BuiltInBackgroundTile() {
+    Surface tile(Tile, Tile);
+    for (int y = 0; y < Tile; ++y)
+        for (int x = 0; x < Tile; ++x)
+            tile.At(x, y) = StoneRows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? state::RGB(231, 231, 231)
+                                                                                            : state::RGB(251, 251, 251);
+    return tile;
+}
+
+}  // namespace lf::platform

@@ -1,15 +1,221 @@
 #include "platform/text/FontText.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/Surface.h"
+
 namespace lf::platform {
 
+int PointsToPixels(int points) {
+    // MulDiv rounds half away from zero; sizes are never negative here.
+    long long scaled = static_cast<long long>(points) * 96;
+    return static_cast<int>((scaled + 36) / 72);
+}
+
 namespace {
-// Placeholder until text output is built.
-class NoText : public TextRenderer {
-public:
-    void DrawText(Surface&, int, int, int, uint32_t, const std::string&) override {}
+
+// Japanese hiragana "a": a font that has it is taken to cover Japanese.
+constexpr FcChar32 JapaneseProbe = 0x3042;
+
+std::string PatternString(FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value) return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+bool HasFamily(FcPattern* pattern, const std::string& family) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        if (value && family == reinterpret_cast<const char*>(value)) return true;
+    return false;
+}
+
+bool CoversJapanese(FcPattern* pattern) {
+    FcCharSet* chars = nullptr;
+    return FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch && chars &&
+           FcCharSetHasChar(chars, JapaneseProbe);
+}
+
+// Best match for `request` (consumed); accepted when `accept` says so.
+template <typename Accept>
+FontChoice Match(FcConfig* config, FcPattern* request, Accept accept) {
+    FontChoice choice;
+    FcConfigSubstitute(config, request, FcMatchPattern);
+    FcDefaultSubstitute(request);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(config, request, &result);
+    if (found && result == FcResultMatch && accept(found)) {
+        choice.file = PatternString(found, FC_FILE);
+        choice.family = PatternString(found, FC_FAMILY);
+        int index = 0;
+        if (FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch) choice.index = index;
+    }
+    if (found) FcPatternDestroy(found);
+    FcPatternDestroy(request);
+    return choice;
+}
+
+FontChoice ChooseWith(FcConfig* config) {
+    for (const char* family : {"IPAPGothic", "IPAGothic"}) {
+        FcPattern* request = FcPatternCreate();
+        FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        FontChoice choice = Match(config, request, [&](FcPattern* p) { return HasFamily(p, family); });
+        if (!choice.file.empty()) return choice;
+    }
+    {
+        FcPattern* request = FcPatternCreate();
+        FcPatternAddString(request, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+        FcCharSet* chars = FcCharSetCreate();
+        FcCharSetAddChar(chars, JapaneseProbe);
+        FcPatternAddCharSet(request, FC_CHARSET, chars);
+        FcCharSetDestroy(chars);
+        FontChoice choice = Match(config, request, CoversJapanese);
+        if (!choice.file.empty()) return choice;
+    }
+    return Match(config, FcPatternCreate(), [](FcPattern*) { return true; });
+}
+
+// One glyph as drawn at one pixel size: which pixels are on, relative to the pen on the baseline.
+struct Glyph {
+    int left = 0, top = 0, width = 0, rows = 0, advance = 0;
+    std::vector<uint8_t> on;  // rows x width, 1 = glyph pixel
 };
+
+struct SizeCache {
+    int ascent = 0;
+    std::unordered_map<char32_t, Glyph> glyphs;
+};
+
+class FontText : public TextRenderer {
+public:
+    FontText() {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            return;
+        }
+        // A configuration of our own rather than fontconfig's process-wide default.
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        FontChoice choice = config ? ChooseWith(config) : FontChoice{};
+        if (config) FcConfigDestroy(config);
+        if (choice.file.empty() || FT_New_Face(library_, choice.file.c_str(), choice.index, &face_) != 0) face_ = nullptr;
+    }
+    ~FontText() override {
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    FontText(const FontText&) = delete;
+    FontText& operator=(const FontText&) = delete;
+
+    void DrawText(Surface& target, int x, int y, int pointSize, uint32_t color, const std::string& ansiText) override {
+        if (!face_ || ansiText.empty()) return;
+        int pixels = PointsToPixels(std::clamp(pointSize, 0, 255));
+        if (pixels <= 0) return;
+        SizeCache& size = SizeFor(pixels);
+        const std::u32string& text = Decode(ansiText);
+        int pen = x;
+        int baseline = y + size.ascent;
+        for (char32_t ch : text) {
+            const Glyph& g = GlyphFor(size, pixels, ch);
+            int left = pen + g.left, top = baseline - g.top;
+            for (int row = 0; row < g.rows; ++row) {
+                const uint8_t* on = &g.on[static_cast<size_t>(row) * g.width];
+                for (int column = 0; column < g.width; ++column)
+                    if (on[column]) target.Set(left + column, top + row, color);
+            }
+            pen += g.advance;
+        }
+    }
+
+private:
+    bool SetPixels(int pixels) {
+        if (pixels == facePixels_) return true;
+        if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels)) != 0) return false;
+        facePixels_ = pixels;
+        return true;
+    }
+
+    SizeCache& SizeFor(int pixels) {
+        auto found = sizes_.find(pixels);
+        if (found != sizes_.end()) return found->second;
+        SizeCache& size = sizes_[pixels];
+        // The cell's ascent as Windows takes it: the font's Windows ascent scaled to the em height.
+        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFFu && face_->units_per_EM > 0 && os2->usWinAscent > 0) {
+            size.ascent = static_cast<int>((static_cast<long long>(os2->usWinAscent) * pixels + face_->units_per_EM / 2) /
+                                           face_->units_per_EM);
+        } else if (SetPixels(pixels)) {
+            size.ascent = static_cast<int>((face_->size->metrics.ascender + 32) >> 6);
+        } else {
+            size.ascent = pixels;
+        }
+        return size;
+    }
+
+    const Glyph& GlyphFor(SizeCache& size, int pixels, char32_t ch) {
+        auto found = size.glyphs.find(ch);
+        if (found != size.glyphs.end()) return found->second;
+        Glyph& g = size.glyphs[ch];
+        if (!SetPixels(pixels)) return g;
+        FT_UInt index = FT_Get_Char_Index(face_, ch);
+        if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return g;
+        FT_GlyphSlot slot = face_->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+            FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+            return g;
+        g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        const FT_Bitmap& bitmap = slot->bitmap;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = static_cast<int>(bitmap.width);
+        g.rows = static_cast<int>(bitmap.rows);
+        g.on.assign(static_cast<size_t>(g.width) * g.rows, 0);
+        for (int row = 0; row < g.rows; ++row) {
+            const unsigned char* bits = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+            for (int column = 0; column < g.width; ++column) {
+                bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (bits[column / 8] & (0x80 >> (column % 8))) != 0
+                                                                 : bits[column] >= 128;
+                g.on[static_cast<size_t>(row) * g.width + column] = on ? 1 : 0;
+            }
+        }
+        return g;
+    }
+
+    // An outlined text is drawn five times running: remember the last conversion.
+    const std::u32string& Decode(const std::string& ansiText) {
+        if (ansiText != lastAnsi_ || CodePageName() != lastCodePage_) {
+            lastAnsi_ = ansiText;
+            lastCodePage_ = CodePageName();
+            lastText_ = AnsiToUtf32(ansiText);
+        }
+        return lastText_;
+    }
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    int facePixels_ = -1;
+    std::unordered_map<int, SizeCache> sizes_;
+    std::string lastAnsi_, lastCodePage_;
+    std::u32string lastText_;
+};
+
 }  // namespace
 
-std::unique_ptr<TextRenderer> MakeFontText() { return std::make_unique<NoText>(); }
+FontChoice ChooseFont() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    FontChoice choice = ChooseWith(config);
+    FcConfigDestroy(config);
+    return choice;
+}
+
+std::unique_ptr<TextRenderer> MakeFontText() { return std::make_unique<FontText>(); }
 
 }  // namespace lf::platform
