@@ -1,4 +1,94 @@
 #include "shell/Settings.h"
 
-// Placeholder until this unit is built.
-namespace lf::shell { std::string SettingsPath(const state::Engine&) { return {}; } std::string SettingsText(const state::Engine&) { return {}; } bool ReadSettings(state::Engine&) { return false; } void WriteSettings(state::Engine&) {} }
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "game/ItemReader.h"
+
+namespace lf::shell {
+
+namespace {
+
+const char* SwitchText(bool on) { return on ? "#TRUE#" : "#FALSE#"; }
+
+// Writes all of `text` to `fd`, retrying short writes; false on any error.
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SettingsPath(const state::Engine& e) { return e.SystemDir + "/config.dat"; }
+
+std::string SettingsText(const state::Engine& e) {
+    std::string text;
+    text += SwitchText(e.SoundOn);
+    text += ',';
+    text += SwitchText(e.BgmOn);
+    for (int16_t key : {e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave}) {
+        text += ',';
+        text += std::to_string(key);
+    }
+    // Written unchanged: a quote inside the name is not escaped.
+    text += ",\"" + e.StartupGame + "\"\r\n";
+    return text;
+}
+
+bool ReadSettings(state::Engine& e) {
+    std::ifstream in(SettingsPath(e), std::ios::binary);
+    if (!in) return false;
+    try {
+        game::ItemReader reader(in);
+        // Each item lands in its setting as soon as it is read, so a failure keeps the earlier ones.
+        e.SoundOn = reader.ReadBoolean();
+        e.BgmOn = reader.ReadBoolean();
+        for (int16_t* key : {&e.KeyJump, &e.KeyExtra, &e.KeyLeft, &e.KeyRight, &e.KeyDown, &e.KeyUp, &e.KeyPause,
+                             &e.KeySave})
+            *key = reader.ReadInt16();
+        e.StartupGame = reader.ReadText();
+    } catch (const std::exception&) {
+        // The first missing or unreadable item ends the reading; the rest keep their defaults.
+    }
+    return true;
+}
+
+void WriteSettings(state::Engine& e) {
+    // A first run has no system directory yet.
+    if (::mkdir(e.SystemDir.c_str(), 0777) != 0 && errno != EEXIST) return;
+
+    // The new content goes to a temporary file that replaces config.dat only once it is complete
+    // and on disk, so a crash or a full disk leaves the previous settings in place.
+    const std::string target = SettingsPath(e);
+    const std::string temp = target + ".new." + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    bool ok = WriteAll(fd, SettingsText(e)) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return;
+    }
+    // Make the rename itself durable.
+    int dirFd = ::open(e.SystemDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+}  // namespace lf::shell

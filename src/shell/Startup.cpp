@@ -1,35 +1,116 @@
 #include "shell/Startup.h"
 
+#include <exception>
+#include <iostream>
+
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
+#include "platform/CodePage.h"
 #include "platform/Screen.h"
 #include "platform/Sound.h"
+#include "shell/Settings.h"
+#include "shell/SingleInstance.h"
 #include "state/Checked.h"
 
 namespace lf::shell {
 
 using namespace lf::state;
 
-// Placeholder start-up until the settings file and the second-copy check are built.
-int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
-    e.io.window->SetCloseHandler([&e] { return FormUnload(e); });
-    e.io.clock->BeginPeriod();
-    e.GameMode = ModeTitle;
-    e.Colors = DefaultColors();
-    e.Picture4 = platform::BuiltInBackgroundTile();
-    platform::SoundOpen(e, e.SystemDir + "/select.wav", "SFX_SystemMenuSelect");
-    platform::SoundOpen(e, e.SystemDir + "/ok.wav", "SFX_SystemMenuAccept");
-    e.FillColor = e.Colors[6];
-    e.KeyWait.fill(10);
-    e.FrameCount = 0;
-    if (!options.commandLine.empty()) {
-        e.io.window->Show();
-        game::LoadGame(e, options.commandLine);
-        e.GameMode = ModeTitle;
-        e.FrameCount = 100;
-        if (options.play && e.GameLoaded == 1 && game::StartRound(e, false)) e.GameMode = ModePlay;
+namespace {
+
+// Start-up runs every step under one rule: a step that fails is skipped and the next one runs.
+template <typename Step>
+void RunStep(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
     }
-    e.io.window->Show();
+}
+
+// A file of the system directory as the platform's services take paths: code-page bytes.
+std::string SystemFile(const Engine& e, const std::string& ansiName) {
+    return platform::Utf8ToAnsi(e.SystemDir) + "/" + ansiName;
+}
+
+void LoadNamedGame(Engine& e, const std::string& ansiPath) {
+    RunStep([&] { e.io.window->Show(); });
+    RunStep([&] { game::LoadGame(e, ansiPath); });
+    e.GameMode = ModeTitle;
+    e.FrameCount = 100;
+}
+
+}  // namespace
+
+int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
+    // 1. A second copy ends before anything is shown, opened, read or written. The lock is held
+    // until Main returns.
+    SingleInstance instance;
+    if (!instance.Acquire(e.SystemDir)) {
+        std::cerr << "leapforge: another copy is already running with the system directory " << e.SystemDir
+                  << "\n";
+        RunStep([&] { e.io.window->Close(); });
+        return 0;
+    }
+    e.io.window->SetCloseHandler([&e] { return FormUnload(e); });
+
+    // 2. The random generator is seeded by the caller, before Main.
+    // 3.
+    RunStep([&] { e.io.clock->BeginPeriod(); });
+    // 4.
+    e.GameMode = ModeTitle;
+    // 5.
+    e.Colors = DefaultColors();
+    RunStep([&] { e.Picture4 = platform::BuiltInBackgroundTile(); });
+    RunStep([&] { e.io.window->SetTitle(e.WindowTitle); });
+    // 6.
+    RunStep([&] { platform::SoundOpen(e, SystemFile(e, "select.wav"), "SFX_SystemMenuSelect"); });
+    RunStep([&] { platform::SoundOpen(e, SystemFile(e, "ok.wav"), "SFX_SystemMenuAccept"); });
+    // 7.
+    e.FillColor = e.Colors[6];
+    // 8.
+    e.KeyWait.fill(10);
+    // 9.
+    e.FrameCount = 0;
+    e.GameLoaded = 0;
+    e.SoundOn = true;
+    e.BgmOn = true;
+    e.KeyJump = 32;
+    e.KeyExtra = 88;
+    e.KeyLeft = 37;
+    e.KeyRight = 39;
+    e.KeyDown = 40;
+    e.KeyUp = 38;
+    e.KeyPause = 81;
+    e.KeySave = 82;
+    e.StartupGame.clear();
+
+    // 10. The argument text, compared exactly.
+    const std::string& commandLine = options.commandLine;
+    if (commandLine == "/develop") {
+        RunStep([&] {
+            e.io.dialogs->MessageBox(ProgramTitle, platform::Utf8ToAnsi("開発者向けモードで起動しています。"),
+                                     platform::BoxIcon::Information);
+        });
+    } else if (!commandLine.empty()) {
+        LoadNamedGame(e, commandLine);
+    }
+
+    // 11.
+    RunStep([&] {
+        if (ReadSettings(e) && !e.StartupGame.empty()) LoadNamedGame(e, SystemFile(e, e.StartupGame));
+    });
+
+    // 12.
+    RunStep([&] { e.io.window->Show(); });
+
+    // A convenience of the runner: straight into a round of the named game.
+    if (options.play && e.GameLoaded == 1) {
+        RunStep([&] {
+            if (game::StartRound(e, false)) e.GameMode = ModePlay;
+        });
+    }
+
+    // 13.
     RunFrameLoop(e, hooks);
     return 0;
 }
