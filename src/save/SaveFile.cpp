@@ -1,4 +1,238 @@
 #include "save/SaveFile.h"
 
-// Placeholder until this unit is built.
-namespace lf::save { std::string SavePath(const state::Engine&) { return {}; } bool SaveExists(const state::Engine&) { return false; } std::string ScrambleText(state::Engine&, const std::string& t) { return t; } std::string MakeCheckString(const state::Engine&, long long, long long, long long) { return {}; } void WriteSave(state::Engine&) {} bool ReadSave(state::Engine&) { return false; } void DeleteSave(state::Engine&) {} }
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include "platform/CodePage.h"
+#include "save/SaveCodec.h"
+#include "state/Checked.h"
+
+namespace lf::save {
+
+namespace fs = std::filesystem;
+using state::FrameFailure;
+using state::TaggedValue;
+
+namespace {
+
+TaggedValue Number(int16_t tag, double value) {
+    TaggedValue v;
+    v.Tag = tag;
+    v.Number = value;
+    return v;
+}
+
+TaggedValue Text(std::string text) {
+    TaggedValue v;
+    v.Tag = state::TagText;
+    v.Text = std::move(text);
+    return v;
+}
+
+bool IsNumeric(const TaggedValue& v) { return v.Tag != state::TagText; }
+
+// A stored number converted to an integer: nearest, halves to even; nothing when not finite.
+std::optional<long long> WholeNumber(const TaggedValue& v) {
+    if (!IsNumeric(v) || !std::isfinite(v.Number)) return std::nullopt;
+    double rounded = state::RoundHalfEven(v.Number);
+    if (rounded < -9.0e18 || rounded > 9.0e18) return std::nullopt;
+    return static_cast<long long>(rounded);
+}
+
+bool InRange(const TaggedValue& v, long long low, long long high) {
+    auto n = WholeNumber(v);
+    return n && *n >= low && *n <= high;
+}
+
+// The file's bytes, at most as many as a record can take.
+std::optional<std::string> ReadFileHead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes(MaxRecordBytes, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw FrameFailure("cannot write the save file");
+        done += static_cast<size_t>(n);
+    }
+}
+
+// Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the old
+// file or the new one: the bytes go to a temporary file beside it, which is then renamed over it.
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw FrameFailure("cannot open the save file");
+    try {
+        WriteAll(fd, bytes);
+        if (::fsync(fd) != 0) throw FrameFailure("cannot write the save file");
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw FrameFailure("cannot write the save file");
+    }
+    int dirFd = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+// The check row is drawn below 32768 rows, since element 8 is stored in 16 bits.
+long long CheckRowSpan(const state::Engine& e) {
+    long long lastRow = e.Game.MapLastRow;
+    if (lastRow > INT16_MAX) lastRow = INT16_MAX;
+    return lastRow - CheckRowCut;
+}
+
+bool Refuse(state::Engine& e) {
+    if (e.io.dialogs)
+        e.io.dialogs->MessageBox(platform::Utf8ToAnsi("警告"), platform::Utf8ToAnsi("セーブデータが不正です。"),
+                                 platform::BoxIcon::Warning);
+    return false;
+}
+
+}  // namespace
+
+std::string SavePath(const state::Engine& e) { return e.SystemDir + "/" + SaveFileName(e.Game.GameTitle); }
+
+bool SaveExists(const state::Engine& e) {
+    std::error_code ec;
+    fs::path path(SavePath(e));
+    if (!fs::is_regular_file(path, ec)) return false;
+    // On a file system that ignores letter case the listed name must still match exactly.
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() == path.filename()) return true;
+    }
+    return false;
+}
+
+std::string ScrambleText(state::Engine& e, const std::string& text) {
+    std::string result;
+    for (char16_t code : platform::AnsiCharacterCodes(text)) {
+        long long lowered = static_cast<long long>(code) - ScrambleOffset;
+        std::string character;
+        if (lowered < 0 || lowered > 0xFFFF || !platform::AnsiFromCode(static_cast<unsigned>(lowered), character)) {
+            if (e.io.dialogs)
+                e.io.dialogs->MessageBox(platform::Utf8ToAnsi("エラー"),
+                                         platform::Utf8ToAnsi("文字コードを変換できません。"),
+                                         platform::BoxIcon::Warning);
+            return {};
+        }
+        result += character;
+    }
+    return result;
+}
+
+std::string MakeCheckString(const state::Engine& e, long long row, long long x, long long y) {
+    std::string text;
+    for (long long c = 0; c <= e.Game.MapLastCol; ++c) {
+        int16_t v = state::MapCell(e, row, c);
+        if (v > CheckCellThreshold) text += std::to_string(v);
+    }
+    return text + std::to_string(x + y);
+}
+
+void WriteSave(state::Engine& e) {
+    state::SaveRecord record;
+    record[0] = Text(ScrambleText(e, e.Game.GameTitle));
+    record[1] = Number(state::TagInt16, e.PlayerX);
+    record[2] = Number(state::TagInt16, e.PlayerY);
+    record[3] = Number(state::TagInt16, e.TimeLeft);
+    record[4] = Number(state::TagBool, e.InAir ? -1 : 0);
+    record[5] = Number(state::TagByte, e.Facing);
+    record[6] = Number(state::TagInt16, e.Game.MapLastCol);
+    record[7] = Number(state::TagInt32, e.Game.MapLastRow);
+    double u = e.io.random ? e.io.random->Next() : 0.0;
+    long long r = CheckRowBase + static_cast<long long>(state::RoundHalfEven(u * static_cast<double>(CheckRowSpan(e))));
+    record[8] = Number(state::TagInt16, state::To16(r));
+    record[9] = Text(ScrambleText(e, MakeCheckString(e, r, e.PlayerX, e.PlayerY)));
+    std::string bytes = EncodeRecord(record);
+
+    std::error_code ec;
+    if (!fs::is_directory(e.SystemDir, ec)) {
+        fs::create_directories(e.SystemDir, ec);
+        if (ec) throw FrameFailure("cannot create the save directory");
+    }
+    // An older, longer file keeps its tail behind the new record, as writing in place would leave it.
+    std::string path = SavePath(e);
+    std::string old = ReadWholeFile(path);
+    if (old.size() > bytes.size()) bytes.append(old, bytes.size(), std::string::npos);
+    ReplaceFile(path, bytes);
+    e.SaveRecordValue = record;
+}
+
+namespace {
+
+bool CheckSave(state::Engine& e) {
+    auto bytes = ReadFileHead(SavePath(e));
+    if (!bytes) return Refuse(e);
+    auto decoded = DecodeRecord(*bytes);
+    if (!decoded) return Refuse(e);
+    const state::SaveRecord& rec = *decoded;
+    const auto& g = e.Game;
+
+    if (rec[0].Tag != state::TagText || rec[0].Text != ScrambleText(e, g.GameTitle)) return Refuse(e);
+    if (!IsNumeric(rec[6]) || rec[6].Number != g.MapLastCol) return Refuse(e);
+    if (!IsNumeric(rec[7]) || rec[7].Number != g.MapLastRow) return Refuse(e);
+    auto row = WholeNumber(rec[8]);
+    if (!row || *row < 0 || *row > g.MapLastRow) return Refuse(e);
+    // The range of the position is tested before its sum enters the check string; any failure
+    // ends in the same refusal, so the order is not seen.
+    if (!InRange(rec[1], INT16_MIN, INT16_MAX) || !InRange(rec[2], INT16_MIN, INT16_MAX) ||
+        !InRange(rec[3], INT16_MIN, INT16_MAX))
+        return Refuse(e);
+    if (rec[9].Tag != state::TagText ||
+        rec[9].Text != ScrambleText(e, MakeCheckString(e, *row, *WholeNumber(rec[1]), *WholeNumber(rec[2]))))
+        return Refuse(e);
+    if (!IsNumeric(rec[4]) || std::isnan(rec[4].Number)) return Refuse(e);
+    if (!InRange(rec[5], 0, 255)) return Refuse(e);
+
+    e.SaveRecordValue = rec;
+    return true;
+}
+
+}  // namespace
+
+bool ReadSave(state::Engine& e) {
+    try {
+        return CheckSave(e);
+    } catch (const std::exception&) {
+        return Refuse(e);
+    }
+}
+
+void DeleteSave(state::Engine& e) {
+    if (!SaveExists(e)) return;
+    std::error_code ec;
+    if (!fs::remove(SavePath(e), ec) || ec) throw FrameFailure("cannot delete the save file");
+}
+
+}  // namespace lf::save

@@ -1,0 +1,25 @@
+// The save record's byte layout: ten tagged elements from offset 0, little-endian, no header.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "state/SaveRecord.h"
+
+namespace lf::save {
+
+// Largest encoded record: every element a text of the longest length a 2-byte count can give.
+constexpr size_t MaxRecordBytes = state::SaveElementCount * (2 + 2 + 65535);
+
+// Appends one element; throws state::FrameFailure for a text longer than 65535 bytes or an unknown tag.
+void EncodeElement(const state::TaggedValue& value, std::string& out);
+std::string EncodeRecord(const state::SaveRecord& record);
+// Reads the ten elements from the start of `bytes`; nothing when a tag is unknown or the bytes end early.
+std::optional<state::SaveRecord> DecodeRecord(const std::string& bytes);
+
+// The save file's name for a title (ANSI bytes in, UTF-8 out). An ordinary title gives exactly the
+// title followed by ".sav"; folder separators and control characters become '_', so the name can
+// never lead out of the save directory.
+std::string SaveFileName(const std::string& ansiTitle);
+
+}  // namespace lf::save
