@@ -57,7 +57,7 @@ bool ItemReader::SkipLineEnd() {
 
 std::string ItemReader::NextItem(bool& quoted, int& itemLine) {
     itemLine = line_;
-    if (AtEnd()) throw ReadFailure("end of file where an item was expected", line_);
+    if (AtEnd()) throw ReadFailure("end of file where an item was expected", line_, true);
     while (pos_ < data_.size() && IsBlank(data_[pos_])) ++pos_;
     quoted = false;
     std::string item;
@@ -122,7 +122,7 @@ bool ItemReader::ReadBoolean() {
 }
 
 std::string ItemReader::ReadLine() {
-    if (AtEnd()) throw ReadFailure("end of file where a line was expected", line_);
+    if (AtEnd()) throw ReadFailure("end of file where a line was expected", line_, true);
     size_t start = pos_;
     while (pos_ < data_.size() && !AtLineEnd()) ++pos_;
     std::string line = data_.substr(start, pos_ - start);

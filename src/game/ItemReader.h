@@ -9,8 +9,10 @@ namespace lf::game {
 
 // A reading failure: the end of the file where an item was expected, or a value outside its target.
 struct ReadFailure : std::runtime_error {
-    ReadFailure(const std::string& what, int line) : std::runtime_error(what), line(line) {}
-    int line;  // 1-based line of the failing item
+    ReadFailure(const std::string& what, int line, bool endOfFile = false)
+        : std::runtime_error(what), line(line), endOfFile(endOfFile) {}
+    int line;        // 1-based line of the failing item
+    bool endOfFile;  // the file ended where an item or line was expected
 };
 
 // Items are separated by commas and line ends (CR LF, lone CR or lone LF alike). Each Read*

@@ -1,4 +1,276 @@
 #include "game/LoadGame.h"
 
-// Placeholder until this unit is built.
-namespace lf::game { void LoadGame(state::Engine&, const std::string&) {} std::string ChooseGameFile(state::Engine&) { return {}; } }
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "game/GameFile.h"
+#include "platform/CodePage.h"
+#include "platform/FileNames.h"
+#include "platform/Screen.h"
+#include "platform/Sound.h"
+#include "state/Checked.h"
+
+namespace lf::game {
+
+namespace fs = std::filesystem;
+using platform::Utf8ToAnsi;
+
+namespace {
+
+// A load failure: its number and its description in the code page.
+struct LoadFailure {
+    int number;
+    std::string description;
+};
+
+std::string N(long long value) { return std::to_string(value); }
+
+// Description texts are written in UTF-8 here and shown in the code page; names from the game
+// file are code-page bytes already and go in unchanged.
+[[noreturn]] void Fail(int number, const std::string& ansiDescription) { throw LoadFailure{number, ansiDescription}; }
+
+std::string J(const char* utf8) { return Utf8ToAnsi(utf8); }
+
+std::string AtLine(int line) { return J("（") + N(line) + J("行目）"); }
+
+[[noreturn]] void FailRead(const GameFileFailure& f) {
+    switch (f.error) {
+        case GameFileError::HeaderEnd:
+            Fail(FailHeaderEnd, J("ヘッダーの途中でファイルが終わっています") + AtLine(f.line) + J("。"));
+        case GameFileError::GridEnd:
+            Fail(FailGridEnd, J("マップの行が足りません：ヘッダーでは") + N(f.expected) + J("行ですが、") +
+                                  N(f.value) + J("行しかありません") + AtLine(f.line) + J("。"));
+        case GameFileError::ExtensionEnd:
+            Fail(FailExtensionEnd, J("拡張ブロックの途中でファイルが終わっています") + AtLine(f.line) + J("。"));
+        case GameFileError::OutOfRange:
+            Fail(FailValueOutOfRange, N(f.line) + J("行目の数値が範囲を超えています。"));
+        case GameFileError::RowsNotNumeric:
+            Fail(FailRowsNotNumeric, N(f.line) + J("行目のマップの行数が数値ではありません。"));
+        case GameFileError::RowsBelowOne:
+            Fail(FailRowsBelowOne, J("マップの行数が1より小さくなっています") + AtLine(f.line) + J("。"));
+        case GameFileError::ColumnsBelowOne:
+            Fail(FailColumnsBelowOne, J("マップの列数が1より小さくなっています") + AtLine(f.line) + J("。"));
+        case GameFileError::TooManyColumns:
+            Fail(FailTooManyColumns, J("マップの列数が多すぎます：") + N(f.value) + J("列（1023列まで）") +
+                                         AtLine(f.line) + J("。"));
+        case GameFileError::TooManyRows:
+            Fail(FailTooManyRows, J("マップの行数が多すぎます：") + N(f.value) + J("行") + AtLine(f.line) + J("。"));
+    }
+    Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません。"));
+}
+
+// Step 2 and 3: the path without enclosing quotes, and its folder part ending with the separator.
+void SplitPath(std::string& gamePath, std::string& gameDir) {
+    if (!gamePath.empty() && gamePath.front() == '"') {
+        gamePath.erase(0, 1);
+        if (!gamePath.empty()) gamePath.pop_back();
+    }
+    // Our separator and the backslash of the system games were written on both count.
+    for (size_t i = gamePath.size() >= 2 ? gamePath.size() - 1 : 0; i-- > 0;) {
+        if (gamePath[i] == '\\' || gamePath[i] == '/') {
+            gameDir = gamePath.substr(0, i + 1);
+            return;
+        }
+    }
+    Fail(FailPathWithoutFolder, J("ゲームファイルのパスにフォルダの区切りがありません：") + gamePath);
+}
+
+std::string ReadGameFile(const std::string& gamePath) {
+    std::string native = platform::ResolveNativePath(gamePath);
+    std::error_code ec;
+    std::ifstream in;
+    if (!fs::is_directory(native, ec)) in.open(native, std::ios::binary);
+    if (!in.is_open()) Fail(FailGameFileNotOpened, J("ゲームファイルを開けません：") + gamePath);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません：") + gamePath);
+    return bytes;
+}
+
+std::shared_ptr<platform::Surface> LoadTileset(state::Engine& e, const std::string& gameDir, const std::string& name) {
+    std::string native = platform::ResolveNativePath(gameDir + name);
+    std::error_code ec;
+    if (name.empty() || !fs::is_regular_file(native, ec))
+        Fail(FailTilesetMissing, J("タイル画像が見つかりません：") + name);
+    auto tileset = std::make_shared<platform::Surface>();
+    if (!e.io.images || !e.io.images->Load(native, *tileset))
+        Fail(FailTilesetUnreadable, J("タイル画像を読み込めません：") + name);
+    return tileset;
+}
+
+// What step 10 collects from the grid before anything is committed.
+struct Objects {
+    int16_t startX, startY;
+    int16_t bouncerLast = -1, walkerLast = -1;
+    std::array<int16_t, state::BouncerCapacity> bouncerHomeX{}, bouncerHomeY{};
+    std::array<float, state::WalkerCapacity> walkerHomeX{}, walkerHomeY{};
+};
+
+std::string CellPlace(int gridFirstLine, int64_t r, int c) {
+    return J("（") + N(gridFirstLine + r) + J("行目、") + N(c + 1) + J("列目のマス）");
+}
+
+// A start or bouncer position is 16-bit: its cell must lie in rows 0 to 1023.
+int16_t RowPixels(int64_t r, int number, const char* what, int gridFirstLine, int c) {
+    if (32 * r > INT16_MAX)
+        Fail(number, J(what) + J("が1024行目より下にあります") + CellPlace(gridFirstLine, r, c) + J("。"));
+    return static_cast<int16_t>(32 * r);
+}
+
+Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
+    const state::GameData& g = parsed.game;
+    Objects o{startX, startY};
+    const int columns = g.Columns();
+    for (int64_t r = 0; r < g.Rows(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            switch (g.MapData[static_cast<size_t>(r * columns + c)]) {
+                case state::CellStart:
+                    o.startY = RowPixels(r, FailStartTooLow, "スタート地点", parsed.gridFirstLine, c);
+                    o.startX = state::To16(32 * c);
+                    break;
+                case state::CellBouncer: {
+                    if (o.bouncerLast + 1 >= state::BouncerCapacity)
+                        Fail(FailTooManyBouncers, J("バウンサーが50個を超えています") +
+                                                      CellPlace(parsed.gridFirstLine, r, c) + J("。"));
+                    int16_t y = RowPixels(r, FailBouncerTooLow, "バウンサー", parsed.gridFirstLine, c);
+                    ++o.bouncerLast;
+                    o.bouncerHomeX[o.bouncerLast] = state::To16(32 * c);
+                    o.bouncerHomeY[o.bouncerLast] = y;
+                    break;
+                }
+                case state::CellWalker:
+                    if (o.walkerLast + 1 >= state::WalkerCapacity)
+                        Fail(FailTooManyWalkers, J("ウォーカーが100個を超えています") +
+                                                     CellPlace(parsed.gridFirstLine, r, c) + J("。"));
+                    ++o.walkerLast;
+                    o.walkerHomeX[o.walkerLast] = static_cast<float>(32 * c);
+                    o.walkerHomeY[o.walkerLast] = static_cast<float>(32 * r);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return o;
+}
+
+int16_t TileOf(int16_t v) {
+    switch (v) {
+        case state::CellEmpty:
+        case state::CellStart:
+        case state::CellBouncer:
+        case state::CellWalker:
+            return 11;
+        case state::CellWall:
+            return 12;
+        case state::CellHazard:
+            return 13;
+        case state::CellGoal:
+            return 14;
+        default:
+            return state::To16(v + 5);
+    }
+}
+
+// Steps 5 and 7 to 16 once nothing can fail any more: the new game replaces the old one whole.
+void Commit(state::Engine& e, state::GameData g, std::shared_ptr<platform::Surface> tileset, const Objects& o) {
+    e.Colors = g.Colors;
+    e.FillColor = e.Colors[6];
+
+    e.Picture3 = tileset;
+    const int columns = g.Columns();
+    const int rows = static_cast<int>(g.Rows());
+    e.Picture2 = platform::MapBuffer();
+    e.Picture2.Resize(columns, rows);
+    e.Picture2.SetTileset(e.Picture3);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            platform::DrawMapTile(e, c, r, TileOf(g.MapData[static_cast<size_t>(r) * columns + c]));
+
+    e.BouncerLast = o.bouncerLast;
+    e.BouncerAlive.fill(0);
+    for (int i = 0; i <= o.bouncerLast; ++i) {
+        e.BouncerAlive[i] = 1;
+        e.BouncerHomeX[i] = o.bouncerHomeX[i];
+        e.BouncerHomeY[i] = o.bouncerHomeY[i];
+    }
+    e.WalkerLast = o.walkerLast;
+    e.WalkerState.fill(0);
+    for (int i = 0; i <= o.walkerLast; ++i) {
+        e.WalkerState[i] = 1;
+        e.WalkerHomeX[i] = o.walkerHomeX[i];
+        e.WalkerHomeY[i] = o.walkerHomeY[i];
+    }
+    g.StartX = o.startX;
+    g.StartY = o.startY;
+
+    // Step 11 to 13: sounds. The music opens only when the name on disk is the one written.
+    if (e.GameLoaded == 1) platform::SoundCloseAll(e);
+    const std::string& dir = g.GameDir;
+    platform::SoundOpen(e, dir + g.JumpSoundFile, "SFX_Jump");
+    platform::SoundOpen(e, dir + g.EnemySoundFile, "SFX_Enemy");
+    platform::SoundOpen(e, dir + g.ClearSoundFile, "SFX_Clear");
+    platform::SoundOpen(e, dir + g.GameOverSoundFile, "SFX_GameOver");
+    if (g.HasExtension) {
+        platform::SoundOpen(e, dir + g.SelectSoundFile, "SFX_Select");
+        platform::SoundOpen(e, dir + g.AcceptSoundFile, "SFX_Accept");
+    }
+    bool music = !g.BgmFile.empty() && platform::StoredFileName(platform::NativePath(dir + g.BgmFile)) == g.BgmFile;
+    if (music) {
+        g.BgmFile = dir + g.BgmFile;
+        platform::SoundOpen(e, g.BgmFile, "BGM_Game");
+    }
+
+    // Step 14 to 16.
+    e.WindowTitle = g.GameTitle;
+    if (e.io.window) e.io.window->SetTitle(g.GameTitle);
+    platform::Surface strip(64, 32);
+    platform::BitBlt(strip, 0, 0, 32, 32, e.Picture4, 0, 0, platform::RasterOp::SrcCopy);
+    platform::BitBlt(strip, 32, 0, 32, 32, *e.Picture3, 32 * 11, 0, platform::RasterOp::SrcCopy);
+    e.Picture4 = std::move(strip);
+    e.Game = std::move(g);
+    e.MenuCursor = 0;
+    e.GameLoaded = 1;
+}
+
+}  // namespace
+
+std::string ChooseGameFile(state::Engine& e) {
+    if (!e.io.dialogs) return {};
+    return e.io.dialogs->ChooseOpenFile(J("ゲームを開く"), J("Leapforgeゲーム(*.lfa)"), "*.lfa", e.ProgramDir);
+}
+
+LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path) {
+    LoadOutcome outcome;
+    std::string gamePath = path.empty() ? ChooseGameFile(e) : path;
+    if (gamePath.empty()) return outcome;
+    try {
+        std::string gameDir;
+        SplitPath(gamePath, gameDir);
+        std::string bytes = ReadGameFile(gamePath);
+        ParsedGame parsed;
+        try {
+            parsed = ParseGameFile(bytes, e.Game.SkinRects);
+        } catch (const GameFileFailure& failure) {
+            FailRead(failure);
+        }
+        parsed.game.GamePath = gamePath;
+        parsed.game.GameDir = gameDir;
+        auto tileset = LoadTileset(e, gameDir, parsed.game.TileImageFile);
+        Objects objects = Collect(parsed, e.Game.StartX, e.Game.StartY);
+        Commit(e, std::move(parsed.game), std::move(tileset), objects);
+        outcome.result = LoadOutcome::Loaded;
+    } catch (const LoadFailure& failure) {
+        outcome.result = LoadOutcome::Failed;
+        outcome.number = failure.number;
+        outcome.boxText = N(failure.number) + J(" ： ") + failure.description;
+        if (e.io.dialogs) e.io.dialogs->MessageBox(J("エラー"), outcome.boxText, platform::BoxIcon::Warning);
+    }
+    return outcome;
+}
+
+void LoadGame(state::Engine& e, const std::string& path) { LoadGameOutcome(e, path); }
+
+}  // namespace lf::game

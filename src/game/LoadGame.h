@@ -6,9 +6,39 @@
 
 namespace lf::game {
 
+// Our numbers of the load failures, shown in the warning box before the description.
+enum LoadFailureNumber {
+    FailPathWithoutFolder = 1,
+    FailGameFileNotOpened = 2,
+    FailGameFileNotRead = 3,
+    FailHeaderEnd = 4,
+    FailGridEnd = 5,
+    FailExtensionEnd = 6,
+    FailValueOutOfRange = 7,
+    FailRowsNotNumeric = 8,
+    FailRowsBelowOne = 9,
+    FailColumnsBelowOne = 10,
+    FailTooManyColumns = 11,
+    FailTooManyRows = 12,
+    FailTilesetMissing = 13,
+    FailTilesetUnreadable = 14,
+    FailStartTooLow = 15,
+    FailBouncerTooLow = 16,
+    FailTooManyBouncers = 17,
+    FailTooManyWalkers = 18,
+};
+
+struct LoadOutcome {
+    enum Result { Loaded, Cancelled, Failed } result = Cancelled;
+    int number = 0;       // the failure's number when Failed
+    std::string boxText;  // the warning box's text when Failed (ANSI bytes)
+};
+
 // Loads the game at `path` (ANSI bytes), or asks with the open-file dialog when it is empty.
 // Any failure is reported in the warning box and leaves the loaded game as it was.
 void LoadGame(state::Engine& e, const std::string& path);
+// LoadGame that also tells how it ended (for callers that report on their own, such as --render-map).
+LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path);
 // The open-file dialog; an empty text when the user cancels.
 std::string ChooseGameFile(state::Engine& e);
 

@@ -1,0 +1,163 @@
+#include "game/GameFile.h"
+
+#include "game/ItemReader.h"
+#include "platform/CodePage.h"
+#include "state/Checked.h"
+
+namespace lf::game {
+
+namespace {
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+// Runs one group of items, turning a reading failure into the game file's failure kind.
+template <typename Read>
+void Items(GameFileError atEnd, Read read) {
+    try {
+        read();
+    } catch (const ReadFailure& failure) {
+        throw GameFileFailure(failure.endOfFile ? atEnd : GameFileError::OutOfRange, failure.line);
+    }
+}
+
+void ReadHeader(ItemReader& reader, state::GameData& g) {
+    double rows = 0;
+    int16_t columns = 0;
+    int rowsLine = 0, columnsLine = 0;
+    Items(GameFileError::HeaderEnd, [&] {
+        g.GameTitle = reader.ReadText();
+        g.GameNote = reader.ReadText();
+        g.TileImageFile = reader.ReadText();
+        g.TimeLimit = reader.ReadInt16();
+        g.AnimInterval = reader.ReadInt16();
+        rowsLine = reader.LineNumber();
+        try {
+            rows = reader.ReadNumber(true);
+        } catch (const ReadFailure& failure) {
+            if (failure.endOfFile) throw;
+            throw GameFileFailure(GameFileError::RowsNotNumeric, failure.line);
+        }
+        columnsLine = reader.LineNumber();
+        columns = reader.ReadInt16();
+        g.JumpSoundFile = reader.ReadText();
+        g.EnemySoundFile = reader.ReadText();
+        g.ClearSoundFile = reader.ReadText();
+        g.GameOverSoundFile = reader.ReadText();
+        g.BgmFile = reader.ReadText();
+    });
+    // A fractional count goes to the nearest whole number, as every number stored as an integer.
+    rows = state::RoundHalfEven(rows);
+    if (rows < 1) throw GameFileFailure(GameFileError::RowsBelowOne, rowsLine, static_cast<long long>(rows));
+    if (columns < 1) throw GameFileFailure(GameFileError::ColumnsBelowOne, columnsLine, columns);
+    // Checked before the grid is read: a wide claim must not cost memory for lines that are short.
+    if (columns > state::MaxMapColumns) throw GameFileFailure(GameFileError::TooManyColumns, columnsLine, columns);
+    // The map buffer's outer height, 32 x rows + 4, must stay a surface size.
+    if (rows > (INT32_MAX - 4) / state::CellSize)
+        throw GameFileFailure(GameFileError::TooManyRows, rowsLine, static_cast<long long>(rows));
+    g.MapLastRow = static_cast<int32_t>(rows) - 1;
+    g.MapLastCol = static_cast<int16_t>(columns - 1);
+}
+
+// Grows with the lines actually read, so a huge claimed number of rows reserves nothing.
+void ReadGrid(ItemReader& reader, state::GameData& g) {
+    const int columns = g.Columns();
+    const int64_t rows = g.Rows();
+    g.MapData.clear();
+    for (int64_t r = 0; r < rows; ++r) {
+        if (reader.AtEnd()) throw GameFileFailure(GameFileError::GridEnd, reader.LineNumber(), r, rows);
+        std::u16string line = platform::AnsiCharacterCodes(reader.ReadLine());
+        for (int c = 0; c < columns; ++c) {
+            size_t at = 2 * static_cast<size_t>(c);
+            std::u16string_view cell;
+            if (at < line.size()) cell = std::u16string_view(line).substr(at, 2);
+            g.MapData.push_back(CellValue(cell));
+        }
+    }
+}
+
+void ReadExtension(ItemReader& reader, state::GameData& g) {
+    const auto atEnd = GameFileError::ExtensionEnd;
+    Items(atEnd, [&] {
+        g.CustomFlag = reader.ReadInt16();
+        g.SkinMode = reader.ReadInt16();
+    });
+    if (g.CustomFlag == 1) {
+        Items(atEnd, [&] {
+            for (auto& color : g.Colors) {
+                uint32_t red = reader.ReadByte();
+                uint32_t green = reader.ReadByte();
+                uint32_t blue = reader.ReadByte();
+                color = state::RGB(red, green, blue);
+            }
+            g.MaxRunSpeed = reader.ReadInt16();
+            g.MaxFallSpeed = reader.ReadInt16();
+            g.JumpPower = reader.ReadInt16();
+            g.StompBounce = reader.ReadInt16();
+            g.SelectSoundFile = reader.ReadText();
+            g.AcceptSoundFile = reader.ReadText();
+        });
+    }
+    if (g.SkinMode == 2) {
+        std::string label;
+        Items(atEnd, [&] { label = reader.ReadText(); });
+        if (label != "Skin") {
+            g.SkinMode = 0;
+            return;
+        }
+        // Read into a copy: a failure part-way leaves nothing half-filled.
+        auto rects = g.SkinRects;
+        Items(atEnd, [&] {
+            for (auto& rect : rects) {
+                rect.SrcX = reader.ReadInt16();
+                rect.SrcY = reader.ReadInt16();
+                rect.DstX = reader.ReadInt16();
+                rect.DstY = reader.ReadInt16();
+                rect.Width = reader.ReadInt16();
+                rect.Height = reader.ReadInt16();
+            }
+        });
+        g.SkinRects = rects;
+    }
+}
+
+}  // namespace
+
+std::string GameFileText(std::string bytes) {
+    if (std::string_view(bytes).substr(0, Utf8Mark.size()) != Utf8Mark) return bytes;
+    return platform::Utf8ToAnsi(bytes.substr(Utf8Mark.size()));
+}
+
+int16_t CellValue(std::u16string_view characters) {
+    std::u16string kept;
+    for (char16_t c : characters)
+        if (c != u' ' && c != u'\t') kept.push_back(c);
+    size_t i = 0;
+    bool negative = false;
+    if (i < kept.size() && (kept[i] == u'+' || kept[i] == u'-')) negative = kept[i++] == u'-';
+    double value = 0;
+    bool digits = false;
+    auto digit = [&](size_t at) { return at < kept.size() && kept[at] >= u'0' && kept[at] <= u'9'; };
+    for (; digit(i); ++i, digits = true) value = value * 10 + (kept[i] - u'0');
+    if (i < kept.size() && kept[i] == u'.') {
+        double scale = 0.1;
+        for (++i; digit(i); ++i, scale /= 10, digits = true) value += (kept[i] - u'0') * scale;
+    }
+    if (!digits) return 0;
+    return static_cast<int16_t>(state::RoundHalfEven(negative ? -value : value));
+}
+
+ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinRect, state::SkinRectCount>& skin) {
+    ParsedGame parsed;
+    state::GameData& g = parsed.game;
+    g.SkinRects = skin;
+    ItemReader reader{GameFileText(bytes)};
+    ReadHeader(reader, g);
+    parsed.gridFirstLine = reader.LineNumber();
+    ReadGrid(reader, g);
+    if (reader.AtEnd()) return parsed;
+    g.HasExtension = reader.ReadLine() == "16";
+    if (g.HasExtension) ReadExtension(reader, g);
+    return parsed;
+}
+
+}  // namespace lf::game

@@ -1,0 +1,50 @@
+// The text of a game file (.lfa): header, grid of two-character cells, optional extension block.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "state/State.h"
+
+namespace lf::game {
+
+enum class GameFileError {
+    HeaderEnd,        // the file ends inside the header
+    GridEnd,          // fewer lines than the header's number of rows
+    ExtensionEnd,     // the file ends inside the extension block
+    OutOfRange,       // an integer item outside its target's range
+    RowsNotNumeric,   // the number of rows is no number
+    RowsBelowOne,
+    ColumnsBelowOne,
+    TooManyColumns,   // more than MaxMapColumns: the map buffer's width would not fit 16 bits
+    TooManyRows,      // the map buffer's height would not fit the surface size
+};
+
+struct GameFileFailure : std::runtime_error {
+    GameFileFailure(GameFileError error, int line, long long value = 0, long long expected = 0)
+        : std::runtime_error("game file"), error(error), line(line), value(value), expected(expected) {}
+    GameFileError error;
+    int line;            // 1-based line of the file where reading stopped
+    long long value;     // the offending count (rows, columns, or rows read for GridEnd)
+    long long expected;  // for GridEnd: the rows the header claims
+};
+
+struct ParsedGame {
+    state::GameData game;
+    int gridFirstLine = 0;  // file line of grid row 0
+};
+
+// A file that starts with the UTF-8 byte-order mark is converted to the code page; any other
+// text is taken as code-page bytes already.
+std::string GameFileText(std::string bytes);
+
+// Reads a whole game file. The skin rectangles start as `skin` and change only when a skin
+// block is read. Throws GameFileFailure.
+ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinRect, state::SkinRectCount>& skin);
+
+// The cell rule: a cell's characters (codes as AnsiCharacterCodes gives them) to its value.
+int16_t CellValue(std::u16string_view characters);
+
+}  // namespace lf::game
