@@ -35,7 +35,10 @@ public:
     void Set(int x, int y, uint32_t color);  // clipped
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
     std::vector<uint32_t>& Pixels() { return pixels_; }
-    bool operator==(const Surface& other) const = default;
+    // Same size and pixels (a defaulted comparison would need one on the interface base).
+    bool operator==(const Surface& other) const {
+        return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+    }
 
 private:
     int width_ = 0;

@@ -1,0 +1,405 @@
+#include "platform/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/MapBuffer.h"
+#include "platform/Surface.h"
+#include "state/Checked.h"
+#include "state/Engine.h"
+
+namespace lf::platform {
+namespace {
+
+using state::RGB;
+
+// Picture pixel of tile t: tells apart the tile and the position inside it, never black.
+uint32_t Code(int tile, int x, int y) {
+    return (static_cast<uint32_t>(tile + 1) << 16) | (static_cast<uint32_t>(y) << 8) | static_cast<uint32_t>(x);
+}
+
+// A tileset of `tiles` sprite cells whose pictures are Code(...) and whose masks are all figure (black),
+// so a sprite drawn over anything shows exactly its picture.
+std::shared_ptr<Surface> CodedTileset(int tiles, int height = 64) {
+    auto set = std::make_shared<Surface>(32 * tiles, height);
+    for (int y = 0; y < std::min(32, height); ++y)
+        for (int x = 0; x < set->Width(); ++x) set->At(x, y) = Code(x / 32, x % 32, y);
+    return set;
+}
+
+constexpr uint32_t Background = 0x5A5A5A;
+
+struct ScreenFixture : ::testing::Test {
+    state::Engine e;
+    void SetUp() override {
+        e.Picture3 = CodedTileset(11);
+        e.Picture1 = Surface(224, 224, Background);
+    }
+    // Which tile (0-based) lands at a screen pixel, or -1 for the untouched background.
+    int TileAt(int x, int y) const {
+        uint32_t v = e.Picture1.At(x, y);
+        return v == Background ? -1 : static_cast<int>(v >> 16) - 1;
+    }
+};
+
+TEST(RasterOps, EachOperationCombinesDestinationAndSourceBitwise) {
+    struct Case {
+        RasterOp op;
+        uint32_t dst, src, expected;
+    } cases[] = {
+        {RasterOp::SrcCopy, 0x123456, 0xABCDEF, 0xABCDEF},
+        {RasterOp::SrcAnd, 0xF0F0F0, 0x3C3C3C, 0x303030},
+        {RasterOp::SrcAnd, 0x123456, 0xFFFFFF, 0x123456},
+        {RasterOp::SrcInvert, 0xF0F0F0, 0x3C3C3C, 0xCCCCCC},
+        {RasterOp::SrcInvert, 0x000000, 0x123456, 0x123456},
+    };
+    for (const Case& c : cases) {
+        Surface dst(4, 4, c.dst), src(4, 4, c.src);
+        BitBlt(dst, 1, 1, 2, 2, src, 0, 0, c.op);
+        EXPECT_EQ(dst.At(1, 1), c.expected);
+        EXPECT_EQ(dst.At(2, 2), c.expected);
+        EXPECT_EQ(dst.At(0, 0), c.dst) << "outside the rectangle";
+        EXPECT_EQ(dst.At(3, 3), c.dst) << "outside the rectangle";
+    }
+}
+
+TEST(RasterOps, DestinationIsClippedAndSourceOutsideReadsBlack) {
+    Surface src(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) src.At(x, y) = Code(0, x, y);
+    struct Case {
+        int dx, dy, sx, sy;
+    } cases[] = {{-2, -2, 0, 0}, {6, 6, 0, 0}, {-1, 5, 0, 0}, {2, 2, -2, -2}, {0, 0, 2, 3}};
+    for (const Case& c : cases) {
+        Surface dst(8, 8, Background);
+        BitBlt(dst, c.dx, c.dy, 4, 4, src, c.sx, c.sy, RasterOp::SrcCopy);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                bool inside = x >= c.dx && x < c.dx + 4 && y >= c.dy && y < c.dy + 4;
+                uint32_t expected = inside ? src.Get(x - c.dx + c.sx, y - c.dy + c.sy) : Background;
+                ASSERT_EQ(dst.At(x, y), expected) << "case " << c.dx << "," << c.dy << "," << c.sx << "," << c.sy
+                                                  << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(BlendColor, MixesEachChannelWithTruncatingDivision) {
+    struct Case {
+        uint32_t a, b;
+        int weight;
+        uint32_t expected;
+    } cases[] = {
+        {RGB(12, 34, 56), RGB(200, 100, 50), 15, RGB(12, 34, 56)},
+        {RGB(12, 34, 56), RGB(200, 100, 50), 0, RGB(200, 100, 50)},
+        {RGB(100, 100, 100), RGB(255, 255, 255), 1, RGB(244, 244, 244)},
+        {RGB(100, 100, 100), RGB(255, 255, 255), 8, RGB(172, 172, 172)},
+        {RGB(255, 0, 0), RGB(255, 255, 255), 7, RGB(255, 136, 136)},
+        {RGB(0, 0, 255), RGB(0, 0, 0), 14, RGB(0, 0, 238)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BlendColor(c.a, c.b, c.weight), c.expected) << std::hex << c.a << " " << c.b << " w" << c.weight;
+}
+
+TEST_F(ScreenFixture, SpriteShowsBackgroundWhereTheMaskIsWhite) {
+    // Tile 0: left half of the mask white (background shows), picture black there.
+    auto set = std::make_shared<Surface>(32, 64);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            bool figure = x >= 16;
+            set->At(x, y) = figure ? RGB(200, 10, 10) : 0;
+            set->At(x, 32 + y) = figure ? 0 : 0xFFFFFF;
+        }
+    e.Picture3 = set;
+    DrawSprite(e, 10, 20, 0, 0, 0, 32);
+    EXPECT_EQ(e.Picture1.At(10, 20), Background);
+    EXPECT_EQ(e.Picture1.At(25, 51), Background);
+    EXPECT_EQ(e.Picture1.At(26, 20), RGB(200, 10, 10));
+    EXPECT_EQ(e.Picture1.At(41, 51), RGB(200, 10, 10));
+    EXPECT_EQ(e.Picture1.At(42, 20), Background) << "sprite is 32 wide";
+    EXPECT_EQ(e.Picture1.At(26, 52), Background) << "sprite is 32 high";
+}
+
+TEST_F(ScreenFixture, ObjectsUseTheirTilesAndStatesInDrawingOrder) {
+    e.PlayerX = 500;
+    e.PlayerY = 300;
+    e.PlayerFrame = 4;
+    // Screen position = map position - player + 96.
+    e.WalkerLast = 3;
+    e.WalkerState = {1, 1, 2, 0};
+    e.WalkerFacing = {0, 1, 0, 1};
+    e.WalkerX = {404, 504, 534, 404};
+    e.WalkerY = {204, 204, 294, 304};
+    e.BouncerLast = 2;
+    e.BouncerAlive = {1, 0, 1};
+    e.BouncerX = {404, 504, 516};
+    e.BouncerY = {404, 404, 304};  // the third lies over the defeated walker and under the player
+    DrawObjects(e);
+
+    struct Probe {
+        int x, y, tile;
+        const char* what;
+    } probes[] = {
+        {10, 10, 8, "walker facing 0"},       {110, 10, 9, "walker facing 1"},
+        {150, 95, 10, "defeated walker"},     {10, 110, -1, "walker in state 0"},
+        {10, 210, 7, "live bouncer"},         {110, 210, -1, "bouncer not alive"},
+        {135, 110, 7, "bouncer over walker"}, {120, 110, 4, "player over bouncer"},
+        {127, 127, 4, "player's last pixel"}, {128, 128, 7, "bouncer beyond the player"},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(TileAt(p.x, p.y), p.tile) << p.what;
+    // The position inside the tile follows the object's position.
+    EXPECT_EQ(e.Picture1.At(10, 10), Code(8, 10, 10));
+    EXPECT_EQ(e.Picture1.At(150, 95), Code(10, 20, 5));
+    EXPECT_EQ(e.Picture1.At(96, 96), Code(4, 0, 0));
+}
+
+TEST_F(ScreenFixture, ObjectsPartlyOffScreenAreClippedWithoutWrapping) {
+    e.PlayerX = 1000;
+    e.PlayerY = 1000;
+    e.WalkerLast = 1;
+    e.WalkerState = {1, 1};
+    e.WalkerFacing = {0, 0};
+    e.WalkerX = {1000 - 96 - 16, 1000 - 96 + 210};  // 16 px off the left edge, 18 px off the right edge
+    e.WalkerY = {1000 - 96 - 20, 1000 - 96 + 200};  // 20 px off the top, 8 px off the bottom
+    e.BouncerLast = 0;
+    e.BouncerAlive = {1};
+    e.BouncerX = {1000 - 96 - 400};  // wholly outside
+    e.BouncerY = {1000};
+    DrawObjects(e);
+    EXPECT_EQ(e.Picture1.At(0, 0), Code(8, 16, 20));
+    EXPECT_EQ(e.Picture1.At(15, 11), Code(8, 31, 31));
+    EXPECT_EQ(e.Picture1.At(16, 0), Background);
+    EXPECT_EQ(e.Picture1.At(223, 223), Code(8, 13, 23));
+    EXPECT_EQ(e.Picture1.At(210, 200), Code(8, 0, 0));
+    // Nothing comes round the other side: only the visible parts and the player changed.
+    int changed = 0;
+    for (int y = 0; y < 224; ++y)
+        for (int x = 0; x < 224; ++x) changed += TileAt(x, y) != -1;
+    EXPECT_EQ(changed, 16 * 12 + 14 * 24 + 32 * 32);
+}
+
+TEST_F(ScreenFixture, EnemyTablesBeyondTheirSizeFailTheFrame) {
+    e.WalkerLast = state::WalkerCapacity;
+    EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+    e.WalkerLast = -1;
+    e.BouncerLast = state::BouncerCapacity;
+    EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+}
+
+// A 3 x 2 map over a tileset 150 x 24: tile 4 lies partly and tile 7 wholly outside it, tile -1
+// left of it, rows 24-31 of every tile are missing, and one cell is never drawn.
+struct MapFixture : ScreenFixture {
+    std::shared_ptr<Surface> tileset;
+    Surface predrawn{96, 64};  // what a fully pre-drawn bitmap would hold
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        tileset = std::make_shared<Surface>(150, 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 150; ++x) tileset->At(x, y) = Code(x / 32, x % 32, y);
+        e.Picture3 = tileset;
+        e.Picture2.Resize(3, 2);
+        const int16_t tiles[2][3] = {{0, 4, 7}, {-1, 2, 0}};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column) {
+                if (row == 1 && column == 2) continue;  // never drawn
+                DrawMapTile(e, column, row, tiles[row][column]);
+                BitBlt(predrawn, 32 * column, 32 * row, 32, 32, *tileset, 32 * tiles[row][column], 0,
+                       RasterOp::SrcCopy);
+            }
+    }
+};
+
+TEST_F(MapFixture, MapBufferReadsExactlyLikeAPredrawnBitmap) {
+    EXPECT_EQ(e.Picture2.OuterWidth(), 100);
+    EXPECT_EQ(e.Picture2.OuterHeight(), 68);
+    const int offsets[][2] = {{0, 0}, {5, 7}, {-40, -3}, {-300, 10}, {70, 50}, {95, 63}, {96, 0}, {-224, -224}};
+    for (const auto& o : offsets) {
+        Surface fromMap(224, 224, Background), fromBitmap(224, 224, Background);
+        BitBlt(fromMap, 0, 0, 224, 224, e.Picture2, o[0], o[1], RasterOp::SrcCopy);
+        BitBlt(fromBitmap, 0, 0, 224, 224, predrawn, o[0], o[1], RasterOp::SrcCopy);
+        EXPECT_TRUE(fromMap == fromBitmap) << "view from " << o[0] << "," << o[1];
+    }
+}
+
+TEST_F(MapFixture, ViewCentresThePlayerAndShowsBlackBeyondTheMap) {
+    struct Case {
+        int playerX, playerY;
+    } cases[] = {{96, 96}, {100, 130}, {0, 0}, {40, 10}};
+    for (const Case& c : cases) {
+        e.PlayerX = static_cast<int16_t>(c.playerX);
+        e.PlayerY = static_cast<int16_t>(c.playerY);
+        DrawView(e);
+        for (int y = 0; y < 224; y += 3)
+            for (int x = 0; x < 224; x += 3)
+                ASSERT_EQ(e.Picture1.At(x, y), predrawn.Get(x + c.playerX - 96, y + c.playerY - 96))
+                    << "player " << c.playerX << "," << c.playerY << " pixel " << x << "," << y;
+    }
+    e.PlayerX = 96;
+    e.PlayerY = 96;
+    DrawView(e);
+    EXPECT_EQ(e.Picture1.At(0, 0), Code(0, 0, 0));
+    EXPECT_EQ(e.Picture1.At(40, 0), Code(4, 8, 0));
+    EXPECT_EQ(e.Picture1.At(60, 0), 0u) << "tile 4 beyond the tileset's right edge";
+    EXPECT_EQ(e.Picture1.At(40, 50), Code(2, 8, 18));
+    EXPECT_EQ(e.Picture1.At(40, 60), 0u) << "below the tileset's height";
+    EXPECT_EQ(e.Picture1.At(10, 40), 0u) << "tile -1 lies left of the tileset";
+    EXPECT_EQ(e.Picture1.At(70, 40), 0u) << "a cell never drawn is black";
+    EXPECT_EQ(e.Picture1.At(100, 10), 0u) << "right of the map";
+}
+
+TEST_F(ScreenFixture, MenuBackgroundScrollsOnePixelPerFrame) {
+    // Picture4 as after a load: x 0-31 the built-in tile, x 32-63 the game's tile.
+    e.Picture4 = Surface(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) e.Picture4.At(x, y) = Code(x / 32, x % 32, y);
+    struct Case {
+        int frame, direction, loaded, m;
+    } cases[] = {{0, 1, 0, 0}, {1, 1, 0, 1}, {1, -1, 0, 1}, {32, -1, 1, 0}, {65, 1, 1, 1}, {63, -1, 1, 31}};
+    for (const Case& c : cases) {
+        e.FrameCount = c.frame;
+        e.GameLoaded = static_cast<int16_t>(c.loaded);
+        e.Picture1 = Surface(224, 224, Background);
+        DrawMenuBackground(e, c.direction);
+        for (int y = 0; y < 224; ++y)
+            for (int x = 0; x < 224; ++x) {
+                int tx = ((x - c.m) % 32 + 32) % 32, ty = ((y - c.direction * c.m) % 32 + 32) % 32;
+                ASSERT_EQ(e.Picture1.At(x, y), Code(c.loaded, tx, ty))
+                    << "frame " << c.frame << " direction " << c.direction << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(BuiltInBackgroundTile, IsTheStoneWallInTwoGreys) {
+    Surface tile = BuiltInBackgroundTile();
+    ASSERT_EQ(tile.Width(), 32);
+    ASSERT_EQ(tile.Height(), 32);
+    const uint32_t dark = RGB(231, 231, 231), light = RGB(251, 251, 251);
+    std::set<uint32_t> colors(tile.Pixels().begin(), tile.Pixels().end());
+    EXPECT_EQ(colors, (std::set<uint32_t>{dark, light}));
+    struct Spot {
+        int x, y;
+        uint32_t color;
+    } spots[] = {{0, 0, light},  {1, 0, dark},   {19, 0, light}, {20, 0, dark},  {31, 0, dark},
+                 {5, 1, light},  {17, 1, light}, {1, 4, dark},   {2, 4, light},  {31, 4, light},
+                 {16, 10, dark}, {26, 10, dark}, {0, 12, dark},  {14, 12, light}, {26, 22, dark},
+                 {0, 30, dark},  {29, 30, light}, {0, 31, light}, {31, 31, dark}};
+    for (const Spot& s : spots) EXPECT_EQ(tile.At(s.x, s.y), s.color) << s.x << "," << s.y;
+    // Horizontal joints: rows 10 and 22 are light but for the one or two stones crossing them.
+    auto darkCount = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < 32; ++x) n += tile.At(x, y) == dark;
+        return n;
+    };
+    EXPECT_EQ(darkCount(10), 2);
+    EXPECT_EQ(darkCount(22), 1);
+    EXPECT_EQ(darkCount(28), 3);
+}
+
+TEST_F(ScreenFixture, FillBoxCoversSmallerToLargerCornerExcludingTheLarger) {
+    struct Case {
+        int x1, y1, x2, y2;
+        int left, top, right, bottom;  // expected, right and bottom excluded
+    } cases[] = {
+        {0, 139, 224, 140, 0, 139, 224, 140},     // a one-pixel border line
+        {0, 140, 224, 200, 0, 140, 224, 200},     // the band
+        {0, 180, 224, 179, 0, 179, 224, 180},     // corners in reverse order
+        {30, 40, 10, 20, 10, 20, 30, 40},         // both axes reversed
+        {-10, -5, 5, 3, 0, 0, 5, 3},              // clipped at the top left
+        {220, 210, 400, 300, 220, 210, 224, 224}, // clipped at the bottom right
+        {50, 50, 50, 80, 0, 0, 0, 0},             // no width: nothing
+    };
+    for (const Case& c : cases) {
+        e.Picture1 = Surface(224, 224, Background);
+        FillBox(e, c.x1, c.y1, c.x2, c.y2, RGB(1, 2, 3));
+        for (int y = 0; y < 224; ++y)
+            for (int x = 0; x < 224; ++x) {
+                bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                ASSERT_EQ(e.Picture1.At(x, y), inside ? RGB(1, 2, 3) : Background)
+                    << "box " << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(ScreenFixture, DiscIsRoundTenPixelsAcrossWithOutlineAndFill) {
+    e.FillColor = RGB(0, 200, 0);
+    FillDisc(e, 80, 130, RGB(200, 0, 0));
+    // Row widths from the top of the 10 x 10 box at (75, 125).
+    const int widths[10] = {4, 8, 8, 10, 10, 10, 10, 8, 8, 4};
+    for (int row = 0; row < 10; ++row) {
+        int n = 0, first = -1;
+        for (int x = 70; x < 90; ++x)
+            if (e.Picture1.At(x, 125 + row) != Background) {
+                ++n;
+                if (first < 0) first = x;
+            }
+        EXPECT_EQ(n, widths[row]) << "row " << row;
+        EXPECT_EQ(first, 80 - widths[row] / 2) << "row " << row << " is centred";
+    }
+    EXPECT_EQ(e.Picture1.At(80, 124), Background);
+    EXPECT_EQ(e.Picture1.At(80, 135), Background);
+    EXPECT_EQ(e.Picture1.At(75, 130), RGB(200, 0, 0)) << "outline at the left";
+    EXPECT_EQ(e.Picture1.At(78, 125), RGB(200, 0, 0)) << "outline at the top";
+    EXPECT_EQ(e.Picture1.At(80, 130), RGB(0, 200, 0)) << "interior in the fill colour";
+    EXPECT_EQ(e.Picture1.At(77, 127), RGB(0, 200, 0));
+
+    // At the corner of the buffer it is clipped; nothing appears on the far sides.
+    e.Picture1 = Surface(224, 224, Background);
+    FillDisc(e, 0, 0, RGB(200, 0, 0));
+    EXPECT_EQ(e.Picture1.At(0, 0), RGB(0, 200, 0));
+    for (int i = 0; i < 224; ++i) {
+        EXPECT_EQ(e.Picture1.At(223, i), Background);
+        EXPECT_EQ(e.Picture1.At(i, 223), Background);
+    }
+}
+
+TEST_F(ScreenFixture, SkinRectAndTilesetPictureCopyFromTheTileset) {
+    e.Game.SkinRects[16] = {40, 5, 100, 150, 20, 10};
+    DrawSkinRect(e, 16);
+    EXPECT_EQ(e.Picture1.At(100, 150), Code(1, 8, 5));
+    EXPECT_EQ(e.Picture1.At(119, 159), Code(1, 27, 14));
+    EXPECT_EQ(e.Picture1.At(120, 150), Background);
+    EXPECT_EQ(e.Picture1.At(100, 160), Background);
+    EXPECT_THROW(DrawSkinRect(e, 17), state::FrameFailure);
+    EXPECT_THROW(DrawSkinRect(e, -1), state::FrameFailure);
+
+    DrawTilesetPicture(e, 64, 0);
+    EXPECT_EQ(e.Picture1.At(0, 0), Code(2, 0, 0));
+    EXPECT_EQ(e.Picture1.At(223, 31), Code(8, 31, 31));
+    EXPECT_EQ(e.Picture1.At(0, 40), 0u) << "below the coded row: the tileset's black";
+    EXPECT_EQ(e.Picture1.At(223, 223), 0u) << "outside the tileset reads black";
+}
+
+struct RecordingWindow : Window {
+    std::vector<Surface> presented;
+    void PumpEvents() override {}
+    void SetCloseHandler(std::function<bool()>) override {}
+    void Present(const Surface& picture) override { presented.push_back(picture); }
+    void SetTitle(const std::string&) override {}
+    bool IsActive() override { return true; }
+    void Show() override {}
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+    void RequestClose() override {}
+};
+
+TEST_F(ScreenFixture, MissingServicesDrawNothingAndPresentGoesToTheWindow) {
+    DrawText(e, 10, 10, 16, 0xFFFFFF, "Time:1");
+    DrawOutlinedText(e, 10, 10, 16, 0, 0xFFFFFF, "Time:1");
+    PresentFrame(e);
+    EXPECT_TRUE(e.Picture1 == Surface(224, 224, Background));
+
+    RecordingWindow window;
+    e.io.window = &window;
+    e.Picture1.At(3, 4) = RGB(9, 9, 9);
+    PresentFrame(e);
+    ASSERT_EQ(window.presented.size(), 1u);
+    EXPECT_TRUE(window.presented[0] == e.Picture1);
+}
+
+}  // namespace
+}  // namespace lf::platform
