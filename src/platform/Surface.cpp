@@ -23,14 +23,18 @@ void Surface::Set(int x, int y, uint32_t color) {
 }
 
 void Surface::ReadRow(int x, int y, int count, uint32_t* out) const {
+    if (count <= 0) return;
     if (y < 0 || y >= height_) {
         std::fill(out, out + count, 0u);
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        int sx = x + i;
-        out[i] = (sx >= 0 && sx < width_) ? pixels_[static_cast<size_t>(y) * width_ + sx] : 0u;
-    }
+    // Black left and right of the surface, one copy for the part inside it.
+    long long first = std::clamp<long long>(0LL - x, 0, count);
+    long long last = std::clamp<long long>(static_cast<long long>(width_) - x, first, count);
+    std::fill(out, out + first, 0u);
+    const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+    std::copy(row + (x + first), row + (x + last), out + first);
+    std::fill(out + last, out + count, 0u);
 }
 
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const PixelSource& src, int sx, int sy, RasterOp op) {
