@@ -1,5 +1,7 @@
 #include "game/GameFile.h"
 
+#include <algorithm>
+
 #include "game/ItemReader.h"
 #include "platform/CodePage.h"
 #include "state/Checked.h"
@@ -20,10 +22,11 @@ void Items(GameFileError atEnd, Read read) {
     }
 }
 
-void ReadHeader(ItemReader& reader, state::GameData& g) {
+// Returns the number of rows; MapLastRow is set once the grid has been read.
+int64_t ReadHeader(ItemReader& reader, state::GameData& g, int& rowsLine) {
     double rows = 0;
     int16_t columns = 0;
-    int rowsLine = 0, columnsLine = 0;
+    int columnsLine = 0;
     Items(GameFileError::HeaderEnd, [&] {
         g.GameTitle = reader.ReadText();
         g.GameNote = reader.ReadText();
@@ -47,24 +50,26 @@ void ReadHeader(ItemReader& reader, state::GameData& g) {
     });
     // A fractional count goes to the nearest whole number, as every number stored as an integer.
     rows = state::RoundHalfEven(rows);
-    if (rows < 1) throw GameFileFailure(GameFileError::RowsBelowOne, rowsLine, static_cast<long long>(rows));
+    if (rows < 1) throw GameFileFailure(GameFileError::RowsBelowOne, rowsLine,
+                                        static_cast<long long>(std::max(rows, -1e18)));
     if (columns < 1) throw GameFileFailure(GameFileError::ColumnsBelowOne, columnsLine, columns);
     // Checked before the grid is read: a wide claim must not cost memory for lines that are short.
     if (columns > state::MaxMapColumns) throw GameFileFailure(GameFileError::TooManyColumns, columnsLine, columns);
-    // The map buffer's outer height, 32 x rows + 4, must stay a surface size.
-    if (rows > (INT32_MAX - 4) / state::CellSize)
-        throw GameFileFailure(GameFileError::TooManyRows, rowsLine, static_cast<long long>(rows));
-    g.MapLastRow = static_cast<int32_t>(rows) - 1;
     g.MapLastCol = static_cast<int16_t>(columns - 1);
+    // Any count beyond the lines of the file fails on its missing lines; capping keeps it an integer.
+    return static_cast<int64_t>(std::min(rows, 1e18));
 }
 
 // Grows with the lines actually read, so a huge claimed number of rows reserves nothing.
-void ReadGrid(ItemReader& reader, state::GameData& g) {
+void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows) {
     const int columns = g.Columns();
-    const int64_t rows = g.Rows();
+    const int firstLine = reader.LineNumber();
     g.MapData.clear();
     for (int64_t r = 0; r < rows; ++r) {
-        if (reader.AtEnd()) throw GameFileFailure(GameFileError::GridEnd, reader.LineNumber(), r, rows);
+        // The failure names the line where the first missing row belongs.
+        if (reader.AtEnd())
+            throw GameFileFailure(GameFileError::GridEnd, static_cast<int>(std::min<int64_t>(firstLine + r, INT32_MAX)),
+                                  r, rows);
         std::u16string line = platform::AnsiCharacterCodes(reader.ReadLine());
         for (int c = 0; c < columns; ++c) {
             size_t at = 2 * static_cast<size_t>(c);
@@ -151,9 +156,13 @@ ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinR
     state::GameData& g = parsed.game;
     g.SkinRects = skin;
     ItemReader reader{GameFileText(bytes)};
-    ReadHeader(reader, g);
+    int rowsLine = 0;
+    int64_t rows = ReadHeader(reader, g, rowsLine);
     parsed.gridFirstLine = reader.LineNumber();
-    ReadGrid(reader, g);
+    ReadGrid(reader, g, rows);
+    // The map buffer's outer height, 32 x rows + 4, must stay a surface size.
+    if (rows > (INT32_MAX - 4) / state::CellSize) throw GameFileFailure(GameFileError::TooManyRows, rowsLine, rows);
+    g.MapLastRow = static_cast<int32_t>(rows - 1);
     if (reader.AtEnd()) return parsed;
     g.HasExtension = reader.ReadLine() == "16";
     if (g.HasExtension) ReadExtension(reader, g);

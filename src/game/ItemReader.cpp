@@ -107,7 +107,6 @@ double ItemReader::ReadNumber(bool numericOnly) {
     int line;
     double value = LeadingNumber(NextItem(quoted, line), digits);
     if (numericOnly && !digits) throw ReadFailure("not a number", line);
-    if (!std::isfinite(value)) throw ReadFailure("number too large", line);
     return value;
 }
 

@@ -1,0 +1,231 @@
+#include "game/GameFile.h"
+
+#include <gtest/gtest.h>
+
+#include "GameFixtures.h"
+#include "platform/CodePage.h"
+
+using lf::game::CellValue;
+using lf::game::GameFileError;
+using lf::game::GameFileFailure;
+using lf::game::ParseGameFile;
+using lf::state::GameData;
+using lf::state::RGB;
+using lf::state::SkinRect;
+using lf::testing::Game;
+using lf::testing::Header;
+
+namespace {
+
+const std::array<SkinRect, lf::state::SkinRectCount> NoSkin{};
+
+GameData Parse(const std::string& text) { return ParseGameFile(text, NoSkin).game; }
+
+GameFileFailure ParseFailure(const std::string& text) {
+    try {
+        ParseGameFile(text, NoSkin);
+    } catch (const GameFileFailure& failure) {
+        return failure;
+    }
+    ADD_FAILURE() << "read without failure:\n" << text;
+    return GameFileFailure(GameFileError::HeaderEnd, -1);
+}
+
+std::string Palette(const std::string& firstColor) {
+    std::string text = firstColor + "\r\n";
+    for (int i = 1; i < 7; ++i) text += "1,2,3\r\n";
+    return text;
+}
+
+const char* const Grid3x2[] = {"020202", "010006"};
+
+}  // namespace
+
+TEST(GameFile, CellRule) {
+    struct Case {
+        std::u16string cell;
+        int value;
+    } cases[] = {
+        {u"05", 5}, {u" 5", 5}, {u"5 ", 5},  {u"-1", -1}, {u"+3", 3}, {u"1x", 1}, {u"x1", 0}, {u"--", 0},
+        {u".5", 0}, {u".9", 1}, {u"99", 99}, {u"-9", -9}, {u"\t7", 7}, {u"  ", 0}, {u"", 0}, {u"4", 4},
+        {u"1.", 1}, {u"-.", 0}, {u"+-", 0}, {u"1-", 1}, {u"\x3042" u"1", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CellValue(c.cell), c.value) << std::string(c.cell.begin(), c.cell.end());
+}
+
+TEST(GameFile, HeaderOnOneLineOrManyReadsAlike) {
+    const std::string grid = "0201\r\n";
+    std::string one = "\"A, title\",note,tiles.bmp,1200,4,1,2,j.wav,e.wav,c.wav,g.wav,m.mid\r\n" + grid;
+    std::string many = "\"A, title\"\r\nnote\r\ntiles.bmp\r\n1200\r\n4\r\n1\r\n2\r\nj.wav\r\ne.wav\r\nc.wav\r\n"
+                       "g.wav\r\nm.mid\r\n" + grid;
+    std::string mixed = "  \"A, title\" , note,tiles.bmp\n1200,4\n1,2,j.wav,e.wav\rc.wav,g.wav,m.mid\n" + grid;
+    for (const auto& text : {one, many, mixed}) {
+        GameData g = Parse(text);
+        EXPECT_EQ(g.GameTitle, "A, title");
+        EXPECT_EQ(g.GameNote, "note");
+        EXPECT_EQ(g.TileImageFile, "tiles.bmp");
+        EXPECT_EQ(g.TimeLimit, 1200);
+        EXPECT_EQ(g.AnimInterval, 4);
+        EXPECT_EQ(g.MapLastRow, 0);
+        EXPECT_EQ(g.MapLastCol, 1);
+        EXPECT_EQ(g.JumpSoundFile, "j.wav");
+        EXPECT_EQ(g.EnemySoundFile, "e.wav");
+        EXPECT_EQ(g.ClearSoundFile, "c.wav");
+        EXPECT_EQ(g.GameOverSoundFile, "g.wav");
+        EXPECT_EQ(g.BgmFile, "m.mid");
+        EXPECT_EQ(g.MapData, (std::vector<int16_t>{2, 1}));
+    }
+    // Unquoted, a comma ends the title and shifts every later item.
+    EXPECT_EQ(Parse("A, title,tiles.bmp,1200,4,1,2,j,e,c,g,m\r\n0201\r\n").GameTitle, "A");
+}
+
+TEST(GameFile, GridLinesShortAndLong) {
+    GameData g = Parse(Header(3, 3) + "020202xxextra\r\n01\r\n\r\n");
+    EXPECT_EQ(g.MapData, (std::vector<int16_t>{2, 2, 2, 1, 0, 0, 0, 0, 0}));
+    // A single remaining character is converted alone.
+    EXPECT_EQ(Parse(Header(1, 2) + "027\r\n").MapData, (std::vector<int16_t>{2, 7}));
+    // A double-byte character counts as one character.
+    std::string wide = lf::platform::Utf8ToAnsi("あ1") + "02";
+    EXPECT_EQ(Parse(Header(1, 2) + wide + "\r\n").MapData, (std::vector<int16_t>{0, 2}));
+}
+
+TEST(GameFile, ExtensionMarker) {
+    struct Case {
+        const char* tail;
+        bool extension;
+    } cases[] = {
+        {"", false},                 {"16\r\n0,0\r\n", true},  {"16\n0,0\n", true},      {"16\r0,0", true},
+        {" 16\r\n0,0\r\n", false},   {"16 \r\n0,0\r\n", false}, {"016\r\n0,0\r\n", false}, {"\r\n", false},
+        {"16,0\r\n0,0\r\n", false},
+    };
+    for (const auto& c : cases) {
+        for (const char* lineEnd : {"\r\n", ""}) {
+            // Without a final line end after the grid only the empty tail makes sense.
+            if (*lineEnd == '\0' && *c.tail != '\0') continue;
+            std::string text = Header(2, 3) + Grid3x2[0] + "\r\n" + Grid3x2[1] + lineEnd + c.tail;
+            GameData g = Parse(text);
+            EXPECT_EQ(g.HasExtension, c.extension) << c.tail;
+            EXPECT_EQ(g.SkinMode, 0);
+            EXPECT_EQ(g.Colors, lf::state::DefaultColors());
+            EXPECT_EQ(g.MaxRunSpeed, 4);
+            EXPECT_EQ(g.MapData.size(), 6u);
+        }
+    }
+}
+
+TEST(GameFile, CustomBlock) {
+    std::string text = Game({"0201"}, "T",
+                            "16\r\n1,1\r\n255,0,128\r\n1,2,3\r\n1,2,3\r\n1,2,3\r\n1,2,3\r\n1,2,3\r\n0,0,255\r\n"
+                            "5,11,16,9\r\nsel.wav,ok.wav\r\n");
+    GameData g = Parse(text);
+    EXPECT_TRUE(g.HasExtension);
+    EXPECT_EQ(g.CustomFlag, 1);
+    EXPECT_EQ(g.SkinMode, 1);
+    EXPECT_EQ(g.Colors[0], RGB(255, 0, 128));
+    EXPECT_EQ(g.Colors[1], RGB(1, 2, 3));
+    EXPECT_EQ(g.Colors[6], RGB(0, 0, 255));
+    EXPECT_EQ(g.MaxRunSpeed, 5);
+    EXPECT_EQ(g.MaxFallSpeed, 11);
+    EXPECT_EQ(g.JumpPower, 16);
+    EXPECT_EQ(g.StompBounce, 9);
+    EXPECT_EQ(g.SelectSoundFile, "sel.wav");
+    EXPECT_EQ(g.AcceptSoundFile, "ok.wav");
+}
+
+TEST(GameFile, ColourComponentLimits) {
+    struct Case {
+        const char* color;
+        bool fails;
+    } cases[] = {{"255,255,255", false}, {"0,0,0", false}, {"256,0,0", true}, {"0,-1,0", true}, {"0,0,999", true}};
+    for (const auto& c : cases) {
+        std::string text = Game({"0201"}, "T", "16\r\n1,0\r\n" + Palette(c.color) + "4,10,15,10\r\n,\r\n");
+        if (c.fails) {
+            GameFileFailure failure = ParseFailure(text);
+            EXPECT_EQ(failure.error, GameFileError::OutOfRange) << c.color;
+            EXPECT_EQ(failure.line, 5) << c.color;
+        } else {
+            EXPECT_NO_THROW(Parse(text)) << c.color;
+        }
+    }
+}
+
+TEST(GameFile, SkinBlock) {
+    std::string rects;
+    for (int i = 0; i < 17; ++i) rects += std::to_string(i) + ",1,2,3,4,5\r\n";
+    std::array<SkinRect, 17> previous{};
+    previous[3].Width = 77;
+
+    // CustomFlag 0 with skin mode 2: defaults, and straight to the label.
+    auto parsed = ParseGameFile(Game({"0201"}, "T", "16\r\n0,2\r\nSkin\r\n" + rects), previous).game;
+    EXPECT_EQ(parsed.SkinMode, 2);
+    EXPECT_EQ(parsed.Colors, lf::state::DefaultColors());
+    EXPECT_EQ(parsed.JumpPower, 15);
+    EXPECT_EQ(parsed.SkinRects[16].SrcX, 16);
+    EXPECT_EQ(parsed.SkinRects[3].Width, 4);
+    EXPECT_EQ(parsed.SkinRects[3].Height, 5);
+
+    // Any other label: skin mode 0 and the previous rectangles stay.
+    for (const char* label : {"skin", "SKIN", " Skin2", "\"Skin \""}) {
+        auto other = ParseGameFile(Game({"0201"}, "T", "16\r\n0,2\r\n" + std::string(label) + "\r\n" + rects), previous);
+        EXPECT_EQ(other.game.SkinMode, 0) << label;
+        EXPECT_EQ(other.game.SkinRects[3].Width, 77) << label;
+    }
+    // Skin mode 1 reads no skin block.
+    EXPECT_EQ(ParseGameFile(Game({"0201"}, "T", "16\r\n0,1\r\n"), previous).game.SkinRects[3].Width, 77);
+}
+
+TEST(GameFile, Failures) {
+    std::string rects16;
+    for (int i = 0; i < 16; ++i) rects16 += "0,0,0,0,0,0\r\n";
+    struct Case {
+        std::string text;
+        GameFileError error;
+        int line;
+    } cases[] = {
+        {"\"T\",note,tiles.bmp,1000,3,1,2,j,e,c\r\n", GameFileError::HeaderEnd, 2},
+        {"", GameFileError::HeaderEnd, 1},
+        {Header(3, 2) + "0202\r\n0101\r\n", GameFileError::GridEnd, 4},
+        {Header(3, 2) + "0202\r\n0101", GameFileError::GridEnd, 4},
+        {Header(2000000000, 2) + "0202\r\n", GameFileError::GridEnd, 3},
+        {Game({"02"}, "T", "16\r\n1"), GameFileError::ExtensionEnd, 4},
+        {Game({"02"}, "T", "16\r\n1,0\r\n" + Palette("0,0,0") + "4,10,15\r\n"), GameFileError::ExtensionEnd, 13},
+        {Game({"02"}, "T", "16\r\n0,2\r\n"), GameFileError::ExtensionEnd, 5},
+        {Game({"02"}, "T", "16\r\n0,2\r\nSkin\r\n" + rects16), GameFileError::ExtensionEnd, 22},
+        {Game({"02"}, "T", "16\r\n0,40000\r\n"), GameFileError::OutOfRange, 4},
+        {"T,n,t,32768,3,1,1,j,e,c,g,m\r\n02\r\n", GameFileError::OutOfRange, 1},
+        {"T,n,t,1,3,1,40000,j,e,c,g,m\r\n02\r\n", GameFileError::OutOfRange, 1},
+        {"T,n,t,1,3,many,1,j,e,c,g,m\r\n02\r\n", GameFileError::RowsNotNumeric, 1},
+        {"T,n,t,1,3\r\n\r\n1,j,e,c,g,m\r\n02\r\n", GameFileError::RowsNotNumeric, 2},
+        {Header(0, 2), GameFileError::RowsBelowOne, 1},
+        {Header(-5, 2), GameFileError::RowsBelowOne, 1},
+        {Header(1, 0) + "\r\n", GameFileError::ColumnsBelowOne, 1},
+        {Header(1, 1024) + "02\r\n", GameFileError::TooManyColumns, 1},
+        {Header(1, 32767) + "02\r\n", GameFileError::TooManyColumns, 1},
+        {Header(100000000, 1) + "02\r\n", GameFileError::GridEnd, 3},
+        {"T,n,t,1,3," + std::string(400, '9') + ",1,j,e,c,g,m\r\n02\r\n", GameFileError::GridEnd, 3},
+        {"T,n,t,1,3,-" + std::string(400, '9') + ",1,j,e,c,g,m\r\n02\r\n", GameFileError::RowsBelowOne, 1},
+    };
+    for (const auto& c : cases) {
+        GameFileFailure failure = ParseFailure(c.text);
+        EXPECT_EQ(failure.error, c.error) << c.text;
+        EXPECT_EQ(failure.line, c.line) << c.text;
+    }
+}
+
+TEST(GameFile, RowCountsAndWidestMap) {
+    GameData g = Parse(Header(1, 1023) + std::string(2046, '2') + "\r\n");
+    EXPECT_EQ(g.MapLastCol, 1022);
+    EXPECT_EQ(g.MapData.size(), 1023u);
+    // A fractional number of rows goes to the nearest whole number.
+    EXPECT_EQ(Parse("T,n,t,1,3,2.5,1,j,e,c,g,m\r\n02\r\n02\r\n").MapLastRow, 1);
+}
+
+TEST(GameFile, Utf8FileIsConvertedToCodePage) {
+    std::string title = "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0";  // ゲーム in UTF-8
+    std::string text = "\xEF\xBB\xBF" + Game({"0201"}, title);
+    GameData g = Parse(text);
+    EXPECT_EQ(g.GameTitle, lf::platform::Utf8ToAnsi(title));
+    EXPECT_EQ(g.GameTitle, "\x83\x51\x81\x5B\x83\x80");
+    // Without the mark the bytes are taken as they are.
+    EXPECT_EQ(Parse(Game({"0201"}, "\x83\x51\x81\x5B\x83\x80")).GameTitle, "\x83\x51\x81\x5B\x83\x80");
+}
