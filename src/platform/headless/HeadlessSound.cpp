@@ -1,8 +1,77 @@
 #include "platform/headless/HeadlessSound.h"
 
+#include "platform/FileNames.h"
+#include "platform/SoundCommand.h"
+#include "platform/headless/SoundLength.h"
+
 namespace lf::platform {
 
-// Placeholder until the sound service is built.
-std::string HeadlessSound::Send(const std::string&) { (void)clock_; return "stopped"; }
+bool HeadlessSound::IsBound(const std::string& alias) const {
+    return aliases_.count(ParseSoundCommand("close " + alias).alias) != 0;
+}
+
+void HeadlessSound::Update(Alias& alias) {
+    if (alias.mode != Mode::Playing) return;
+    // The clock may wrap; the difference of two readings stays right.
+    int64_t position = alias.positionMs + static_cast<int32_t>(static_cast<uint32_t>(clock_.NowMs()) -
+                                                               static_cast<uint32_t>(alias.startedAt));
+    if (position >= alias.lengthMs) {
+        alias.mode = Mode::Stopped;
+        alias.positionMs = 0;
+    }
+}
+
+std::string HeadlessSound::Send(const std::string& text) {
+    const SoundCommand command = ParseSoundCommand(text);
+    if (command.verb == SoundVerb::Invalid) return {};
+    if (command.verb == SoundVerb::Open) {
+        if (aliases_.count(command.alias)) return {};  // an open alias keeps its earlier file
+        SoundLength length = SoundFileLength(ResolveNativePath(command.file));
+        if (length.playable) aliases_[command.alias].lengthMs = length.ms;
+        return {};
+    }
+    if (command.verb == SoundVerb::CloseAll) {
+        aliases_.clear();
+        return {};
+    }
+    auto found = aliases_.find(command.alias);
+    if (found == aliases_.end()) return {};
+    Alias& alias = found->second;
+    Update(alias);
+    switch (command.verb) {
+        case SoundVerb::Close: aliases_.erase(found); break;
+        case SoundVerb::Play:
+            if (command.fromStart || alias.mode == Mode::Stopped) {
+                alias.positionMs = 0;
+            } else if (alias.mode == Mode::Playing) {
+                break;  // already playing: carries on
+            }
+            alias.mode = Mode::Playing;
+            alias.startedAt = clock_.NowMs();
+            Update(alias);  // a sound of no length is over at once
+            break;
+        case SoundVerb::Resume:
+            if (alias.mode != Mode::Paused) break;
+            alias.mode = Mode::Playing;
+            alias.startedAt = clock_.NowMs();
+            break;
+        case SoundVerb::Pause:
+            if (alias.mode != Mode::Playing) break;
+            alias.positionMs += static_cast<int32_t>(static_cast<uint32_t>(clock_.NowMs()) -
+                                                     static_cast<uint32_t>(alias.startedAt));
+            alias.mode = Mode::Paused;
+            break;
+        case SoundVerb::Stop:
+            alias.mode = Mode::Stopped;
+            alias.positionMs = 0;
+            break;
+        case SoundVerb::StatusMode:
+            return alias.mode == Mode::Playing  ? StatusPlaying
+                   : alias.mode == Mode::Paused ? StatusPaused
+                                                : StatusStopped;
+        default: break;
+    }
+    return {};
+}
 
 }  // namespace lf::platform

@@ -1,5 +1,10 @@
-// Headless sound service: follows the virtual clock.
+// Headless sound service: no device. Each bound alias keeps a position on the given clock, so a
+// sound "plays" for its file's length (see SoundLength.h) and then answers "stopped".
 #pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "platform/Services.h"
 
 namespace lf::platform {
@@ -9,8 +14,21 @@ public:
     explicit HeadlessSound(Clock& clock) : clock_(clock) {}
     std::string Send(const std::string& command) override;
 
+    bool IsBound(const std::string& alias) const;
+
 private:
+    enum class Mode { Stopped, Playing, Paused };
+    struct Alias {
+        int64_t lengthMs = 0;
+        Mode mode = Mode::Stopped;
+        int64_t positionMs = 0;  // when not playing; while playing, the position at startedAt
+        int32_t startedAt = 0;
+    };
+    // Brings a playing alias up to the clock: one that has reached its end is stopped.
+    void Update(Alias& alias);
+
     Clock& clock_;
+    std::map<std::string, Alias> aliases_;
 };
 
 }  // namespace lf::platform

@@ -1,10 +1,50 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include <stdexcept>
+#include "platform/image/ImageFileLoader.h"
+#include "platform/sdl/SdlClock.h"
+#include "platform/sdl/SdlDialogs.h"
+#include "platform/sdl/SdlKeyboard.h"
+#include "platform/sdl/SdlSound.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/text/FontText.h"
 
 namespace lf::platform {
 
-// Placeholder until the SDL backend is built.
-std::unique_ptr<Backend> MakeSdlBackend(const BackendOptions&) { throw std::runtime_error("SDL backend not built yet"); }
+namespace {
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(const BackendOptions& options)
+        : window_(options.scale, options.fullscreen, keyboard_),
+          sound_(clock_),
+          text_(MakeFontText()),
+          dialogs_(window_, text_.get()) {}
+
+    Services GetServices() override {
+        Services services;
+        services.clock = &clock_;
+        services.keyboard = &keyboard_;
+        services.sound = &sound_;
+        services.dialogs = &dialogs_;
+        services.window = &window_;
+        services.text = text_.get();
+        services.images = &images_;
+        return services;
+    }
+
+private:
+    // Declared in the order they depend on one another; destroyed in reverse.
+    SdlClock clock_;
+    SdlKeyboard keyboard_;
+    SdlWindow window_;
+    SdlSound sound_;
+    std::unique_ptr<TextRenderer> text_;
+    SdlDialogs dialogs_;
+    ImageFileLoader images_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(const BackendOptions& options) { return std::make_unique<SdlBackend>(options); }
 
 }  // namespace lf::platform

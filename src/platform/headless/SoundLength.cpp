@@ -1,0 +1,229 @@
+#include "platform/headless/SoundLength.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace lf::platform {
+
+namespace {
+
+uint32_t Le32(const std::string& b, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+uint64_t Le64(const std::string& b, size_t at) { return Le32(b, at) | static_cast<uint64_t>(Le32(b, at + 4)) << 32; }
+uint32_t Be32(const std::string& b, size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+unsigned Be16(const std::string& b, size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(b[at])) << 8 | static_cast<unsigned char>(b[at + 1]);
+}
+bool Tag(const std::string& b, size_t at, const char* tag) { return b.size() >= at + 4 && b.compare(at, 4, tag) == 0; }
+
+SoundLength Wave(const std::string& b) {
+    uint32_t byteRate = 0;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        uint32_t size = Le32(b, at + 4);
+        if (Tag(b, at, "fmt ") && size >= 16 && at + 8 + 16 <= b.size()) {
+            byteRate = Le32(b, at + 8 + 8);
+        } else if (Tag(b, at, "data")) {
+            if (byteRate == 0) return {};
+            // A data size beyond the file (streams written without a final size) counts what is there.
+            uint64_t present = std::min<uint64_t>(size, b.size() - (at + 8));
+            return {true, static_cast<int64_t>(present * 1000 / byteRate)};
+        }
+        at += 8 + static_cast<size_t>(size) + (size & 1);
+    }
+    return {};
+}
+
+// One variable-length quantity; false when it runs off the end.
+bool ReadVlq(const std::string& b, size_t& at, size_t end, uint32_t& value) {
+    value = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (at >= end) return false;
+        unsigned char c = static_cast<unsigned char>(b[at++]);
+        value = value << 7 | (c & 0x7F);
+        if (!(c & 0x80)) return true;
+    }
+    return false;
+}
+
+struct MidiTrack {
+    uint64_t endTick = 0;
+    std::vector<std::pair<uint64_t, uint32_t>> tempos;  // tick, microseconds per quarter note
+};
+
+// Walks one MTrk body; a truncated track ends at its last whole event.
+MidiTrack ReadTrack(const std::string& b, size_t at, size_t end) {
+    MidiTrack track;
+    uint64_t tick = 0;
+    unsigned char running = 0;
+    while (at < end) {
+        uint32_t delta;
+        if (!ReadVlq(b, at, end, delta) || at >= end) break;
+        uint64_t eventTick = tick + delta;
+        unsigned char status = static_cast<unsigned char>(b[at]);
+        if (status & 0x80) {
+            ++at;
+        } else if (running) {
+            status = running;
+        } else {
+            break;
+        }
+        if (status == 0xFF) {
+            if (at >= end) break;
+            unsigned char type = static_cast<unsigned char>(b[at++]);
+            uint32_t length;
+            if (!ReadVlq(b, at, end, length) || length > end - at) break;
+            tick = eventTick;
+            if (type == 0x51 && length == 3) {
+                uint32_t tempo = static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 16 |
+                                 static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+                                 static_cast<unsigned char>(b[at + 2]);
+                track.tempos.emplace_back(tick, tempo);
+            }
+            at += length;
+            track.endTick = tick;
+            if (type == 0x2F) break;
+            continue;
+        }
+        if (status == 0xF0 || status == 0xF7) {
+            uint32_t length;
+            if (!ReadVlq(b, at, end, length) || length > end - at) break;
+            at += length;
+        } else {
+            if (status >= 0xF0) break;  // system common messages do not belong in a file
+            running = status;
+            size_t dataBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+            if (dataBytes > end - at) break;
+            at += dataBytes;
+        }
+        tick = eventTick;
+        track.endTick = tick;
+    }
+    return track;
+}
+
+// Milliseconds from tick 0 to `endTick` through a sorted tempo map (default 120 beats a minute).
+double TicksToMs(uint64_t endTick, const std::map<uint64_t, uint32_t>& tempos, unsigned division) {
+    double ms = 0;
+    uint64_t tick = 0;
+    uint32_t tempo = 500000;
+    for (const auto& [at, value] : tempos) {
+        if (at >= endTick) break;
+        ms += static_cast<double>(at - tick) * tempo / 1000.0 / division;
+        tick = at;
+        tempo = value;
+    }
+    return ms + static_cast<double>(endTick - tick) * tempo / 1000.0 / division;
+}
+
+SoundLength Midi(const std::string& b, size_t start) {
+    if (!Tag(b, start, "MThd") || b.size() < start + 14) return {};
+    uint32_t headerSize = Be32(b, start + 4);
+    if (headerSize < 6) return {};
+    unsigned format = Be16(b, start + 8);
+    unsigned division = Be16(b, start + 12);
+    if (division == 0) return {};
+
+    std::vector<MidiTrack> tracks;
+    size_t at = start + 8 + headerSize;
+    while (at + 8 <= b.size()) {
+        uint32_t size = Be32(b, at + 4);
+        size_t body = at + 8;
+        size_t end = body + std::min<uint64_t>(size, b.size() - body);
+        if (Tag(b, at, "MTrk")) tracks.push_back(ReadTrack(b, body, end));
+        at = end;
+    }
+    if (tracks.empty()) return {};
+
+    double ms = 0;
+    if (division & 0x8000) {
+        // Time code: frames a second (the high byte, negative) times ticks a frame.
+        int framesPerSecond = -static_cast<int8_t>(division >> 8);
+        unsigned ticksPerFrame = division & 0xFF;
+        if (framesPerSecond <= 0 || ticksPerFrame == 0) return {};
+        double ticksPerMs = framesPerSecond * ticksPerFrame / 1000.0;
+        for (const MidiTrack& track : tracks) {
+            double trackMs = track.endTick / ticksPerMs;
+            ms = format == 2 ? ms + trackMs : std::max(ms, trackMs);
+        }
+    } else if (format == 2) {
+        // Independent patterns, played one after the other, each with its own tempo map.
+        for (const MidiTrack& track : tracks) {
+            std::map<uint64_t, uint32_t> tempos(track.tempos.begin(), track.tempos.end());
+            ms += TicksToMs(track.endTick, tempos, division);
+        }
+    } else {
+        // Tracks play together; a tempo change in any of them applies to all.
+        std::map<uint64_t, uint32_t> tempos;
+        uint64_t endTick = 0;
+        for (const MidiTrack& track : tracks) {
+            for (const auto& [tick, tempo] : track.tempos) tempos[tick] = tempo;
+            endTick = std::max(endTick, track.endTick);
+        }
+        ms = TicksToMs(endTick, tempos, division);
+    }
+    return {true, static_cast<int64_t>(ms + 0.5)};
+}
+
+SoundLength Ogg(const std::string& b) {
+    // Sample rate from the first packet of the first page; total samples from the last page.
+    if (b.size() < 28) return {};
+    size_t segments = static_cast<unsigned char>(b[26]);
+    size_t packet = 27 + segments;
+    uint32_t rate = 0;
+    uint64_t preSkip = 0;
+    if (b.size() >= packet + 16 && b.compare(packet, 7, "\x01vorbis") == 0) {
+        rate = Le32(b, packet + 12);
+    } else if (b.size() >= packet + 12 && b.compare(packet, 8, "OpusHead") == 0) {
+        rate = 48000;  // Opus granules always count at 48 kHz
+        preSkip = static_cast<unsigned char>(b[packet + 10]) | static_cast<unsigned char>(b[packet + 11]) << 8;
+    } else {
+        return {true, FallbackSoundMs};  // another codec in Ogg: no length known here
+    }
+    if (rate == 0) return {};
+    size_t last = b.rfind("OggS");
+    if (last == std::string::npos || last + 14 > b.size()) return {};
+    uint64_t granule = Le64(b, last + 6);
+    if (granule == ~uint64_t{0} || granule < preSkip) return {true, 0};
+    return {true, static_cast<int64_t>((granule - preSkip) * 1000 / rate)};
+}
+
+}  // namespace
+
+SoundLength SoundLengthOf(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    if (Tag(bytes, 0, "RIFF") && Tag(bytes, 8, "WAVE")) return Wave(bytes);
+    if (Tag(bytes, 0, "RIFF") && Tag(bytes, 8, "RMID")) {
+        // The SMF sits in the "data" chunk.
+        size_t at = 12;
+        while (at + 8 <= bytes.size()) {
+            if (Tag(bytes, at, "data")) return Midi(bytes, at + 8);
+            at += 8 + static_cast<size_t>(Le32(bytes, at + 4));
+        }
+        return {};
+    }
+    if (Tag(bytes, 0, "MThd")) return Midi(bytes, 0);
+    if (Tag(bytes, 0, "OggS")) return Ogg(bytes);
+    return {true, FallbackSoundMs};
+}
+
+SoundLength SoundFileLength(const std::string& nativePath) {
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in) return {};
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return SoundLengthOf(bytes);
+}
+
+}  // namespace lf::platform

@@ -1,0 +1,31 @@
+#include "platform/sdl/SdlClock.h"
+
+#include <time.h>
+
+#include <cerrno>
+
+namespace lf::platform {
+
+SdlClock::SdlClock() : start_(std::chrono::steady_clock::now()) {}
+
+int32_t SdlClock::NowMs() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+    return static_cast<int32_t>(static_cast<uint32_t>(ms));
+}
+
+void SdlClock::SleepMs(int32_t ms) {
+    if (ms <= 0) return;
+    // An absolute deadline, so a signal that interrupts the sleep does not stretch it.
+    timespec deadline;
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += ms / 1000;
+    deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000L;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
+}  // namespace lf::platform

@@ -1,0 +1,21 @@
+// The real clock: steady milliseconds and a sleep that wakes on time. Linux timers are already
+// fine-grained, so the timer-resolution requests do nothing.
+#pragma once
+#include <chrono>
+
+#include "platform/Services.h"
+
+namespace lf::platform {
+
+class SdlClock : public Clock {
+public:
+    SdlClock();
+    // Milliseconds since the clock was made; wraps like a 32-bit millisecond counter.
+    int32_t NowMs() override;
+    void SleepMs(int32_t ms) override;
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace lf::platform

@@ -1,0 +1,35 @@
+// Keyboard of the SDL window, answered by Windows virtual-key numbers (the numbers stored in the
+// settings file).
+//
+// Mapping: a key that gives a Latin letter in the current layout is that letter (the key labelled
+// A is 65, as on Windows); letter keys of other scripts, and digit keys that the layout does not
+// give a digit (AZERTY's top row), count by position. Every other key (arrows, keypad, punctuation,
+// F-keys, modifiers) is taken by position, punctuation as on a US keyboard. A left or right Shift,
+// Ctrl or Alt is both its own code (160 to 165) and the shared one (16, 17, 18); the shared one is
+// down while either side is.
+#pragma once
+#include <SDL_events.h>
+
+#include "platform/KeyLatch.h"
+#include "platform/Services.h"
+
+namespace lf::platform {
+
+// 0 when the key has no virtual-key number.
+int VirtualKeyOf(SDL_Keycode keycode, SDL_Scancode scancode);
+
+class SdlKeyboard : public Keyboard {
+public:
+    bool Query(int virtualKey) override { return latch_.Query(virtualKey); }
+    void Inject(int virtualKey, bool down) override { Key(virtualKey, down); }
+
+    void HandleEvent(const SDL_KeyboardEvent& event);
+    // Focus lost: the key-up events will not come, so no key stays down.
+    void ReleaseAll() { latch_.ReleaseAll(); }
+
+private:
+    void Key(int virtualKey, bool down);
+    KeyLatch latch_;
+};
+
+}  // namespace lf::platform

@@ -1,0 +1,179 @@
+#include "platform/sdl/SdlSound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/FileNames.h"
+#include "platform/SoundCommand.h"
+#include "platform/headless/HeadlessSound.h"
+
+namespace lf::platform {
+
+namespace {
+
+bool IsMidiFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[12] = {};
+    in.read(head, sizeof head);
+    std::string bytes(head, static_cast<size_t>(in.gcount()));
+    return bytes.compare(0, 4, "MThd") == 0 ||
+           (bytes.size() == 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "RMID") == 0);
+}
+
+}  // namespace
+
+SdlSound::SdlSound(Clock& clock) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_MID | MIX_INIT_OPUS);
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            device_ = true;
+        } else {
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!device_) {
+        silent_ = std::make_unique<HeadlessSound>(clock);
+        return;
+    }
+    // FluidSynth plays nothing without a soundfont; a user's own SDL_SOUNDFONTS wins.
+    const char* fonts = std::getenv("SDL_SOUNDFONTS");
+    if (!fonts || !*fonts) Mix_SetSoundFonts(DefaultSoundFont);
+    Mix_AllocateChannels(0);
+}
+
+SdlSound::~SdlSound() {
+    if (!device_) return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    for (auto& [name, alias] : aliases_) {
+        if (alias.chunk) Mix_FreeChunk(alias.chunk);
+        if (alias.music) Mix_FreeMusic(alias.music);
+    }
+    aliases_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlSound::TakeChannel() {
+    if (!freeChannels_.empty()) {
+        int channel = freeChannels_.back();
+        freeChannels_.pop_back();
+        return channel;
+    }
+    channelCount_ = Mix_AllocateChannels(channelCount_ + 1);
+    // Reserved, so nothing that asks for "any channel" can take an alias's channel.
+    Mix_ReserveChannels(channelCount_);
+    return channelCount_ - 1;
+}
+
+void SdlSound::Open(const std::string& name, const std::string& ansiFile) {
+    if (aliases_.count(name)) return;  // an open alias keeps its earlier file
+    const std::string path = ResolveNativePath(ansiFile);
+    Alias alias;
+    if (!IsMidiFile(path)) alias.chunk = Mix_LoadWAV(path.c_str());
+    if (!alias.chunk) alias.music = Mix_LoadMUS(path.c_str());
+    if (!alias.chunk && !alias.music) return;  // missing or unplayable: nothing bound
+    if (alias.chunk) alias.channel = TakeChannel();
+    aliases_.emplace(name, alias);
+}
+
+void SdlSound::Close(const std::string& name) {
+    auto found = aliases_.find(name);
+    if (found == aliases_.end()) return;
+    Alias& alias = found->second;
+    if (alias.chunk) {
+        Mix_HaltChannel(alias.channel);
+        Mix_FreeChunk(alias.chunk);
+        freeChannels_.push_back(alias.channel);
+    }
+    if (alias.music) {
+        if (musicOwner_ == &alias) {
+            Mix_HaltMusic();
+            musicOwner_ = nullptr;
+        }
+        Mix_FreeMusic(alias.music);
+    }
+    aliases_.erase(found);
+}
+
+void SdlSound::Play(Alias& alias, bool fromStart) {
+    if (!fromStart) {
+        const char* status = Status(alias);
+        if (status == StatusPaused) return Resume(alias);
+        if (status == StatusPlaying) return;
+    }
+    alias.paused = false;
+    if (alias.chunk) {
+        Mix_HaltChannel(alias.channel);
+        Mix_PlayChannel(alias.channel, alias.chunk, 0);
+    } else {
+        Mix_HaltMusic();
+        musicOwner_ = Mix_PlayMusic(alias.music, 0) == 0 ? &alias : nullptr;
+    }
+}
+
+void SdlSound::Pause(Alias& alias) {
+    if (Status(alias) != StatusPlaying) return;
+    alias.paused = true;
+    if (alias.chunk) Mix_Pause(alias.channel);
+    else Mix_PauseMusic();
+}
+
+void SdlSound::Resume(Alias& alias) {
+    if (Status(alias) != StatusPaused) return;
+    alias.paused = false;
+    if (alias.chunk) Mix_Resume(alias.channel);
+    else Mix_ResumeMusic();
+}
+
+void SdlSound::Stop(Alias& alias) {
+    alias.paused = false;
+    if (alias.chunk) {
+        Mix_HaltChannel(alias.channel);
+    } else if (musicOwner_ == &alias) {
+        Mix_HaltMusic();
+        musicOwner_ = nullptr;
+    }
+}
+
+const char* SdlSound::Status(Alias& alias) {
+    bool active = alias.chunk ? Mix_Playing(alias.channel) != 0 : musicOwner_ == &alias && Mix_PlayingMusic() != 0;
+    if (!active) {
+        alias.paused = false;
+        return StatusStopped;
+    }
+    return alias.paused ? StatusPaused : StatusPlaying;
+}
+
+std::string SdlSound::Send(const std::string& text) {
+    if (!device_) return silent_->Send(text);
+    const SoundCommand command = ParseSoundCommand(text);
+    switch (command.verb) {
+        case SoundVerb::Invalid: return {};
+        case SoundVerb::Open: Open(command.alias, command.file); return {};
+        case SoundVerb::Close: Close(command.alias); return {};
+        case SoundVerb::CloseAll:
+            while (!aliases_.empty()) Close(aliases_.begin()->first);
+            return {};
+        default: break;
+    }
+    auto found = aliases_.find(command.alias);
+    if (found == aliases_.end()) return {};
+    Alias& alias = found->second;
+    switch (command.verb) {
+        case SoundVerb::Play: Play(alias, command.fromStart); break;
+        case SoundVerb::Pause: Pause(alias); break;
+        case SoundVerb::Resume: Resume(alias); break;
+        case SoundVerb::Stop: Stop(alias); break;
+        case SoundVerb::StatusMode: return Status(alias);
+        default: break;
+    }
+    return {};
+}
+
+}  // namespace lf::platform

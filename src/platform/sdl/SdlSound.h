@@ -1,0 +1,66 @@
+// The sound service over SDL2_mixer.
+//
+// Sound design: every alias is its own sound. Files that SDL_mixer can decode into memory (WAV,
+// Ogg, MP3, FLAC ...) become a Mix_Chunk on a channel reserved for that alias, so effects and menu
+// sounds play together and each restart cuts off only its own alias. MIDI files (and anything only
+// the streaming decoders read) become Mix_Music, played through FluidSynth with the General MIDI
+// soundfont. SDL_mixer has one music stream: when a second music alias starts, the first one is
+// cut off and answers "stopped". Games have one music file (BGM_Game), so in practice only the
+// rare MIDI effect meets this limit.
+//
+// "play NAME notify" continues a paused alias and starts a stopped one from its beginning; "stop"
+// rewinds. Without an audio device the service keeps time like the headless one, on the clock it
+// is given, and stays silent.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace lf::platform {
+
+class HeadlessSound;
+
+inline constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+class SdlSound : public SoundService {
+public:
+    explicit SdlSound(Clock& clock);
+    ~SdlSound() override;
+    SdlSound(const SdlSound&) = delete;
+    SdlSound& operator=(const SdlSound&) = delete;
+
+    std::string Send(const std::string& command) override;
+    // False when no audio device could be opened (the service then runs silent).
+    bool HasDevice() const { return device_; }
+
+private:
+    struct Alias {
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        int channel = -1;
+        bool paused = false;
+    };
+    void Open(const std::string& alias, const std::string& ansiFile);
+    void Close(const std::string& alias);
+    void Play(Alias& alias, bool fromStart);
+    void Pause(Alias& alias);
+    void Resume(Alias& alias);
+    void Stop(Alias& alias);
+    const char* Status(Alias& alias);
+    int TakeChannel();
+
+    bool device_ = false;
+    std::unique_ptr<HeadlessSound> silent_;
+    std::map<std::string, Alias> aliases_;
+    std::vector<int> freeChannels_;
+    int channelCount_ = 0;
+    const Alias* musicOwner_ = nullptr;  // the alias whose music is in SDL_mixer's music stream
+};
+
+}  // namespace lf::platform

@@ -1,0 +1,210 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/CodePage.h"
+#include "platform/sdl/SdlKeyboard.h"
+
+namespace lf::platform {
+
+namespace {
+
+constexpr int PictureSize = 224;
+
+// 16 x 16: a figure in red leaping over a stone block, on sky blue. RGBA bytes.
+void SetIcon(SDL_Window* window) {
+    static const char* const rows[16] = {
+        "................", "................", "......rr........", ".....rrrr.......",
+        ".....rwwr.......", "......rr........", "....rrrrrr......", "...r.rrrr.r.....",
+        ".....rrrr.......", "....rr..rr......", "...rr....rr.....", "..........gggg..",
+        "..........gsgg..", "gggggggggggggggg", "ssssssssssssssss", "ssssssssssssssss",
+    };
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    auto* pixels = static_cast<Uint8*>(icon->pixels);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            Uint8 rgb[3] = {120, 180, 255};
+            switch (rows[y][x]) {
+                case 'r': rgb[0] = 220, rgb[1] = 40, rgb[2] = 40; break;
+                case 'w': rgb[0] = 255, rgb[1] = 255, rgb[2] = 255; break;
+                case 'g': rgb[0] = 60, rgb[1] = 170, rgb[2] = 60; break;
+                case 's': rgb[0] = 130, rgb[1] = 110, rgb[2] = 90; break;
+                default: break;
+            }
+            Uint8* p = pixels + y * icon->pitch + x * 4;
+            p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2], p[3] = 255;
+        }
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(int scale, bool fullscreen, SdlKeyboard& keyboard) : keyboard_(keyboard), fullscreen_(fullscreen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // A present must never wait for the display's refresh; scaling is by whole pixels.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    scale = std::clamp(scale, 1, 8);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Leapforge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, PictureSize * scale,
+                               PictureSize * scale, flags);
+    if (!window_) {
+        std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open a window: " + error);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot draw in the window: " + error);
+    }
+    SetIcon(window_);
+    presented_.Resize(PictureSize, PictureSize);
+}
+
+SdlWindow::~SdlWindow() {
+    Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::Close() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+void SdlWindow::Show() {
+    if (!window_) return;
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    Render();
+}
+
+void SdlWindow::SetTitle(const std::string& ansiTitle) {
+    if (window_) SDL_SetWindowTitle(window_, AnsiToUtf8(ansiTitle).c_str());
+}
+
+bool SdlWindow::IsActive() { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+void SdlWindow::ToggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Render();
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
+    switch (event.type) {
+        case SDL_QUIT: closeRequested_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (!window_ || event.window.windowID != SDL_GetWindowID(window_)) break;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_.ReleaseAll(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: Render(); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& key = event.key.keysym;
+            bool toggle = key.scancode == SDL_SCANCODE_F11 ||
+                          ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) &&
+                           (key.mod & KMOD_ALT));
+            if (toggle && !event.key.repeat) ToggleFullscreen();
+            if (!modal) keyboard_.HandleEvent(event.key);
+            break;
+        }
+        case SDL_KEYUP: keyboard_.HandleEvent(event.key); break;
+        default: break;
+    }
+}
+
+void SdlWindow::DeliverPending() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, false);
+}
+
+void SdlWindow::PumpEvents() {
+    DeliverPending();
+    // The window's close button and a quit request (SIGINT, the session ending) arrive together
+    // as one close, so the close handler sees one request.
+    if (!closeRequested_) return;
+    closeRequested_ = false;
+    if (window_ && (!closeHandler_ || closeHandler_())) Close();
+}
+
+void SdlWindow::Present(const Surface& picture) {
+    presented_ = picture;
+    ShowPicture(picture);
+}
+
+void SdlWindow::ShowPicture(const Surface& picture) {
+    if (!renderer_ || picture.Width() <= 0 || picture.Height() <= 0) return;
+    if (!texture_ || textureW_ != picture.Width() || textureH_ != picture.Height()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        // Our colour value has red in its low byte: XBGR as a 32-bit word.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                     picture.Width(), picture.Height());
+        if (!texture_) return;
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        textureW_ = picture.Width();
+        textureH_ = picture.Height();
+    }
+    SDL_UpdateTexture(texture_, nullptr, picture.Pixels().data(), picture.Width() * 4);
+    Render();
+}
+
+bool SdlWindow::PictureRect(int& x, int& y, int& factor) const {
+    int outputW = 0, outputH = 0;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) != 0) return false;
+    int w = textureW_ > 0 ? textureW_ : PictureSize;
+    int h = textureH_ > 0 ? textureH_ : PictureSize;
+    // The largest whole factor that fits the drawable pixels (not the window's points), centred.
+    factor = std::max(1, std::min(outputW / w, outputH / h));
+    x = (outputW - w * factor) / 2;
+    y = (outputH - h * factor) / 2;
+    return true;
+}
+
+void SdlWindow::Render() {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int x, y, factor;
+    if (texture_ && PictureRect(x, y, factor)) {
+        SDL_Rect target{x, y, textureW_ * factor, textureH_ * factor};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::ToPicture(int windowX, int windowY, int& pictureX, int& pictureY) const {
+    int x, y, factor;
+    if (!window_ || !PictureRect(x, y, factor)) return false;
+    int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    int px = windowX * outputW / std::max(1, windowW);
+    int py = windowY * outputH / std::max(1, windowH);
+    if (px < x || py < y) return false;
+    pictureX = (px - x) / factor;
+    pictureY = (py - y) / factor;
+    return pictureX < std::max(textureW_, 1) && pictureY < std::max(textureH_, 1);
+}
+
+}  // namespace lf::platform
