@@ -124,11 +124,19 @@ void EndFrame(Engine& e) {
     const long long f = e.FrameCount;
     // 1.
     if (e.GameMode == ModeGoal || e.GameMode == ModeTimeUp || e.GameMode == ModeMissHit) EnterSequence(e);
-    // 2. Only the lost rounds move on; the cleared world stands still.
+    // 2. Only the lost rounds move on; the cleared world stands still. A player that falls out of
+    // the map makes every later move fail; that must not hold the sequence up, or the menu would
+    // never come and the title never return, so a failed move ends only the moves of this frame.
     if (e.GameMode == ModeTimeOver || e.GameMode == ModeMiss) {
-        MovePlayer(e, false);
-        MoveBouncers(e, false);
-        MoveWalkers(e, false);
+        try {
+            MovePlayer(e, false);
+        } catch (const FrameFailure&) {
+        }
+        try {
+            MoveBouncers(e, false);
+            MoveWalkers(e, false);
+        } catch (const FrameFailure&) {
+        }
     }
     // 3.
     platform::DrawView(e);

@@ -1,0 +1,134 @@
+// An engine on headless services for the menu and end-of-round tests: its own system directory,
+// a sound service that records every command, scripted keys and boxes, frames run one by one.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/CodePage.h"
+#include "platform/Random.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "save/SaveFile.h"
+#include "state/Engine.h"
+
+namespace menutest {
+
+namespace fs = std::filesystem;
+
+class RecordingSound : public lf::platform::SoundService {
+public:
+    std::string Send(const std::string& command) override {
+        commands.push_back(command);
+        return {};
+    }
+    // Commands that start `alias` playing ("play ALIAS from 0").
+    int Plays(const std::string& alias) const {
+        return static_cast<int>(std::count(commands.begin(), commands.end(), "play " + alias + " from 0"));
+    }
+    bool Sent(const std::string& command) const {
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+    std::vector<std::string> commands;
+};
+
+class RecordingDialogs : public lf::platform::Dialogs {
+public:
+    struct Box {
+        std::string caption, text;
+        lf::platform::BoxIcon icon;
+    };
+    void MessageBox(const std::string& caption, const std::string& text, lf::platform::BoxIcon icon) override {
+        boxes.push_back({caption, text, icon});
+    }
+    std::string ChooseOpenFile(const std::string&, const std::string&, const std::string&,
+                               const std::string&) override {
+        ++fileDialogs;
+        return answer;
+    }
+    std::vector<Box> boxes;
+    int fileDialogs = 0;
+    std::string answer;
+};
+
+// A fresh directory per test, removed afterwards; safe under ctest -j.
+inline fs::path MakeTempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    fs::path dir = fs::temp_directory_path() / ("leapforge-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct MenuFixture : ::testing::Test {
+    lf::platform::HeadlessBackend backend{lf::platform::BackendOptions{}};
+    RecordingSound sound;
+    RecordingDialogs dialogs;
+    lf::platform::SeededRandom random{1};
+    lf::state::Engine e;
+    fs::path dir;
+
+    void SetUp() override {
+        dir = MakeTempDir();
+        Reset();
+    }
+    // A fresh state and an empty system directory (for tables of cases in one test).
+    void Reset() {
+        fs::remove_all(dir / "system");
+        fs::create_directories(dir / "system");
+        static_cast<lf::state::State&>(e) = lf::state::State{};
+        sound.commands.clear();
+        dialogs.boxes.clear();
+        e.io = backend.GetServices();
+        e.io.sound = &sound;
+        e.io.dialogs = &dialogs;
+        e.io.random = &random;
+        e.SystemDir = (dir / "system").string();
+        e.ProgramDir = dir.string();
+        e.FrameCount = 100;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    void Down(int key) { e.io.keyboard->Inject(key, true); }
+    void Up(int key) { e.io.keyboard->Inject(key, false); }
+    void Tap(int key) {
+        Down(key);
+        Up(key);
+    }
+    // One frame of `procedure`, counted as the loop counts it.
+    template <typename Procedure>
+    void Frame(Procedure procedure) {
+        procedure(e);
+        ++e.FrameCount;
+    }
+    template <typename Procedure>
+    void Frames(Procedure procedure, int count) {
+        for (int i = 0; i < count; ++i) Frame(procedure);
+    }
+
+    // A loaded game (as far as the menus look at it) with or without a save file.
+    void PretendLoaded(bool withSave, const std::string& title = "Demo") {
+        e.GameLoaded = 1;
+        e.Game.GameTitle = title;
+        if (withSave) WriteFile(lf::save::SavePath(e), "not a valid save");
+    }
+    static void WriteFile(const std::string& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+}  // namespace menutest

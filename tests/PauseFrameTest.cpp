@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "MenuTestSupport.h"
+#include "menus/PauseFrame.h"
+#include "state/Constants.h"
+
+using namespace lf;
+using namespace menutest;
+
+namespace {
+
+constexpr int KeyJumpCode = 32, KeyPauseCode = 81;
+
+struct PauseFrameTest : MenuFixture {
+    void SetUp() override {
+        MenuFixture::SetUp();
+        PretendLoaded(false);
+        e.GameMode = state::ModePause;
+        e.PlayerX = 160;
+        e.PlayerY = 96;
+        e.TimeLeft = 500;
+    }
+    // Pause entered from play at the current frame, as play leaves the pause key's stamp.
+    void PausedNow() { e.KeyWait[KeyPauseCode] = e.FrameCount + 30; }
+    void Pause() { Frame(menus::PauseFrame); }
+};
+
+}  // namespace
+
+TEST_F(PauseFrameTest, KeysInOneFrame) {
+    struct Case {
+        bool jump, pause, bgmOn;
+        int16_t mode;
+        int accepts;
+        bool musicResumed;
+    };
+    const Case cases[] = {
+        {false, false, true, state::ModePause, 0, false},
+        {true, false, true, state::ModeTitle, 1, false},
+        {false, true, true, state::ModePlay, 1, true},
+        {false, true, false, state::ModePlay, 1, false},
+        {true, true, true, state::ModePlay, 2, true},  // the resume runs second and wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.jump) + std::to_string(c.pause) + std::to_string(c.bgmOn));
+        SetUp();
+        e.BgmOn = c.bgmOn;
+        if (c.jump) Tap(KeyJumpCode);
+        if (c.pause) Tap(KeyPauseCode);
+        Pause();
+        EXPECT_EQ(e.GameMode, c.mode);
+        EXPECT_EQ(sound.Plays("SFX_Accept"), c.accepts);
+        EXPECT_EQ(sound.Sent("play BGM_Game notify"), c.musicResumed);
+        EXPECT_EQ(e.PlayerX, 160);
+        EXPECT_EQ(e.TimeLeft, 500);
+    }
+}
+
+TEST_F(PauseFrameTest, HeldPauseKeyResumesThirtyOneFramesAfterThePause) {
+    int32_t pausedAt = e.FrameCount;
+    PausedNow();
+    Down(KeyPauseCode);
+    while (e.GameMode == state::ModePause && e.FrameCount < pausedAt + 100) Pause();
+    EXPECT_EQ(e.FrameCount - 1, pausedAt + 31);
+}
+
+TEST_F(PauseFrameTest, PauseKeyReleasedAndPressedAgainResumesAtOnce) {
+    PausedNow();
+    Down(KeyPauseCode);
+    Pause();
+    Up(KeyPauseCode);
+    Pause();
+    EXPECT_EQ(e.GameMode, state::ModePause);
+    Down(KeyPauseCode);
+    Pause();
+    EXPECT_EQ(e.GameMode, state::ModePlay);
+}
+
+TEST_F(PauseFrameTest, JumpHeldFromPlayReturnsToTheTitleInTheFirstFrame) {
+    PausedNow();
+    e.MenuCursor = 1;
+    Down(KeyJumpCode);
+    Pause();
+    EXPECT_EQ(e.GameMode, state::ModeTitle);
+    EXPECT_EQ(e.MenuCursor, 1);  // the title menu opens where the round was started
+    EXPECT_FALSE(sound.Sent("play BGM_Game notify"));
+}
+
+TEST_F(PauseFrameTest, BandWithItsBorderLines) {
+    e.Colors[0] = state::RGB(10, 20, 30);
+    e.Colors[1] = state::RGB(1, 1, 1);
+    Pause();
+    for (int y : {141, 160, 199}) EXPECT_EQ(e.Picture1.At(5, y), e.Colors[0]) << y;
+    EXPECT_EQ(e.Picture1.At(5, 139), e.Colors[1]);
+    EXPECT_EQ(e.Picture1.At(5, 200), e.Colors[1]);
+}

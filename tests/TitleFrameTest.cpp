@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "MenuTestSupport.h"
+#include "menus/OptionFrame.h"
+#include "menus/TitleFrame.h"
+#include "platform/Screen.h"
+#include "shell/FrameLoop.h"
+#include "shell/Settings.h"
+#include "state/Constants.h"
+
+using namespace lf;
+using namespace menutest;
+using state::ModeTitle;
+
+namespace {
+
+constexpr int KeyDownCode = 40, KeyUpCode = 38, KeyJumpCode = 32;
+
+// Calls `during` from inside the open-file dialog.
+class DialogHook : public RecordingDialogs {
+public:
+    std::string ChooseOpenFile(const std::string& a, const std::string& b, const std::string& c,
+                               const std::string& d) override {
+        if (during) during();
+        return RecordingDialogs::ChooseOpenFile(a, b, c, d);
+    }
+    std::function<void()> during;
+};
+
+struct TitleFrameTest : MenuFixture {
+    void Title() { Frame(menus::TitleFrame); }
+};
+
+struct CursorCase {
+    bool loaded, saved;
+    int from, key, to;
+};
+
+}  // namespace
+
+TEST_F(TitleFrameTest, CursorMovesSkipLoadUnlessAvailableAndWrap) {
+    const CursorCase cases[] = {
+        {false, false, 0, KeyDownCode, 2}, {false, false, 2, KeyUpCode, 0},  // no game: "Load" skipped
+        {true, false, 0, KeyDownCode, 2},  {true, false, 2, KeyUpCode, 0},   // game without a save
+        {true, true, 0, KeyDownCode, 1},   {true, true, 2, KeyUpCode, 1},    // game with a save
+        {true, true, 1, KeyDownCode, 2},   {false, false, 3, KeyDownCode, 4},
+        {false, false, 0, KeyUpCode, 4},   {false, false, 4, KeyDownCode, 0},  // wrapping
+    };
+    for (const CursorCase& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.from) + " key " + std::to_string(c.key) + " loaded " +
+                     std::to_string(c.loaded) + " saved " + std::to_string(c.saved));
+        Reset();
+        if (c.loaded) PretendLoaded(c.saved);
+        e.MenuCursor = static_cast<int16_t>(c.from);
+        Tap(c.key);
+        Title();
+        EXPECT_EQ(e.MenuCursor, c.to);
+        EXPECT_EQ(e.GameMode, ModeTitle);
+        // The game's own select sound once a game is loaded, the program's before.
+        EXPECT_EQ(sound.Plays(c.loaded ? "SFX_Select" : "SFX_SystemMenuSelect"), 1);
+        EXPECT_EQ(sound.commands.size(), 1u);
+    }
+}
+
+TEST_F(TitleFrameTest, HeldKeyRepeatsEveryElevenFramesAndANewPressActsAtOnce) {
+    e.MenuCursor = 0;
+    Down(KeyDownCode);
+    std::vector<int> movedAt;
+    for (int i = 0; i < 23; ++i) {
+        int16_t before = e.MenuCursor;
+        Title();
+        if (e.MenuCursor != before) movedAt.push_back(i);
+    }
+    EXPECT_EQ(movedAt, (std::vector<int>{0, 11, 22}));
+    Up(KeyDownCode);
+    Title();  // the release resets the stamp
+    int16_t before = e.MenuCursor;
+    Down(KeyDownCode);
+    Title();
+    EXPECT_NE(e.MenuCursor, before);
+}
+
+TEST_F(TitleFrameTest, AcceptActsOnceOnTheRelease) {
+    e.MenuCursor = 3;  // "Option"
+    Down(KeyJumpCode);
+    Frames(menus::TitleFrame, 20);
+    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_EQ(sound.commands.size(), 0u);
+    Up(KeyJumpCode);
+    Title();
+    EXPECT_EQ(e.GameMode, state::ModeOption);
+    EXPECT_EQ(e.MenuCursor, 0);
+    EXPECT_EQ(sound.Plays("SFX_SystemMenuAccept"), 1);
+}
+
+TEST_F(TitleFrameTest, KeyAlreadyDownAtStartUpIsHeldBackUntilFrameEleven) {
+    e.FrameCount = 0;
+    e.MenuCursor = 3;
+    Down(KeyJumpCode);
+    Frames(menus::TitleFrame, 11);  // frames 0..10: stamp 10 is not below the frame number
+    Up(KeyJumpCode);
+    Title();
+    EXPECT_EQ(e.GameMode, ModeTitle);
+}
+
+TEST_F(TitleFrameTest, StartWithoutAGameDoesNothing) {
+    e.MenuCursor = 0;
+    Tap(KeyJumpCode);
+    Title();
+    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_TRUE(sound.commands.empty());
+}
+
+TEST_F(TitleFrameTest, StartBeginsARoundWithTheAcceptSound) {
+    PretendLoaded(false);
+    e.MenuCursor = 0;
+    Tap(KeyJumpCode);
+    Title();
+    EXPECT_EQ(e.GameMode, state::ModePlay);
+    EXPECT_EQ(sound.Plays("SFX_Accept"), 1);
+    EXPECT_EQ(e.KeyWait[KeyJumpCode], e.FrameCount - 1);  // the release reset after the 0
+}
+
+TEST_F(TitleFrameTest, RefusedLoadKeepsTheMenuWithTheCursorOnLoad) {
+    PretendLoaded(true);  // the save file holds nothing readable
+    e.MenuCursor = 1;
+    Tap(KeyJumpCode);
+    Title();
+    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_EQ(e.MenuCursor, 1);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].caption, platform::Utf8ToAnsi("警告"));
+    EXPECT_EQ(sound.Plays("SFX_Accept"), 0);
+}
+
+TEST_F(TitleFrameTest, OpenAsksForAFileAndRestartsTheTurnClockAfterTheDialog) {
+    DialogHook hook;
+    e.io.dialogs = &hook;
+    hook.during = [this] { backend.clock.Advance(4000); };  // the user takes four seconds
+    e.FrameStartTime = backend.clock.NowMs();
+    e.MenuCursor = 2;
+    Tap(KeyJumpCode);
+    Title();
+    EXPECT_EQ(hook.fileDialogs, 1);
+    EXPECT_EQ(e.FrameStartTime, backend.clock.NowMs());
+    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_TRUE(sound.commands.empty());
+}
+
+TEST_F(TitleFrameTest, ExitWaitsHalfASecondWithTheWindowResponsive) {
+    e.FrameStartTime = backend.clock.NowMs();
+    e.MenuCursor = 4;
+    Tap(KeyJumpCode);
+    Title();
+    EXPECT_EQ(e.GameMode, state::ModeQuit);
+    EXPECT_EQ(sound.Plays("SFX_SystemMenuAccept"), 1);
+    EXPECT_GE(backend.clock.NowMs(), e.FrameStartTime + 500);
+    EXPECT_LT(backend.clock.NowMs(), e.FrameStartTime + 510);
+}
+
+TEST_F(TitleFrameTest, CloseDuringTheExitWaitWritesTheSettingsAndEndsTheWait) {
+    backend.window.SetCloseHandler([this] { return shell::FormUnload(e); });
+    e.FrameStartTime = backend.clock.NowMs();
+    e.MenuCursor = 4;
+    backend.window.RequestClose();
+    Tap(KeyJumpCode);
+    Title();
+    EXPECT_FALSE(backend.window.IsOpen());
+    EXPECT_EQ(ReadFile(shell::SettingsPath(e)), "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n");
+    EXPECT_LT(backend.clock.NowMs(), e.FrameStartTime + 500);
+}
+
+TEST_F(TitleFrameTest, BackFromOptionsTheAcceptingPressDoesNotReenter) {
+    e.MenuCursor = 3;
+    Tap(KeyJumpCode);
+    Title();
+    ASSERT_EQ(e.GameMode, state::ModeOption);
+    e.MenuCursor = 2;  // "OK"
+    Frames(menus::OptionFrame, 3);
+    Down(KeyJumpCode);
+    Frame(menus::OptionFrame);
+    ASSERT_EQ(e.GameMode, ModeTitle);
+    EXPECT_EQ(e.MenuCursor, 3);
+    Frames(menus::TitleFrame, 5);  // still held, then a quick release
+    Up(KeyJumpCode);
+    Frames(menus::TitleFrame, 3);
+    EXPECT_EQ(e.GameMode, ModeTitle);
+    // Past the held-off frames a new press acts again.
+    Tap(KeyJumpCode);
+    Title();
+    EXPECT_EQ(e.GameMode, state::ModeOption);
+}
+
+TEST_F(TitleFrameTest, DrawingBySkinMode) {
+    e.Colors[6] = state::RGB(1, 2, 3);
+    e.MenuCursor = 2;
+    struct Case {
+        int16_t skin;
+        bool items;
+    };
+    for (Case c : {Case{0, true}, Case{7, false}, Case{-1, false}}) {
+        SCOPED_TRACE(c.skin);
+        e.Game.SkinMode = c.skin;
+        Title();
+        --e.FrameCount;
+        state::Engine background;
+        background.FrameCount = e.FrameCount;
+        background.io = e.io;
+        platform::DrawMenuBackground(background, +1);
+        if (c.items) {
+            EXPECT_EQ(e.Picture1.At(80, 130 + 20 * 2), e.Colors[6]);  // the cursor disc
+            EXPECT_EQ(e.FillColor, e.Colors[6]);
+            EXPECT_NE(e.Picture1, background.Picture1);
+        } else {
+            EXPECT_EQ(e.Picture1, background.Picture1);
+        }
+        ++e.FrameCount;
+    }
+}
+
+TEST_F(TitleFrameTest, KeysWorkInAnUnknownSkinMode) {
+    e.Game.SkinMode = 9;
+    e.MenuCursor = 3;
+    Tap(KeyJumpCode);
+    Title();
+    EXPECT_EQ(e.GameMode, state::ModeOption);
+}
