@@ -1,0 +1,226 @@
+#include "play/PlayerMotion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "PlayTestSupport.h"
+#include "state/Checked.h"
+
+namespace lf {
+namespace {
+
+using lf::testing::PlayEngine;
+
+// 16 x 12 cells, a floor in row 8; a player standing on it has PlayerY 224.
+std::vector<std::string> FlatMap() {
+    std::vector<std::string> rows(12, std::string(16, '.'));
+    rows[8] = std::string(16, '#');
+    return rows;
+}
+
+struct Motion : PlayEngine {
+    explicit Motion(const std::vector<std::string>& rows = FlatMap()) : PlayEngine(rows) {
+        Place(160, 224);
+        e.InAir = false;
+        e.Facing = 3;
+    }
+    void Step(bool controlled = true) {
+        play::MovePlayer(e, controlled);
+        ++e.FrameCount;
+    }
+};
+
+TEST(PlayerMotion, CellAtTruncatesTowardZeroAndFailsOutsideTheGrid) {
+    Motion m;
+    m.e.Game.MapData[0] = 7;                       // row 0, column 0
+    m.e.Game.MapData[11 * 16 + 15] = 9;            // last row, last column
+    struct Case { int px, py; std::optional<int16_t> cell; };
+    const Case cases[] = {
+        {0, 0, 7}, {-1, 0, 7}, {-31, -31, 7}, {31, 31, 7}, {511, 383, 9},
+        {-32, 0, std::nullopt}, {0, -32, std::nullopt}, {512, 0, std::nullopt}, {0, 384, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.px << ", " << c.py);
+        if (c.cell) EXPECT_EQ(play::CellAt(m.e, c.px, c.py), *c.cell);
+        else EXPECT_THROW(play::CellAt(m.e, c.px, c.py), state::FrameFailure);
+    }
+}
+
+TEST(PlayerMotion, RunningAndBrakingSpeeds) {
+    Motion m;
+    std::vector<int> speeds;
+    m.Hold(m.e.KeyRight);
+    for (int i = 0; i < 6; ++i) { m.Step(); speeds.push_back(m.e.SpeedX); }
+    EXPECT_EQ(m.e.PlayerX, 160 + 1 + 2 + 3 + 4 + 4 + 4);
+    EXPECT_EQ(m.e.Facing, 3);
+    m.Release(m.e.KeyRight);
+    m.Hold(m.e.KeyLeft);
+    for (int i = 0; i < 6; ++i) { m.Step(); speeds.push_back(m.e.SpeedX); }
+    EXPECT_EQ(speeds, (std::vector<int>{1, 2, 3, 4, 4, 4, 3, 2, 1, 0, -1, -2}));
+    EXPECT_EQ(m.e.Facing, 0);
+}
+
+TEST(PlayerMotion, BothKeysBrakeLikeNone) {
+    for (bool both : {false, true}) {
+        SCOPED_TRACE(both ? "both keys" : "no key");
+        Motion m;
+        m.e.SpeedX = -3;
+        m.e.Walking = true;
+        if (both) { m.Hold(m.e.KeyLeft); m.Hold(m.e.KeyRight); }
+        std::vector<int> speeds;
+        for (int i = 0; i < 4; ++i) { m.Step(); speeds.push_back(m.e.SpeedX); }
+        EXPECT_EQ(speeds, (std::vector<int>{-2, -1, 0, 0}));
+        EXPECT_FALSE(m.e.Walking);
+        EXPECT_EQ(m.e.Facing, 3);
+    }
+}
+
+TEST(PlayerMotion, JumpRises120PixelsOver15FramesWithTheDefaults) {
+    Motion m;
+    m.Hold(m.e.KeyJump);
+    m.Step();
+    m.Release(m.e.KeyJump);
+    EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 1);
+    EXPECT_EQ(m.e.PlayerFrame, 5);  // jump cell facing right
+    int highest = m.e.PlayerY, apexFrame = 1;
+    for (int frame = 2; frame <= 40; ++frame) {
+        m.Step();
+        if (m.e.PlayerY < highest) { highest = m.e.PlayerY; apexFrame = frame; }
+    }
+    EXPECT_EQ(highest, 224 - 120);
+    EXPECT_EQ(apexFrame, 15);
+    EXPECT_EQ(m.e.PlayerY, 224);  // back on the floor
+    EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 1);
+}
+
+TEST(PlayerMotion, JumpRefusedWhenAWallIsInTheRowAbove) {
+    struct Case { const char* name; int playerX; int wallColumn; bool jumps; };
+    const Case cases[] = {
+        {"wall above", 160, 5, false},
+        {"wall above the right half", 176, 6, false},
+        {"wall above the left half", 176, 5, false},
+        {"wall beside the row above", 160, 6, true},
+        {"no wall", 160, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rows = FlatMap();
+        if (c.wallColumn >= 0) rows[6][static_cast<size_t>(c.wallColumn)] = '#';
+        Motion m(rows);
+        m.Place(c.playerX, 224);
+        m.Hold(m.e.KeyJump);
+        m.Step();
+        EXPECT_EQ(m.e.SpeedY < 0, c.jumps);
+        EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), c.jumps ? 1 : 0);
+    }
+}
+
+TEST(PlayerMotion, StandingIsATwoFrameCycleAndJumpsOnlyStartOnItsGroundedFrames) {
+    Motion m;
+    // Without keys the player stays at 224 while InAir alternates.
+    std::vector<bool> inAir;
+    for (int i = 0; i < 4; ++i) {
+        m.Step();
+        EXPECT_EQ(m.e.PlayerY, 224);
+        inAir.push_back(m.e.InAir);
+    }
+    EXPECT_EQ(inAir, (std::vector<bool>{true, false, true, false}));
+    m.Step();  // airborne again
+    ASSERT_TRUE(m.e.InAir);
+    m.Hold(m.e.KeyJump);
+    m.Step();  // InAir was true: no jump, lands
+    EXPECT_EQ(m.e.SpeedY, 0);
+    EXPECT_FALSE(m.e.InAir);
+    m.Step();  // one frame late, the jump starts
+    EXPECT_EQ(m.e.SpeedY, -14);
+    EXPECT_EQ(m.e.PlayerY, 224 - 15);
+}
+
+TEST(PlayerMotion, WalkingOffALedgeKeepsTheWalkUntilTheThirdFrame) {
+    auto rows = FlatMap();
+    for (size_t c = 9; c < 16; ++c) rows[8][c] = '.';  // the floor ends at x 287
+    Motion m(rows);
+    m.Place(288, 224);
+    m.e.Walking = true;
+    m.Hold(m.e.KeyRight);
+    struct Expect { bool walking; int pose; };
+    const Expect frames[] = {{true, 0}, {true, 0}, {false, 2}, {false, 2}};
+    for (const Expect& f : frames) {
+        m.Step();
+        EXPECT_EQ(m.e.Walking, f.walking);
+        EXPECT_EQ(m.e.Pose, f.pose);
+        EXPECT_TRUE(m.e.InAir);
+    }
+    EXPECT_GT(m.e.PlayerY, 224);
+}
+
+TEST(PlayerMotion, StartsOutsideTheMarginsArePulledInOnlyFromLeftAndTop) {
+    Motion m;
+    m.Place(0, 0);
+    m.e.InAir = true;
+    std::vector<int> xs, ys;
+    for (int i = 0; i < 4; ++i) { m.Step(); xs.push_back(m.e.PlayerX); ys.push_back(m.e.PlayerY); }
+    EXPECT_EQ(xs, (std::vector<int>{32, 64, 96, 96}));
+    EXPECT_EQ(ys[0], 32);
+    EXPECT_EQ(ys[1], 64);
+    EXPECT_EQ(ys[2], 96);
+
+    Motion right;
+    right.Place(416, 224);  // beyond the right margin 384: snaps to its own cell and stays there
+    for (int i = 0; i < 3; ++i) right.Step();
+    EXPECT_EQ(right.e.PlayerX, 416);
+}
+
+TEST(PlayerMotion, WalkPhaseFollowsTheFrameCounter) {
+    Motion m;
+    m.Hold(m.e.KeyRight);
+    for (int i = 0; i < 16; ++i) {
+        int count = m.e.FrameCount;
+        m.Step();
+        ASSERT_TRUE(m.e.Walking);
+        EXPECT_EQ(m.e.PlayerFrame, (count % 8) < 4 ? 3 : 4) << "frame " << count;
+    }
+}
+
+TEST(PlayerMotion, SensorFailuresEndTheStepAndKeepEarlierChanges) {
+    // A start in the last column: the first move right reads past the grid.
+    auto rows = FlatMap();
+    Motion m(rows);
+    m.Place(480, 224);
+    m.Hold(m.e.KeyRight);
+    EXPECT_THROW(m.Step(), state::FrameFailure);
+    EXPECT_EQ(m.e.PlayerX, 481);
+    EXPECT_EQ(m.e.SpeedX, 1);
+
+    Motion zero;
+    zero.e.Game.AnimInterval = 0;
+    zero.Hold(zero.e.KeyRight);
+    EXPECT_THROW(zero.Step(), state::FrameFailure);
+}
+
+TEST(PlayerMotion, UncontrolledStepDriftsAndBrakesOnlyOnLanding) {
+    Motion m;
+    m.e.SpeedX = 4;
+    m.e.PlayerFrame = 6;
+    m.Hold(m.e.KeyLeft);  // keys are not read
+    std::vector<int> speeds;
+    for (int i = 0; i < 6; ++i) { m.Step(false); speeds.push_back(m.e.SpeedX); }
+    EXPECT_EQ(speeds, (std::vector<int>{4, 3, 3, 2, 2, 1}));
+    EXPECT_EQ(m.e.PlayerX, 160 + 4 + 4 + 3 + 3 + 2 + 2);
+    EXPECT_EQ(m.e.PlayerFrame, 6);
+    EXPECT_EQ(m.e.PlayerY, 224);
+
+    // No side or top margin: the player drifts left of 96 and rises above it.
+    Motion drift;
+    drift.Place(100, 100);
+    drift.e.SpeedX = -8;
+    drift.e.SpeedY = -10;
+    drift.Step(false);
+    EXPECT_EQ(drift.e.PlayerX, 92);
+    EXPECT_EQ(drift.e.PlayerY, 90);
+}
+
+}  // namespace
+}  // namespace lf
