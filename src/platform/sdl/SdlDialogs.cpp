@@ -133,6 +133,22 @@ std::string FitFromEnd(TextRenderer* text, const std::string& ansi, int width) {
     return "...";
 }
 
+class ShownForBox {
+public:
+    explicit ShownForBox(SdlWindow& window) : window_(window), wasHidden_(!window.IsShown()) {
+        if (wasHidden_) window_.Show();
+    }
+    ~ShownForBox() {
+        if (wasHidden_ && window_.IsOpen()) window_.Hide();
+    }
+    ShownForBox(const ShownForBox&) = delete;
+    ShownForBox& operator=(const ShownForBox&) = delete;
+
+private:
+    SdlWindow& window_;
+    bool wasHidden_;
+};
+
 bool IsDismissKey(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
     switch (event.key.keysym.scancode) {
@@ -228,6 +244,7 @@ Surface DrawMessageBox(const Surface& background, TextRenderer* text, const std:
 void SdlDialogs::MessageBox(const std::string& caption, const std::string& message, BoxIcon icon) {
     if (!window_.IsOpen()) return;
     window_.DeliverPending();
+    ShownForBox shown(window_);
     int ok[4];
     Surface box = DrawMessageBox(window_.Presented(), text_, caption, message, icon, ok);
     window_.ShowPicture(box);
@@ -252,6 +269,7 @@ std::string SdlDialogs::ChooseOpenFile(const std::string& title, const std::stri
                                        const std::string& pattern, const std::string& initialDir) {
     if (!window_.IsOpen()) return {};
     window_.DeliverPending();
+    ShownForBox shown(window_);
     // The program's directory arrives as a native path; a code-page path is taken too.
     std::error_code ec;
     std::string dir = initialDir;

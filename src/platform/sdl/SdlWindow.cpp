@@ -94,6 +94,12 @@ void SdlWindow::Show() {
     Render();
 }
 
+bool SdlWindow::IsShown() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
+
+void SdlWindow::Hide() {
+    if (window_) SDL_HideWindow(window_);
+}
+
 void SdlWindow::SetTitle(const std::string& ansiTitle) {
     if (window_) SDL_SetWindowTitle(window_, AnsiToUtf8(ansiTitle).c_str());
 }

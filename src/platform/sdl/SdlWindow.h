@@ -46,6 +46,9 @@ public:
     // Window coordinates of the mouse to picture coordinates; false outside the picture.
     bool ToPicture(int windowX, int windowY, int& pictureX, int& pictureY) const;
     void ToggleFullscreen();
+    // A box may open before start-up shows the window: it is shown for the box, then hidden again.
+    bool IsShown() const;
+    void Hide();
 
 private:
     void Render();
