@@ -1,0 +1,392 @@
+#include "game/LoadGame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "GameFixtures.h"
+#include "game/StartRound.h"
+#include "platform/CodePage.h"
+#include "platform/Random.h"
+#include "platform/Sound.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace fs = std::filesystem;
+using lf::game::LoadGame;
+using lf::platform::Utf8ToAnsi;
+using lf::testing::Game;
+using lf::testing::Header;
+using lf::testing::TileColor;
+using lf::testing::WriteFile;
+using lf::testing::WriteTileset;
+
+namespace {
+
+struct Box {
+    std::string caption, text;
+};
+
+class RecordingDialogs : public lf::platform::Dialogs {
+public:
+    void MessageBox(const std::string& caption, const std::string& text, lf::platform::BoxIcon icon) override {
+        EXPECT_EQ(icon, lf::platform::BoxIcon::Warning);
+        boxes.push_back({caption, text});
+    }
+    std::string ChooseOpenFile(const std::string& title, const std::string& filterName, const std::string& pattern,
+                               const std::string& initialDir) override {
+        asked.push_back(title + "|" + filterName + "|" + pattern + "|" + initialDir);
+        return answer;
+    }
+    std::vector<Box> boxes;
+    std::vector<std::string> asked;
+    std::string answer;
+};
+
+class RecordingSound : public lf::platform::SoundService {
+public:
+    std::string Send(const std::string& command) override {
+        commands.push_back(command);
+        return {};
+    }
+    std::vector<std::string> commands;
+};
+
+class LoadGameTest : public ::testing::Test {
+protected:
+    LoadGameTest() : backend(lf::platform::BackendOptions{}) {
+        e.io = backend.GetServices();
+        e.io.dialogs = &dialogs;
+        e.io.sound = &sound;
+        e.io.random = &random;
+        e.ProgramDir = dir().string();
+        e.SystemDir = (dir() / "system").string();
+    }
+
+    const fs::path& dir() const { return temp.path(); }
+
+    // A game folder with a tileset and the given game file; returns the path of the .lfa.
+    std::string Write(const std::string& folder, const std::string& text, bool tileset = true) {
+        fs::path gameDir = dir() / folder;
+        fs::create_directories(gameDir);
+        if (tileset) WriteTileset(gameDir / "tiles.bmp");
+        WriteFile(gameDir / "game.lfa", text);
+        return (gameDir / "game.lfa").string();
+    }
+
+    // Loads a first, valid game: 5 x 4 cells, start at (1, 2), one bouncer, two walkers.
+    std::string LoadFirst() {
+        std::string path = Write("first", Game({"0202020202", "0004050500", "0001000600", "0202020202"}, "First"));
+        LoadGame(e, path);
+        EXPECT_EQ(e.GameLoaded, 1);
+        EXPECT_TRUE(dialogs.boxes.empty());
+        return path;
+    }
+
+    std::string BoxText() const { return dialogs.boxes.empty() ? "" : dialogs.boxes.back().text; }
+
+    lf::testing::TempDir temp;
+    lf::platform::HeadlessBackend backend;
+    RecordingDialogs dialogs;
+    RecordingSound sound;
+    lf::platform::SeededRandom random{7};
+    lf::state::Engine e;
+};
+
+// What a failed load must leave alone.
+struct Snapshot {
+    explicit Snapshot(const lf::state::Engine& e)
+        : title(e.Game.GameTitle), mapData(e.Game.MapData), startX(e.Game.StartX), startY(e.Game.StartY),
+          bouncerLast(e.BouncerLast), walkerLast(e.WalkerLast), bouncerAlive(e.BouncerAlive),
+          walkerState(e.WalkerState), bouncerHomeX(e.BouncerHomeX), walkerHomeX(e.WalkerHomeX),
+          window(e.WindowTitle), loaded(e.GameLoaded), cursor(e.MenuCursor), colors(e.Colors),
+          tileset(e.Picture3), picture4(e.Picture4), columns(e.Picture2.Columns()), rows(e.Picture2.Rows()) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) tiles.push_back(e.Picture2.TileAt(c, r));
+    }
+    bool operator==(const Snapshot&) const = default;
+
+    std::string title;
+    std::vector<int16_t> mapData;
+    int16_t startX, startY, bouncerLast, walkerLast;
+    std::array<int16_t, 50> bouncerAlive;
+    std::array<int16_t, 100> walkerState;
+    std::array<int16_t, 50> bouncerHomeX;
+    std::array<float, 100> walkerHomeX;
+    std::string window;
+    int16_t loaded, cursor;
+    std::array<uint32_t, 7> colors;
+    std::shared_ptr<const lf::platform::Surface> tileset;
+    lf::platform::Surface picture4;
+    int columns, rows;
+    std::vector<int16_t> tiles;
+};
+
+std::string Row(int columns, const std::string& cell) {
+    std::string line;
+    for (int i = 0; i < columns; ++i) line += cell;
+    return line;
+}
+
+}  // namespace
+
+TEST_F(LoadGameTest, SuccessfulLoadSetsTheWholeGame) {
+    std::string path = LoadFirst();
+    EXPECT_EQ(e.Game.GamePath, path);
+    EXPECT_EQ(e.Game.GameDir, (dir() / "first").string() + "/");
+    EXPECT_EQ(e.Game.StartX, 32);
+    EXPECT_EQ(e.Game.StartY, 64);
+    EXPECT_EQ(e.BouncerLast, 0);
+    EXPECT_EQ(e.BouncerAlive[0], 1);
+    EXPECT_EQ(e.BouncerHomeX[0], 32);
+    EXPECT_EQ(e.BouncerHomeY[0], 32);
+    EXPECT_EQ(e.WalkerLast, 1);
+    EXPECT_EQ(e.WalkerState[1], 1);
+    EXPECT_EQ(e.WalkerState[2], 0);
+    EXPECT_FLOAT_EQ(e.WalkerHomeX[1], 96);
+    EXPECT_FLOAT_EQ(e.WalkerHomeY[1], 32);
+    EXPECT_EQ(e.Picture2.Columns(), 5);
+    EXPECT_EQ(e.Picture2.OuterWidth(), 5 * 32 + 4);
+    EXPECT_EQ(e.Picture2.OuterHeight(), 4 * 32 + 4);
+    // Tiles by cell value: walls 12, start/bouncer/walker/empty 11, goal 14.
+    EXPECT_EQ(e.Picture2.TileAt(0, 0), 12);
+    EXPECT_EQ(e.Picture2.TileAt(2, 1), 11);
+    EXPECT_EQ(e.Picture2.TileAt(3, 2), 14);
+    uint32_t pixel = 0;
+    e.Picture2.ReadRow(3 * 32 + 5, 2 * 32 + 5, 1, &pixel);
+    EXPECT_EQ(pixel, TileColor(14));
+    EXPECT_EQ(e.Picture3->Width(), 512);
+    EXPECT_EQ(e.WindowTitle, "First");
+    EXPECT_EQ(backend.window.Title(), "First");
+    EXPECT_EQ(e.Picture4.Width(), 64);
+    EXPECT_EQ(e.Picture4.Get(40, 10), TileColor(11));
+    EXPECT_EQ(e.FillColor, e.Colors[6]);
+    EXPECT_EQ(e.MenuCursor, 0);
+    // No extension block: no menu sounds; no bgm.mid on disk: no music.
+    std::string gameDir = e.Game.GameDir;
+    EXPECT_EQ(sound.commands, (std::vector<std::string>{
+                                  "open \"" + gameDir + "jump.wav\" alias SFX_Jump",
+                                  "open \"" + gameDir + "enemy.wav\" alias SFX_Enemy",
+                                  "open \"" + gameDir + "clear.wav\" alias SFX_Clear",
+                                  "open \"" + gameDir + "over.wav\" alias SFX_GameOver",
+                              }));
+}
+
+TEST_F(LoadGameTest, TileForEveryCellValue) {
+    LoadGame(e, Write("g", Game({"000102030405060708091099-1"})));
+    ASSERT_EQ(e.GameLoaded, 1);
+    const int16_t expected[] = {11, 11, 12, 13, 11, 11, 14, 12, 13, 14, 15, 104, 4};
+    for (int c = 0; c < 13; ++c) EXPECT_EQ(e.Picture2.TileAt(c, 0), expected[c]) << c;
+}
+
+TEST_F(LoadGameTest, ExtensionOpensMenuSoundsAndSetsPalette) {
+    std::string ext = "16\r\n1,0\r\n";
+    for (int i = 0; i < 7; ++i) ext += std::to_string(10 * i) + ",0,0\r\n";
+    ext += "5,11,16,9\r\nsel.wav,ok.wav\r\n";
+    LoadGame(e, Write("g", Game({"0102"}, "T", ext)));
+    ASSERT_EQ(e.GameLoaded, 1);
+    EXPECT_EQ(e.Colors[6], lf::state::RGB(60, 0, 0));
+    EXPECT_EQ(e.FillColor, lf::state::RGB(60, 0, 0));
+    ASSERT_EQ(sound.commands.size(), 6u);
+    EXPECT_EQ(sound.commands[4], "open \"" + e.Game.GameDir + "sel.wav\" alias SFX_Select");
+    EXPECT_EQ(sound.commands[5], "open \"" + e.Game.GameDir + "ok.wav\" alias SFX_Accept");
+}
+
+TEST_F(LoadGameTest, SecondLoadClosesEverySoundFirst) {
+    LoadFirst();
+    sound.commands.clear();
+    LoadGame(e, Write("second", Game({"0102"}, "Second")));
+    ASSERT_EQ(e.WindowTitle, "Second");
+    std::vector<std::string> expected;
+    for (const char* alias : lf::platform::AliasOrder) expected.push_back(std::string("close ") + alias);
+    ASSERT_GE(sound.commands.size(), expected.size() + 4);
+    EXPECT_EQ(std::vector<std::string>(sound.commands.begin(), sound.commands.begin() + 9), expected);
+    EXPECT_EQ(sound.commands[9].rfind("open ", 0), 0u);
+}
+
+TEST_F(LoadGameTest, MusicOpensOnlyWhenTheStoredNameMatchesExactly) {
+    struct Case {
+        const char* onDisk;
+        const char* named;
+        bool opens;
+    } cases[] = {
+        {"bgm.mid", "bgm.mid", true},       {"BGM.MID", "bgm.mid", false}, {"BGM.MID", "BGM.MID", true},
+        {"music/bgm.mid", "music\\bgm.mid", false}, {"bgm.mid", "*.mid", false}, {"bgm.mid", "bgm.mi?", false},
+        {"bgm.mid", "", false},             {"other.mid", "bgm.mid", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        std::string folder = "m" + std::to_string(n++);
+        std::string text = Header(1, 2, "T", "tiles.bmp", c.named) + "0102\r\n";
+        std::string path = Write(folder, text);
+        WriteFile(dir() / folder / c.onDisk, "MThd");
+        sound.commands.clear();
+        LoadGame(e, path);
+        ASSERT_EQ(e.Game.GamePath, path);
+        bool opened = !sound.commands.empty() && sound.commands.back().find("alias BGM_Game") != std::string::npos;
+        EXPECT_EQ(opened, c.opens) << c.onDisk << " named " << c.named;
+        if (c.opens) {
+            EXPECT_EQ(e.Game.BgmFile, e.Game.GameDir + c.named);
+        }
+    }
+}
+
+TEST_F(LoadGameTest, NamesResolveWhateverTheLetterCaseAndSeparator) {
+    fs::create_directories(dir() / "g" / "Art");
+    WriteTileset(dir() / "g" / "Art" / "Tiles.BMP");
+    std::string path = Write("g", Header(1, 2, "T", "art\\tiles.bmp") + "0102\r\n", false);
+    LoadGame(e, path);
+    EXPECT_EQ(e.GameLoaded, 1) << BoxText();
+    // The game file itself, named in other letter case and with backslashes.
+    LoadFirst();
+    std::string upper = dir().string() + "\\FIRST\\Game.LFA";
+    LoadGame(e, upper);
+    EXPECT_EQ(e.Game.GameDir, dir().string() + "\\FIRST\\");
+    EXPECT_TRUE(dialogs.boxes.empty()) << BoxText();
+}
+
+TEST_F(LoadGameTest, QuotedPathLoadsLikeThePlainOne) {
+    std::string path = Write("with space", Game({"0102"}, "Quoted"));
+    LoadGame(e, "\"" + path + "\"");
+    EXPECT_EQ(e.WindowTitle, "Quoted");
+    EXPECT_EQ(e.Game.GamePath, path);
+}
+
+TEST_F(LoadGameTest, EnemyLimitsAndColumnLimit) {
+    struct Case {
+        std::string grid;
+        int columns;
+        int number;  // 0: loads
+    } cases[] = {
+        {Row(50, "04") + Row(100, "05"), 150, 0},
+        {Row(51, "04"), 51, lf::game::FailTooManyBouncers},
+        {Row(101, "05"), 101, lf::game::FailTooManyWalkers},
+        {Row(1023, "02"), 1023, 0},
+        {Row(1024, "02"), 1024, lf::game::FailTooManyColumns},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        dialogs.boxes.clear();
+        auto outcome = lf::game::LoadGameOutcome(e, Write("c" + std::to_string(n++), Header(1, c.columns) + c.grid));
+        EXPECT_EQ(outcome.number, c.number) << c.columns;
+        EXPECT_EQ(dialogs.boxes.size(), c.number ? 1u : 0u);
+        if (c.number == 0) {
+            EXPECT_EQ(e.Picture2.Columns(), c.columns);
+        }
+    }
+    LoadGame(e, Write("both", Header(1, 150) + Row(50, "04") + Row(100, "05")));
+    EXPECT_EQ(e.BouncerLast, 49);
+    EXPECT_EQ(e.WalkerLast, 99);
+}
+
+TEST_F(LoadGameTest, StartCells) {
+    LoadGame(e, Write("two", Game({"010000", "000001"})));
+    EXPECT_EQ(e.Game.StartX, 64);
+    EXPECT_EQ(e.Game.StartY, 32);
+    LoadGame(e, Write("none", Game({"0000", "0202"})));
+    ASSERT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(e.Game.StartX, 64);
+    EXPECT_EQ(e.Game.StartY, 32);
+}
+
+TEST_F(LoadGameTest, RowLimitOfStartAndBouncerCells) {
+    std::vector<std::string> grid(1025, "00");
+    grid[1023] = "01";
+    LoadGame(e, Write("ok", Game(grid)));
+    EXPECT_EQ(e.Game.StartY, 1023 * 32) << BoxText();
+    // Row 1024 is beyond what a 16-bit position holds; walkers keep real positions.
+    grid[1024] = "05";
+    LoadGame(e, Write("walker", Game(grid)));
+    EXPECT_FLOAT_EQ(e.WalkerHomeY[0], 1024 * 32);
+    grid[1024] = "01";
+    EXPECT_EQ(lf::game::LoadGameOutcome(e, Write("start", Game(grid))).number, lf::game::FailStartTooLow);
+    grid[1024] = "04";
+    EXPECT_EQ(lf::game::LoadGameOutcome(e, Write("bouncer", Game(grid))).number, lf::game::FailBouncerTooLow);
+}
+
+TEST_F(LoadGameTest, DialogChoosesOrCancels) {
+    LoadFirst();
+    Snapshot before(e);
+    size_t commands = sound.commands.size();
+    dialogs.answer = "";
+    LoadGame(e, "");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0], Utf8ToAnsi("ゲームを開く|Leapforgeゲーム(*.lfa)|*.lfa|") + e.ProgramDir);
+    EXPECT_TRUE(Snapshot(e) == before);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(sound.commands.size(), commands);
+
+    dialogs.answer = Write("chosen", Game({"0102"}, "Chosen"));
+    LoadGame(e, "");
+    EXPECT_EQ(e.WindowTitle, "Chosen");
+}
+
+TEST_F(LoadGameTest, JapaneseTitleAndUtf8File) {
+    std::string utf8Title = "草原\xE3\x81\xA7";
+    LoadGame(e, Write("jp", "\xEF\xBB\xBF" + Game({"0102"}, utf8Title)));
+    EXPECT_EQ(e.WindowTitle, Utf8ToAnsi(utf8Title));
+    EXPECT_EQ(backend.window.Title(), Utf8ToAnsi(utf8Title));
+}
+
+// Every failure: one box "エラー" with "<number> ： <description>", and the previous game as it was.
+TEST_F(LoadGameTest, EveryFailureKeepsThePreviousGame) {
+    using namespace lf::game;
+    struct Case {
+        std::string folder;     // empty: no game folder written
+        std::string text;
+        bool tileset;
+        std::string path;       // empty: the folder's game.lfa
+        int number;
+        std::string mentions;   // UTF-8, part of the description
+    };
+    Case cases[] = {
+        {"", "", false, "nofolder.lfa", FailPathWithoutFolder, "フォルダ"},
+        {"", "", false, "/", FailPathWithoutFolder, "フォルダ"},
+        {"", "", false, "\"", FailPathWithoutFolder, "フォルダ"},
+        {"", "", false, "@/missing/game.lfa", FailGameFileNotOpened, "開けません"},
+        {"", "", false, "@/", FailGameFileNotOpened, "開けません"},
+        {"f1", "\"T\",note,tiles.bmp\r\n", true, "", FailHeaderEnd, "2行目"},
+        {"f2", Header(5, 2) + "0102\r\n", true, "", FailGridEnd, "5行ですが、1行しかありません（3行目）"},
+        {"f3", Game({"0102"}, "T", "16\r\n1,0\r\n0,0,0\r\n"), true, "", FailExtensionEnd, "6行目"},
+        {"f4", Game({"0102"}, "T", "16\r\n1,0\r\n256,0,0\r\n"), true, "", FailValueOutOfRange, "5行目"},
+        {"f5", "T,n,tiles.bmp,1,1,x,2,a,b,c,d,e\r\n0102\r\n", true, "", FailRowsNotNumeric, "1行目"},
+        {"f6", Header(0, 2), true, "", FailRowsBelowOne, "行数"},
+        {"f7", Header(1, 0) + "\r\n", true, "", FailColumnsBelowOne, "列数"},
+        {"f8", Header(1, 1024) + "\r\n", true, "", FailTooManyColumns, "1024列"},
+        {"f9", Game({"0102"}), false, "", FailTilesetMissing, "tiles.bmp"},
+        {"f10", Game({"0102"}), false, "", FailTilesetUnreadable, "tiles.bmp"},
+        {"f11", Game({Row(51, "04")}), true, "", FailTooManyBouncers, "2行目、51列目"},
+        {"f12", Game({Row(101, "05")}), true, "", FailTooManyWalkers, "101列目"},
+    };
+    LoadFirst();
+    Snapshot before(e);
+    for (const auto& c : cases) {
+        std::string path = c.path;
+        if (!c.folder.empty()) path = Write(c.folder, c.text, c.tileset);
+        if (path.rfind("@", 0) == 0) path = dir().string() + path.substr(1);
+        if (c.number == FailTilesetUnreadable) WriteFile(dir() / c.folder / "tiles.bmp", "not a picture");
+        dialogs.boxes.clear();
+        sound.commands.clear();
+        LoadGame(e, path);
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << path;
+        EXPECT_EQ(dialogs.boxes[0].caption, Utf8ToAnsi("エラー"));
+        std::string prefix = std::to_string(c.number) + Utf8ToAnsi(" ： ");
+        EXPECT_EQ(dialogs.boxes[0].text.substr(0, prefix.size()), prefix) << lf::platform::AnsiToUtf8(BoxText());
+        EXPECT_NE(dialogs.boxes[0].text.find(Utf8ToAnsi(c.mentions)), std::string::npos)
+            << lf::platform::AnsiToUtf8(BoxText());
+        EXPECT_TRUE(sound.commands.empty()) << path;
+        EXPECT_TRUE(Snapshot(e) == before) << path;
+    }
+    // The previous game still starts a round.
+    lf::game::StartRound(e, false);
+    EXPECT_EQ(e.PlayerX, 32);
+    EXPECT_EQ(e.PlayerY, 64);
+}
+
+TEST_F(LoadGameTest, FailureBeforeAnyGameLeavesNoneLoaded) {
+    LoadGame(e, Write("bad", Header(3, 2) + "0102\r\n"));
+    EXPECT_EQ(e.GameLoaded, 0);
+    EXPECT_EQ(e.WindowTitle, "Leapforge");
+    EXPECT_EQ(e.Picture4.Width(), 32);
+    EXPECT_EQ(BoxText().substr(0, 1), "5");
+}
