@@ -39,7 +39,7 @@ SoundLength Wave(const std::string& b) {
             if (byteRate == 0) return {};
             // A data size beyond the file (streams written without a final size) counts what is there.
             uint64_t present = std::min<uint64_t>(size, b.size() - (at + 8));
-            return {true, static_cast<int64_t>(present * 1000 / byteRate)};
+            return {true, static_cast<int64_t>((present * 1000 + byteRate / 2) / byteRate)};
         }
         at += 8 + static_cast<size_t>(size) + (size & 1);
     }

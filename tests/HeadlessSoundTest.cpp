@@ -1,0 +1,187 @@
+#include "platform/headless/HeadlessSound.h"
+
+#include <gtest/gtest.h>
+
+#include "SoundFixtures.h"
+#include "platform/headless/SoundLength.h"
+#include "platform/headless/VirtualClock.h"
+
+namespace lf::platform {
+namespace {
+
+using lf::testing::Be;
+using lf::testing::EndOfTrack;
+using lf::testing::Le;
+using lf::testing::NoteOn;
+using lf::testing::Smf;
+using lf::testing::Tempo;
+using lf::testing::Track;
+using lf::testing::Vlq;
+
+class HeadlessSoundTest : public ::testing::Test {
+protected:
+    HeadlessSoundTest() : dir_("headless-sound") {
+        lf::testing::WriteFile(dir_ / "Half.wav", lf::testing::WavTone(500));
+        lf::testing::WriteFile(dir_ / "long.wav", lf::testing::WavTone(2000));
+        lf::testing::WriteFile(dir_ / "tune.mid", lf::testing::MidiNote(1500));
+        lf::testing::WriteFile(dir_ / "broken.wav", std::string("RIFF\x04\x00\x00\x00WAVE", 12));
+    }
+    std::string Open(const std::string& file, const std::string& alias) {
+        return sound_.Send("open \"" + dir_ / file + "\" alias " + alias);
+    }
+    std::string Status(const std::string& alias) { return sound_.Send("status " + alias + " mode"); }
+
+    lf::testing::TempDir dir_;
+    VirtualClock clock_;
+    HeadlessSound sound_{clock_};
+};
+
+TEST_F(HeadlessSoundTest, ASoundPlaysForItsFilesLengthThenStops) {
+    Open("Half.wav", "SFX_Jump");
+    Open("tune.mid", "BGM_Game");
+    EXPECT_EQ(Status("SFX_Jump"), "stopped");  // not played since it was opened
+    sound_.Send("play SFX_Jump from 0");
+    sound_.Send("play BGM_Game from 0");
+    clock_.Advance(499);
+    EXPECT_EQ(Status("SFX_Jump"), "playing");
+    clock_.Advance(1);
+    EXPECT_EQ(Status("SFX_Jump"), "stopped");
+    EXPECT_EQ(Status("BGM_Game"), "playing");  // aliases keep time independently
+    clock_.Advance(1000);
+    EXPECT_EQ(Status("BGM_Game"), "stopped");
+}
+
+TEST_F(HeadlessSoundTest, PlayFromZeroRestartsAndPauseKeepsThePosition) {
+    Open("Half.wav", "A");
+    sound_.Send("play A from 0");
+    clock_.Advance(400);
+    sound_.Send("play A from 0");  // cut off and started again
+    clock_.Advance(400);
+    EXPECT_EQ(Status("A"), "playing");
+
+    sound_.Send("pause A notify");
+    clock_.Advance(10000);
+    EXPECT_EQ(Status("A"), "paused");
+    sound_.Send("play A notify");  // continues at 400 ms
+    clock_.Advance(99);
+    EXPECT_EQ(Status("A"), "playing");
+    clock_.Advance(1);
+    EXPECT_EQ(Status("A"), "stopped");
+
+    // A paused sound played "from 0" starts again from its beginning.
+    sound_.Send("play A from 0");
+    clock_.Advance(300);
+    sound_.Send("pause A notify");
+    sound_.Send("play A from 0");
+    clock_.Advance(499);
+    EXPECT_EQ(Status("A"), "playing");
+}
+
+TEST_F(HeadlessSoundTest, StopRewindsAndPauseOfAStoppedSoundDoesNothing) {
+    Open("Half.wav", "A");
+    sound_.Send("play A from 0");
+    clock_.Advance(300);
+    sound_.Send("stop A notify");
+    EXPECT_EQ(Status("A"), "stopped");
+    sound_.Send("pause A notify");
+    EXPECT_EQ(Status("A"), "stopped");
+    sound_.Send("play A notify");  // from the beginning: the stop rewound it
+    clock_.Advance(499);
+    EXPECT_EQ(Status("A"), "playing");
+}
+
+TEST_F(HeadlessSoundTest, OpeningAnOpenAliasKeepsTheEarlierFile) {
+    Open("Half.wav", "A");
+    Open("long.wav", "a");  // aliases ignore letter case
+    sound_.Send("play A from 0");
+    clock_.Advance(500);
+    EXPECT_EQ(Status("A"), "stopped");
+}
+
+TEST_F(HeadlessSoundTest, MissingOrUnplayableFilesBindNothing) {
+    Open("absent.wav", "A");
+    Open("broken.wav", "B");
+    for (const char* alias : {"A", "B", "Never"}) {
+        SCOPED_TRACE(alias);
+        EXPECT_FALSE(sound_.IsBound(alias));
+        EXPECT_EQ(sound_.Send(std::string("play ") + alias + " from 0"), "");
+        EXPECT_EQ(Status(alias), "");  // no reply: the play frame's restart test then stays quiet
+    }
+}
+
+TEST_F(HeadlessSoundTest, CloseFreesTheAliasForAnotherFile) {
+    Open("Half.wav", "A");
+    Open("tune.mid", "B");
+    sound_.Send("play A from 0");
+    sound_.Send("close A");
+    EXPECT_EQ(Status("A"), "");
+    Open("long.wav", "A");
+    sound_.Send("play A from 0");
+    clock_.Advance(1999);
+    EXPECT_EQ(Status("A"), "playing");
+    sound_.Send("close all");
+    EXPECT_FALSE(sound_.IsBound("A"));
+    EXPECT_FALSE(sound_.IsBound("B"));
+}
+
+TEST_F(HeadlessSoundTest, FileNamesAreFoundWhateverTheirCaseAndSeparators) {
+    std::string path = dir_ / "HALF.WAV";
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    sound_.Send("open \"" + path + "\" alias A");
+    EXPECT_TRUE(sound_.IsBound("A"));
+}
+
+std::string OggPage(uint64_t granule, const std::string& packet) {
+    std::string page = "OggS" + std::string(1, '\0') + std::string(1, '\x02') + Le(granule & 0xFFFFFFFF, 4) +
+                       Le(granule >> 32, 4) + Le(1, 4) + Le(0, 4) + Le(0, 4) + std::string(1, '\x01') +
+                       std::string(1, static_cast<char>(packet.size()));
+    return page + packet;
+}
+
+struct LengthCase {
+    const char* name;
+    std::string bytes;
+    bool playable;
+    int64_t ms;
+};
+
+TEST(SoundLength, ReadsTheLengthOfEachFormat) {
+    const std::string vorbisId = std::string("\x01vorbis", 7) + Le(0, 4) + "\x01" + Le(44100, 4) + std::string(12, '\0');
+    const std::string opusHead = "OpusHead" + std::string("\x01\x02", 2) + Le(312, 2) + Le(48000, 4) + std::string(3, '\0');
+    const std::string notes = NoteOn(0, 60, 100) + NoteOn(480, 60, 0);
+    const LengthCase cases[] = {
+        {"wav", lf::testing::WavTone(750, 11025), true, 750},
+        {"wav without format", "RIFF" + Le(12, 4) + "WAVEdata" + Le(4, 4) + "abcd", false, 0},
+        {"wav cut short", lf::testing::WavTone(1000).substr(0, 44 + 8000), true, 500},
+        {"midi at the default tempo", Smf(0, 480, {Track(notes + EndOfTrack(0))}), true, 500},
+        {"midi with a tempo change",
+         Smf(0, 480, {Track(Tempo(0, 500000) + NoteOn(0, 60, 100) + Tempo(960, 250000) + NoteOn(960, 60, 0) +
+                            EndOfTrack(0))}),
+         true, 1500},
+        {"midi tempo track and a longer note track",
+         Smf(1, 480, {Track(Tempo(0, 1000000) + EndOfTrack(0)), Track(notes + EndOfTrack(480))}), true, 2000},
+        {"midi patterns played in turn", Smf(2, 480, {Track(notes + EndOfTrack(0)), Track(notes + EndOfTrack(0))}),
+         true, 1000},
+        {"midi in time code", Smf(0, 0xE728, {Track(NoteOn(0, 60, 100) + NoteOn(1500, 60, 0) + EndOfTrack(0))}), true,
+         1500},
+        {"midi cut inside an event",
+         Smf(0, 480, {Track(notes + EndOfTrack(0))}).substr(0, 14 + 8 + 4 + 3 + 1), true, 0},
+        {"midi without tracks", Smf(0, 480, {}), false, 0},
+        {"midi of no division", Smf(0, 0, {Track(EndOfTrack(0))}), false, 0},
+        {"rmid", "RIFF" + Le(0, 4) + "RMIDdata" + Le(0, 4) + Smf(0, 480, {Track(notes + EndOfTrack(0))}), true, 500},
+        {"ogg vorbis", OggPage(0, vorbisId) + OggPage(88200, "x"), true, 2000},
+        {"ogg opus", OggPage(0, opusHead) + OggPage(48000 + 312, "x"), true, 1000},
+        {"unknown format", "ID3\x03 something else", true, FallbackSoundMs},
+        {"empty", "", false, 0},
+    };
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundLength length = SoundLengthOf(c.bytes);
+        EXPECT_EQ(length.playable, c.playable);
+        if (c.playable) EXPECT_EQ(length.ms, c.ms);
+    }
+}
+
+}  // namespace
+}  // namespace lf::platform

@@ -1,0 +1,91 @@
+// Tiny sound files built in memory: WAV tones, Standard MIDI Files, Ogg page headers.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace lf::testing {
+
+inline std::string Le(uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+inline std::string Be(uint32_t value, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A 16-bit mono tone of `ms` milliseconds (a square wave, loud enough to find in a recording).
+inline std::string WavTone(int ms, int rate = 8000) {
+    int samples = rate * ms / 1000;
+    std::string data;
+    for (int i = 0; i < samples; ++i) data += Le(static_cast<uint16_t>((i / 10) % 2 ? 12000 : -12000), 2);
+    std::string fmt = Le(1, 2) + Le(1, 2) + Le(rate, 4) + Le(rate * 2, 4) + Le(2, 2) + Le(16, 2);
+    std::string body = "WAVE" + std::string("fmt ") + Le(16, 4) + fmt + "data" + Le(data.size(), 4) + data;
+    return "RIFF" + Le(body.size(), 4) + body;
+}
+
+inline std::string Vlq(uint32_t value) {
+    std::string out(1, static_cast<char>(value & 0x7F));
+    while (value >>= 7) out.insert(out.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    return out;
+}
+inline std::string Tempo(uint32_t delta, uint32_t microsPerQuarter) {
+    return Vlq(delta) + "\xFF\x51\x03" + Be(microsPerQuarter, 3);
+}
+inline std::string EndOfTrack(uint32_t delta) { return Vlq(delta) + std::string("\xFF\x2F\x00", 3); }
+inline std::string NoteOn(uint32_t delta, int note, int velocity) {
+    return Vlq(delta) + static_cast<char>(0x90) + static_cast<char>(note) + static_cast<char>(velocity);
+}
+inline std::string Track(const std::string& events) { return "MTrk" + Be(events.size(), 4) + events; }
+inline std::string Smf(int format, uint16_t division, const std::vector<std::string>& tracks) {
+    std::string out = "MThd" + Be(6, 4) + Be(format, 2) + Be(tracks.size(), 2) + Be(division, 2);
+    for (const std::string& track : tracks) out += track;
+    return out;
+}
+// A piano note held for `ms` milliseconds at 120 beats a minute.
+inline std::string MidiNote(int ms) {
+    uint32_t ticks = static_cast<uint32_t>(ms) * 480 / 500;
+    std::string events = Vlq(0) + std::string("\xC0\x00", 2) + NoteOn(0, 60, 110) + NoteOn(0, 64, 110) + NoteOn(0, 67, 110) +
+                         NoteOn(ticks, 60, 0) + std::string("\x00\x40\x00\x00\x43\x00", 6) + EndOfTrack(0);
+    return Smf(0, 480, {Track(events)});
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh directory of its own for one test.
+class TempDir {
+public:
+    explicit TempDir(const std::string& name) {
+        path_ = std::filesystem::temp_directory_path() /
+                ("leapforge-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    static int& counter() {
+        static int value = 0;
+        return value;
+    }
+    std::filesystem::path path_;
+};
+
+}  // namespace lf::testing
