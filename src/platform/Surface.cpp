@@ -32,8 +32,10 @@ void Surface::ReadRow(int x, int y, int count, uint32_t* out) const {
     long long first = std::clamp<long long>(0LL - x, 0, count);
     long long last = std::clamp<long long>(static_cast<long long>(width_) - x, first, count);
     std::fill(out, out + first, 0u);
-    const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
-    std::copy(row + (x + first), row + (x + last), out + first);
+    if (first < last) {
+        const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+        std::copy(row + (x + first), row + (x + last), out + first);
+    }
     std::fill(out + last, out + count, 0u);
 }
 
