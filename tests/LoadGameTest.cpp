@@ -390,3 +390,15 @@ TEST_F(LoadGameTest, FailureBeforeAnyGameLeavesNoneLoaded) {
     EXPECT_EQ(e.Picture4.Width(), 32);
     EXPECT_EQ(BoxText().substr(0, 1), "5");
 }
+
+TEST_F(LoadGameTest, SoundServiceFailuresDoNotStopTheLoad) {
+    class ThrowingSound : public lf::platform::SoundService {
+    public:
+        std::string Send(const std::string&) override { throw std::runtime_error("no device"); }
+    } throwing;
+    e.io.sound = &throwing;
+    LoadGame(e, Write("g", Game({"0102"}, "Silent", "16\r\n0,0\r\n")));
+    EXPECT_EQ(e.GameLoaded, 1);
+    EXPECT_EQ(e.WindowTitle, "Silent");
+    EXPECT_EQ(e.Picture4.Width(), 64);
+}

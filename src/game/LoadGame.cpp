@@ -174,6 +174,15 @@ int16_t TileOf(int16_t v) {
     }
 }
 
+// A sound that cannot be opened is silence, never a failure: nothing a sound service throws may
+// stop a commit half-way.
+void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
+    try {
+        platform::SoundOpen(e, file, alias);
+    } catch (const std::exception&) {
+    }
+}
+
 // Steps 5 and 7 to 16 once nothing can fail any more: the new game replaces the old one whole.
 void Commit(state::Engine& e, state::GameData g, std::shared_ptr<platform::Surface> tileset, const Objects& o) {
     e.Colors = g.Colors;
@@ -207,20 +216,25 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<platform::Surfa
     g.StartY = o.startY;
 
     // Step 11 to 13: sounds. The music opens only when the name on disk is the one written.
-    if (e.GameLoaded == 1) platform::SoundCloseAll(e);
+    if (e.GameLoaded == 1) {
+        try {
+            platform::SoundCloseAll(e);
+        } catch (const std::exception&) {
+        }
+    }
     const std::string& dir = g.GameDir;
-    platform::SoundOpen(e, dir + g.JumpSoundFile, "SFX_Jump");
-    platform::SoundOpen(e, dir + g.EnemySoundFile, "SFX_Enemy");
-    platform::SoundOpen(e, dir + g.ClearSoundFile, "SFX_Clear");
-    platform::SoundOpen(e, dir + g.GameOverSoundFile, "SFX_GameOver");
+    OpenSound(e, dir + g.JumpSoundFile, "SFX_Jump");
+    OpenSound(e, dir + g.EnemySoundFile, "SFX_Enemy");
+    OpenSound(e, dir + g.ClearSoundFile, "SFX_Clear");
+    OpenSound(e, dir + g.GameOverSoundFile, "SFX_GameOver");
     if (g.HasExtension) {
-        platform::SoundOpen(e, dir + g.SelectSoundFile, "SFX_Select");
-        platform::SoundOpen(e, dir + g.AcceptSoundFile, "SFX_Accept");
+        OpenSound(e, dir + g.SelectSoundFile, "SFX_Select");
+        OpenSound(e, dir + g.AcceptSoundFile, "SFX_Accept");
     }
     bool music = !g.BgmFile.empty() && platform::StoredFileName(platform::NativePath(dir + g.BgmFile)) == g.BgmFile;
     if (music) {
         g.BgmFile = dir + g.BgmFile;
-        platform::SoundOpen(e, g.BgmFile, "BGM_Game");
+        OpenSound(e, g.BgmFile, "BGM_Game");
     }
 
     // Step 14 to 16.

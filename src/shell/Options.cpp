@@ -27,6 +27,7 @@ std::string UsageText() {
            "  --scale N            window scale, 1 to 8 (default 2)\n"
            "  --fullscreen         start in full screen (F11 or Alt+Enter toggles)\n"
            "  --play               start a round of the named game at once\n"
+           "  --render-map FILE    write the named game's whole map as a PNG and exit\n"
            "  --codepage NAME      code page of game files, settings and saves (default CP932)\n"
            "  --headless           no window and no audio device, on a virtual clock\n"
            "  --frames N           request the window's close after N turns\n"
@@ -89,6 +90,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.fullscreen = true;
         } else if (arg == "--play") {
             options.play = true;
+        } else if (arg == "--render-map") {
+            options.renderMap = value(i);
         } else if (arg == "--") {
             rest.assign(args.begin() + static_cast<long>(i) + 1, args.end());
             break;

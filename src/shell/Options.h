@@ -22,6 +22,7 @@ struct Options {
     int scale = 2;
     bool fullscreen = false;
     bool play = false;          // load the named game and start a round at once
+    std::string renderMap;      // write the named game's whole map as this PNG and exit
     std::string commandLine;    // what follows the options, as the program's argument text
 };
 
