@@ -447,6 +447,7 @@ def tower():
     def arrow(x, y, c):
         for k in range(8):
             pic.rect(x + k, y + k, 2, 16 - 2 * k, c)
+    pic.rect(448, 64, 32, 16, (235, 228, 210))
     arrow(448, 64, ink)
     arrow(464, 64, grey)
     pic.rect(480, 64, 60, 16, (235, 228, 210))
