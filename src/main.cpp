@@ -10,6 +10,8 @@
 #include "platform/CodePage.h"
 #include "platform/Random.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "game/LoadGame.h"
+#include "game/RenderMap.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/Options.h"
 #include "shell/Runner.h"
@@ -22,6 +24,28 @@ std::string ProgramDirectory(const char* argv0) {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     return exe.parent_path().string();
+}
+
+// An author's overview: load the named game without a window and write its whole map.
+int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
+                     const lf::platform::BackendOptions& backendOptions) {
+    using namespace lf;
+    if (options.commandLine.empty()) {
+        std::cerr << "leapforge: --render-map needs a game file\n";
+        return 2;
+    }
+    platform::HeadlessBackend backend(backendOptions);
+    e.io = backend.GetServices();
+    game::LoadOutcome outcome = game::LoadGameOutcome(e, options.commandLine);
+    if (outcome.result != game::LoadOutcome::Loaded) {
+        std::cerr << "leapforge: " << platform::AnsiToUtf8(outcome.boxText) << "\n";
+        return 1;
+    }
+    if (!game::RenderMap(e, options.renderMap)) {
+        std::cerr << "leapforge: cannot write " << options.renderMap << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -47,6 +71,8 @@ int main(int argc, char** argv) {
     backendOptions.hasAnswer = options.hasAnswer;
     backendOptions.answerDialog = options.answerDialog;
     backendOptions.programDir = e.ProgramDir;
+
+    if (!options.renderMap.empty()) return RenderMapAndExit(e, options, backendOptions);
 
     std::unique_ptr<platform::Backend> backend;
     try {
