@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/ItemReader.h"
@@ -49,11 +50,9 @@ std::string SettingsText(const state::Engine& e) {
     return text;
 }
 
-bool ReadSettings(state::Engine& e) {
-    std::ifstream in(SettingsPath(e), std::ios::binary);
-    if (!in) return false;
+void ReadSettingsText(state::Engine& e, std::string text) {
     try {
-        game::ItemReader reader(in);
+        game::ItemReader reader(std::move(text));
         // Each item lands in its setting as soon as it is read, so a failure keeps the earlier ones.
         e.SoundOn = reader.ReadBoolean();
         e.BgmOn = reader.ReadBoolean();
@@ -64,6 +63,14 @@ bool ReadSettings(state::Engine& e) {
     } catch (const std::exception&) {
         // The first missing or unreadable item ends the reading; the rest keep their defaults.
     }
+}
+
+bool ReadSettings(state::Engine& e) {
+    std::ifstream in(SettingsPath(e), std::ios::binary);
+    if (!in) return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ReadSettingsText(e, std::move(text));
     return true;
 }
 

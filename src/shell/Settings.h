@@ -11,6 +11,8 @@ std::string SettingsPath(const state::Engine& e);
 std::string SettingsText(const state::Engine& e);
 // Reads the items in order; the first missing or unreadable one ends the reading. False when the file cannot be opened.
 bool ReadSettings(state::Engine& e);
+// The same from the file's content.
+void ReadSettingsText(state::Engine& e, std::string text);
 // Creates system/ when missing and replaces config.dat only once the new content is complete.
 void WriteSettings(state::Engine& e);
 

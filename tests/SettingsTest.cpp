@@ -1,0 +1,111 @@
+#include "shell/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "MenuTestSupport.h"
+
+using namespace lf;
+using namespace menutest;
+
+namespace {
+
+struct SettingsTest : MenuFixture {
+    std::string Written() { return ReadFile(shell::SettingsPath(e)); }
+    std::vector<int16_t> Keys() const {
+        return {e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave};
+    }
+};
+
+const std::vector<int16_t> DefaultKeys = {32, 88, 37, 39, 40, 38, 81, 82};
+
+}  // namespace
+
+TEST_F(SettingsTest, WrittenForm) {
+    EXPECT_EQ(shell::SettingsText(e), "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n");
+    e.SoundOn = false;
+    e.KeyJump = -5;
+    e.KeySave = 0;
+    e.KeyPause = 32767;
+    // Written unchanged: code-page bytes as they are, a quote not escaped.
+    e.StartupGame = platform::Utf8ToAnsi("ゲーム\"1.lfa");
+    EXPECT_EQ(shell::SettingsText(e),
+              "#FALSE#,#TRUE#,-5,88,37,39,40,38,32767,0,\"" + platform::Utf8ToAnsi("ゲーム\"1.lfa") + "\"\r\n");
+}
+
+TEST_F(SettingsTest, ReadingStopsAtTheFirstMissingOrUnreadableItem) {
+    struct Case {
+        const char* text;
+        bool soundOn, bgmOn;
+        std::vector<int16_t> keys;
+        std::string startup;
+    };
+    const Case cases[] = {
+        {"", true, true, DefaultKeys, ""},
+        {"#FALSE#,#TRUE#\r\n", false, true, DefaultKeys, ""},
+        {"#FALSE#,#FALSE#,1,2,3,4,5,6,7,8,\"a b.lfa\"\r\n", false, false, {1, 2, 3, 4, 5, 6, 7, 8}, "a b.lfa"},
+        // The third key does not fit 16 bits: it and every item after it keep the defaults.
+        {"#TRUE#,#FALSE#,1,2,70000,4,5,6,7,8,\"x.lfa\"\r\n", true, false, {1, 2, 37, 39, 40, 38, 81, 82}, ""},
+        {"#FALSE#,#TRUE#,1,2,3,4,5,6,7,8\r\n", false, true, {1, 2, 3, 4, 5, 6, 7, 8}, ""},  // no game item
+        {"#FALSE#,#TRUE#,1,2,3,4,5,6,7,8,\"\"", false, true, {1, 2, 3, 4, 5, 6, 7, 8}, ""},
+        {"#FALSE#\n#FALSE#\n-1\n2\n3\n4\n5\n6\n7\n8\ngame.lfa\n", false, false, {-1, 2, 3, 4, 5, 6, 7, 8}, "game.lfa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Reset();
+        WriteFile(shell::SettingsPath(e), c.text);
+        EXPECT_TRUE(shell::ReadSettings(e));
+        EXPECT_EQ(e.SoundOn, c.soundOn);
+        EXPECT_EQ(e.BgmOn, c.bgmOn);
+        EXPECT_EQ(Keys(), c.keys);
+        EXPECT_EQ(e.StartupGame, c.startup);
+    }
+}
+
+TEST_F(SettingsTest, MissingFileKeepsTheDefaults) {
+    EXPECT_FALSE(shell::ReadSettings(e));
+    EXPECT_TRUE(e.SoundOn);
+    EXPECT_EQ(Keys(), DefaultKeys);
+}
+
+TEST_F(SettingsTest, WriteThenReadGivesTheSameSettings) {
+    e.SoundOn = false;
+    e.BgmOn = false;
+    e.KeyJump = 90;
+    e.KeyExtra = -300;
+    e.StartupGame = platform::Utf8ToAnsi("テスト.lfa");
+    shell::WriteSettings(e);
+    state::Engine read;
+    read.SystemDir = e.SystemDir;
+    ASSERT_TRUE(shell::ReadSettings(read));
+    EXPECT_EQ(shell::SettingsText(read), shell::SettingsText(e));
+}
+
+TEST_F(SettingsTest, WritingCreatesTheDirectoryAndReplacesTheWholeFile) {
+    fs::remove_all(e.SystemDir);
+    shell::WriteSettings(e);
+    EXPECT_EQ(Written(), "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n");
+
+    WriteFile(shell::SettingsPath(e), std::string(500, 'x'));  // longer than the new content
+    e.BgmOn = false;
+    shell::WriteSettings(e);
+    EXPECT_EQ(Written(), "#TRUE#,#FALSE#,32,88,37,39,40,38,81,82,\"\"\r\n");
+    // Nothing but the settings file is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(e.SystemDir)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"config.dat"});
+}
+
+TEST_F(SettingsTest, FailedWriteLosesOnlyThisRunsSettingsSilently) {
+    // The system path is a plain file: no directory, no settings, no exception.
+    fs::remove_all(e.SystemDir);
+    WriteFile(e.SystemDir, "in the way");
+    EXPECT_NO_THROW(shell::WriteSettings(e));
+    EXPECT_EQ(ReadFile(e.SystemDir), "in the way");
+
+    // config.dat cannot be replaced (a directory holds its name): the temporary file goes away again.
+    fs::remove(e.SystemDir);
+    fs::create_directories(fs::path(shell::SettingsPath(e)) / "inside");
+    EXPECT_NO_THROW(shell::WriteSettings(e));
+    EXPECT_TRUE(fs::is_directory(shell::SettingsPath(e)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(e.SystemDir), fs::directory_iterator()), 1);
+}
