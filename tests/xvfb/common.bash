@@ -38,11 +38,11 @@ start_xvfb() {
     fail "Xvfb did not start on $DISPLAY: $(cat "$WORK/xvfb.log")"
 }
 
-# Waits for the program's visible window; prints its id.
+# Waits for the visible window of process $1 (found by its pid: a loaded game retitles it).
 wait_for_window() {
-    local tries id
+    local pid=$1 tries id
     for tries in $(seq 1 150); do
-        id=$(xdotool search --onlyvisible --name '^Leapforge' 2>/dev/null | head -1 || true)
+        id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0

@@ -10,7 +10,7 @@ trace="$WORK/trace.jsonl"
 "$PROGRAM" --system-dir "$WORK/system" --trace "$trace" /develop >"$WORK/log" 2>&1 &
 pid=$!
 PIDS+=($pid)
-window=$(wait_for_window)
+window=$(wait_for_window "$pid")
 xdotool windowfocus --sync "$window"
 sleep 0.5
 grep -q '"box": {"caption": "Leapforge' "$trace" || fail "no start-up box was shown"

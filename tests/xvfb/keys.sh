@@ -14,7 +14,8 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw"
     >"$WORK/log" 2>&1 &
 pid=$!
 PIDS+=($pid)
-window=$(wait_for_window)
+window=$(wait_for_window "$pid")
+[ "$(xdotool getwindowname "$window")" = "Leapforge" ] || fail "the window is titled $(xdotool getwindowname "$window")"
 xdotool windowfocus --sync "$window"
 wait_for_frame "$WORK/trace.jsonl" 20  # past the start-up hold of keys that are already down
 

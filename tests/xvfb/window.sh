@@ -15,7 +15,7 @@ for scale in 1 3; do
         "${shots[@]}" --play "$game" >"$out/log" 2>&1 &
     pid=$!
     PIDS+=($pid)
-    window=$(wait_for_window)
+    window=$(wait_for_window "$pid")
 
     geometry=$(xwininfo -id "$window")
     width=$(awk '/Width:/ {print $2}' <<<"$geometry")
