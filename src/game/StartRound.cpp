@@ -1,5 +1,7 @@
 #include "game/StartRound.h"
 
+#include <stdexcept>
+
 #include "platform/Keys.h"
 #include "platform/Sound.h"
 #include "save/SaveFile.h"
@@ -11,7 +13,11 @@ using state::Round16;
 
 namespace {
 
-double Draw(state::Engine& e) { return e.io.random ? e.io.random->Next() : 0.0; }
+double Draw(state::Engine& e) {
+    // Without a generator the bouncers' redraw below could never end.
+    if (!e.io.random) throw std::logic_error("no random generator");
+    return e.io.random->Next();
+}
 
 void ResetWalkers(state::Engine& e) {
     for (int i = 0; i <= e.WalkerLast && i < state::WalkerCapacity; ++i) {
