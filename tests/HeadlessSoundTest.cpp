@@ -179,7 +179,9 @@ TEST(SoundLength, ReadsTheLengthOfEachFormat) {
         SCOPED_TRACE(c.name);
         SoundLength length = SoundLengthOf(c.bytes);
         EXPECT_EQ(length.playable, c.playable);
-        if (c.playable) EXPECT_EQ(length.ms, c.ms);
+        if (c.playable) {
+            EXPECT_EQ(length.ms, c.ms);
+        }
     }
 }
 
