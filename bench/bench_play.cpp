@@ -16,6 +16,7 @@ class NoKeys : public platform::Keyboard {
 public:
     bool Query(int) override { return false; }
     void Inject(int, bool) override {}
+    void SetKeyObserver(std::function<void(int, bool)>) override {}
 };
 
 class SilentSound : public platform::SoundService {

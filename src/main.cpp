@@ -59,6 +59,14 @@ int main(int argc, char** argv) {
         std::cerr << "leapforge: " << error.what() << "\n" << shell::UsageText();
         return 2;
     }
+    if (!options.replayFile.empty()) {
+        try {
+            options = shell::OptionsForReplay(options);
+        } catch (const std::exception& error) {
+            std::cerr << "leapforge: " << error.what() << "\n";
+            return 2;
+        }
+    }
     platform::SetCodePage(options.codePage);
 
     state::Engine e;
@@ -87,6 +95,7 @@ int main(int argc, char** argv) {
     unsigned long long seed = options.seed ? *options.seed
                                            : static_cast<unsigned long long>(
                                                  std::chrono::system_clock::now().time_since_epoch().count());
+    options.seed = seed;  // a recording keeps it
     platform::SeededRandom random(seed);
     e.io.random = &random;
 

@@ -2,6 +2,7 @@
 // a press until the next query of that key. Backends that see keys as events feed it.
 #pragma once
 #include <array>
+#include <functional>
 
 namespace lf::platform {
 
@@ -9,14 +10,21 @@ class KeyLatch {
 public:
     void Press(int key) {
         if (!Valid(key)) return;
+        if (!down_[key] && observer_) observer_(key, true);
         down_[key] = true;
         latched_[key] = true;
     }
     void Release(int key) {
-        if (Valid(key)) down_[key] = false;
+        if (!Valid(key)) return;
+        if (down_[key] && observer_) observer_(key, false);
+        down_[key] = false;
     }
     // Releases every key (the window lost focus and will not see the key-up events).
-    void ReleaseAll() { down_.fill(false); }
+    void ReleaseAll() {
+        for (int key = 0; key < 256; ++key) Release(key);
+    }
+    // Told of every key that goes down or comes up (a recording listens here).
+    void SetObserver(std::function<void(int key, bool down)> observer) { observer_ = std::move(observer); }
     bool Query(int key) {
         if (!Valid(key)) return false;
         bool result = down_[key] || latched_[key];
@@ -29,6 +37,7 @@ private:
     static bool Valid(int key) { return key >= 0 && key < 256; }
     std::array<bool, 256> down_{};
     std::array<bool, 256> latched_{};
+    std::function<void(int, bool)> observer_;
 };
 
 }  // namespace lf::platform

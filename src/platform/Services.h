@@ -27,6 +27,8 @@ public:
     virtual bool Query(int virtualKey) = 0;
     // Key events injected by a key script (or a replay): they act like the user's own presses.
     virtual void Inject(int virtualKey, bool down) = 0;
+    // Told of every key that goes down or comes up, the user's and injected ones alike.
+    virtual void SetKeyObserver(std::function<void(int virtualKey, bool down)> observer) = 0;
 };
 
 // The command-string sound service. Commands and replies are bytes in the ANSI code page.

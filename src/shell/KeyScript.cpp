@@ -55,8 +55,18 @@ std::vector<KeyEvent> ParseKeyScript(std::istream& in) {
         } catch (const std::exception&) {
             bad = true;
         }
-        event.key = KeyCodeFromName(keyText);
         std::string lowerAction = Lower(action);
+        if (Lower(keyText) == "focus") {
+            if (lowerAction != "in" && lowerAction != "out") bad = true;
+            event.key = FocusEvent;
+            event.down = lowerAction == "in";
+            if (bad)
+                throw std::invalid_argument("key script line " + std::to_string(lineNumber) +
+                                            ": expected 'FRAME focus in' or 'FRAME focus out'");
+            events.push_back(event);
+            continue;
+        }
+        event.key = KeyCodeFromName(keyText);
         if (event.key < 0 || (lowerAction != "down" && lowerAction != "up")) bad = true;
         if (bad)
             throw std::invalid_argument("key script line " + std::to_string(lineNumber) +

@@ -37,7 +37,9 @@ std::string UsageText() {
            "  --sound-log FILE     every sound command with its frame number\n"
            "  --answer-dialog PATH what the open-file dialog returns in headless mode\n"
            "  --seed N             seed of the random generator\n"
-           "  --system-dir DIR     directory used as 'system'\n";
+           "  --system-dir DIR     directory used as 'system'\n"
+           "  --record FILE        record the seed, the command line and every key event\n"
+           "  --replay FILE        play a recording back (in the window, or with --headless)\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -84,12 +86,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.systemDir = value(i);
         } else if (arg == "--codepage") {
             options.codePage = value(i);
+            options.runArguments.insert(options.runArguments.end(), {arg, options.codePage});
         } else if (arg == "--scale") {
             options.scale = ParseInt(arg, value(i), 1, 8);
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--play") {
             options.play = true;
+            options.runArguments.push_back(arg);
+        } else if (arg == "--record") {
+            options.recordFile = value(i);
+        } else if (arg == "--replay") {
+            options.replayFile = value(i);
         } else if (arg == "--render-map") {
             options.renderMap = value(i);
         } else if (arg == "--") {
@@ -102,6 +110,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
     }
     for (size_t i = 0; i < rest.size(); ++i) options.commandLine += (i ? " " : "") + rest[i];
+    if (!rest.empty()) {
+        options.runArguments.push_back("--");
+        options.runArguments.insert(options.runArguments.end(), rest.begin(), rest.end());
+    }
     return options;
 }
 

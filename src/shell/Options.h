@@ -24,6 +24,10 @@ struct Options {
     bool play = false;          // load the named game and start a round at once
     std::string renderMap;      // write the named game's whole map as this PNG and exit
     std::string commandLine;    // what follows the options, as the program's argument text
+    std::string recordFile;     // write seed, command line and key events for a later replay
+    std::string replayFile;     // play a recording back
+    // The arguments that shape the run itself (not its outputs): what a recording keeps.
+    std::vector<std::string> runArguments;
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on a bad option.

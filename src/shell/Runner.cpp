@@ -47,14 +47,48 @@ private:
     std::ofstream& trace_;
 };
 
+// Focus as the play frame asks for it: the real window's, or the recorded one during a replay;
+// a recording notes every change of the answer.
+class Runner::FocusWindow : public platform::Window {
+public:
+    FocusWindow(state::Engine& e, platform::Window* inner) : e_(e), inner_(inner) {}
+    void PumpEvents() override { inner_->PumpEvents(); }
+    void SetCloseHandler(std::function<bool()> handler) override { inner_->SetCloseHandler(std::move(handler)); }
+    void Present(const platform::Surface& picture) override { inner_->Present(picture); }
+    void SetTitle(const std::string& ansiTitle) override { inner_->SetTitle(ansiTitle); }
+    bool IsActive() override {
+        bool active = replaying ? replayedActive : inner_->IsActive();
+        if (recorder && active != lastAnswer) recorder->Focus(e_.FrameCount, active);
+        lastAnswer = active;
+        return active;
+    }
+    void Show() override { inner_->Show(); }
+    void Close() override { inner_->Close(); }
+    bool IsOpen() const override { return inner_->IsOpen(); }
+    void RequestClose() override { inner_->RequestClose(); }
+
+    bool replaying = false;
+    bool replayedActive = true;
+    RecordingWriter* recorder = nullptr;
+
+private:
+    state::Engine& e_;
+    platform::Window* inner_;
+    bool lastAnswer = true;
+};
+
 Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(options) {
-    if (!options_.inputFile.empty()) {
+    if (!options_.replayFile.empty()) {
+        std::ifstream in(options_.replayFile, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read the recording " + options_.replayFile);
+        events_ = ParseRecording(in).events;
+    } else if (!options_.inputFile.empty()) {
         std::ifstream in(options_.inputFile);
         if (!in) throw std::runtime_error("cannot read the key script " + options_.inputFile);
         events_ = ParseKeyScript(in);
-        std::stable_sort(events_.begin(), events_.end(),
-                         [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
     }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
     if (!options_.traceFile.empty()) {
         trace_.open(options_.traceFile, std::ios::binary | std::ios::trunc);
         if (!trace_) throw std::runtime_error("cannot write the trace " + options_.traceFile);
@@ -67,9 +101,26 @@ Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(optio
     dialogs_ = std::make_unique<TracingDialogs>(e_, e_.io.dialogs, trace_);
     e_.io.sound = sound_.get();
     e_.io.dialogs = dialogs_.get();
+    if (e_.io.window) {
+        window_ = std::make_unique<FocusWindow>(e_, e_.io.window);
+        window_->replaying = !options_.replayFile.empty();
+        e_.io.window = window_.get();
+    }
+    if (!options_.recordFile.empty()) {
+        recorder_ = std::make_unique<RecordingWriter>(options_.recordFile, options_.seed.value_or(0),
+                                                      options_.runArguments);
+        if (window_) window_->recorder = recorder_.get();
+        if (e_.io.keyboard)
+            e_.io.keyboard->SetKeyObserver([this](int key, bool down) { recorder_->Key(e_.FrameCount, key, down); });
+    }
 }
 
-Runner::~Runner() = default;
+Runner::~Runner() {
+    if (recorder_) {
+        recorder_->Finish(turns_);
+        if (e_.io.keyboard) e_.io.keyboard->SetKeyObserver(nullptr);
+    }
+}
 
 LoopHooks Runner::Hooks() {
     LoopHooks hooks;
@@ -84,7 +135,11 @@ void Runner::BeforeEvents() {
     // Events of frames already past (a script that starts before the first turn) apply at once.
     while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= e_.FrameCount) {
         const KeyEvent& event = events_[nextEvent_++];
-        if (e_.io.keyboard) e_.io.keyboard->Inject(event.key, event.down);
+        if (event.key == FocusEvent) {
+            if (window_) window_->replayedActive = event.down;
+        } else if (e_.io.keyboard) {
+            e_.io.keyboard->Inject(event.key, event.down);
+        }
     }
 }
 

@@ -7,14 +7,16 @@
 #include "shell/FrameLoop.h"
 #include "shell/KeyScript.h"
 #include "shell/Options.h"
+#include "shell/Recording.h"
 #include "state/Engine.h"
 
 namespace lf::shell {
 
 class Runner {
 public:
-    // Wraps the engine's sound and dialog services for logging; throws std::runtime_error when a
-    // file named by an option cannot be read or written.
+    // Wraps the engine's sound, dialog and window services for logging, recording and replaying;
+    // throws std::runtime_error (or std::invalid_argument for a bad script) when a file named by an
+    // option cannot be read or written. A recording needs options.seed set.
     Runner(state::Engine& e, const Options& options);
     ~Runner();
     LoopHooks Hooks();
@@ -22,6 +24,7 @@ public:
 private:
     class LoggingSound;
     class TracingDialogs;
+    class FocusWindow;
 
     void BeforeEvents();
     void AfterFrame(int32_t frame, bool failed);
@@ -35,6 +38,8 @@ private:
     std::ofstream soundLog_;
     std::unique_ptr<LoggingSound> sound_;
     std::unique_ptr<TracingDialogs> dialogs_;
+    std::unique_ptr<FocusWindow> window_;
+    std::unique_ptr<RecordingWriter> recorder_;
 };
 
 }  // namespace lf::shell

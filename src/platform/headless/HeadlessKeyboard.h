@@ -12,6 +12,7 @@ public:
         if (down) latch_.Press(virtualKey);
         else latch_.Release(virtualKey);
     }
+    void SetKeyObserver(std::function<void(int, bool)> observer) override { latch_.SetObserver(std::move(observer)); }
 
 private:
     KeyLatch latch_;

@@ -22,6 +22,7 @@ class SdlKeyboard : public Keyboard {
 public:
     bool Query(int virtualKey) override { return latch_.Query(virtualKey); }
     void Inject(int virtualKey, bool down) override { Key(virtualKey, down); }
+    void SetKeyObserver(std::function<void(int, bool)> observer) override { latch_.SetObserver(std::move(observer)); }
 
     void HandleEvent(const SDL_KeyboardEvent& event);
     // Focus lost: the key-up events will not come, so no key stays down.

@@ -1,0 +1,94 @@
+#include "shell/Recording.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace lf::shell {
+
+namespace {
+constexpr const char* Magic = "# leapforge recording";
+}
+
+Recording ParseRecording(std::istream& in) {
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str();
+
+    Recording recording;
+    std::istringstream lines(text);
+    std::string line;
+    bool magic = false, seed = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == Magic) {
+            magic = true;
+        } else if (line.rfind("# seed ", 0) == 0) {
+            try {
+                recording.seed = std::stoull(line.substr(7));
+                seed = true;
+            } catch (const std::exception&) {
+                throw std::invalid_argument("the recording's seed line is damaged");
+            }
+        } else if (line.rfind("# arg ", 0) == 0) {
+            recording.arguments.push_back(line.substr(6));
+        } else if (line.rfind("# turns ", 0) == 0) {
+            try {
+                recording.turns = std::stoll(line.substr(8));
+            } catch (const std::exception&) {
+                throw std::invalid_argument("the recording's turns line is damaged");
+            }
+        }
+    }
+    if (!magic || !seed) throw std::invalid_argument("not a leapforge recording (no header with a seed)");
+    std::istringstream events(text);
+    recording.events = ParseKeyScript(events);
+    return recording;
+}
+
+Options OptionsForReplay(const Options& invocation) {
+    std::ifstream in(invocation.replayFile, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the recording " + invocation.replayFile);
+    Recording recording = ParseRecording(in);
+    Options options = ParseOptions(recording.arguments);
+    options.seed = recording.seed;
+    options.replayFile = invocation.replayFile;
+    options.headless = invocation.headless;
+    options.traceFile = invocation.traceFile;
+    options.screenshots = invocation.screenshots;
+    options.soundLog = invocation.soundLog;
+    options.recordFile = invocation.recordFile;
+    options.systemDir = invocation.systemDir;
+    options.scale = invocation.scale;
+    options.fullscreen = invocation.fullscreen;
+    options.hasAnswer = invocation.hasAnswer;
+    options.answerDialog = invocation.answerDialog;
+    if (invocation.frames >= 0) options.frames = invocation.frames;
+    else if (recording.turns && *recording.turns > 0) options.frames = static_cast<int>(*recording.turns - 1);
+    return options;
+}
+
+RecordingWriter::RecordingWriter(const std::string& path, unsigned long long seed,
+                                 const std::vector<std::string>& arguments) {
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) throw std::runtime_error("cannot write the recording " + path);
+    out_ << Magic << "\n# seed " << seed << "\n";
+    for (const std::string& argument : arguments) out_ << "# arg " << argument << "\n";
+    out_.flush();
+}
+
+void RecordingWriter::Key(int32_t frame, int key, bool down) {
+    out_ << frame << ' ' << key << (down ? " down\n" : " up\n");
+    out_.flush();
+}
+
+void RecordingWriter::Focus(int32_t frame, bool active) {
+    out_ << frame << (active ? " focus in\n" : " focus out\n");
+    out_.flush();
+}
+
+void RecordingWriter::Finish(long long turns) {
+    out_ << "# turns " << turns << "\n";
+    out_.flush();
+}
+
+}  // namespace lf::shell

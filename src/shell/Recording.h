@@ -1,0 +1,53 @@
+// Recordings: what a run needs to be played again. The file is a key script (so --input reads it
+// too) whose comment header holds the seed and the run's own arguments, and whose last line
+// tells how many turns the run lasted.
+//
+//   # leapforge recording
+//   # seed 1234
+//   # arg --play
+//   # arg --
+//   # arg games/1-meadow/meadow.lfa
+//   12 Space down
+//   15 Space up
+//   # turns 345
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/KeyScript.h"
+#include "shell/Options.h"
+
+namespace lf::shell {
+
+struct Recording {
+    unsigned long long seed = 0;
+    std::vector<std::string> arguments;
+    std::vector<KeyEvent> events;
+    std::optional<long long> turns;  // absent when the recorded run did not end normally
+};
+
+// Throws std::invalid_argument when the text is not a recording.
+Recording ParseRecording(std::istream& in);
+
+// The options of a replay: the recorded run's own arguments and seed, with this invocation's outputs
+// (trace, screenshots, sound log, window or headless, system directory) and its --frames if given;
+// otherwise the replay ends where the recorded run did.
+Options OptionsForReplay(const Options& invocation);
+
+class RecordingWriter {
+public:
+    // Throws std::runtime_error when the file cannot be written.
+    RecordingWriter(const std::string& path, unsigned long long seed, const std::vector<std::string>& arguments);
+    void Key(int32_t frame, int key, bool down);
+    void Focus(int32_t frame, bool active);
+    void Finish(long long turns);
+
+private:
+    std::ofstream out_;
+};
+
+}  // namespace lf::shell
