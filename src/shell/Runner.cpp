@@ -57,7 +57,7 @@ public:
     void Present(const platform::Surface& picture) override { inner_->Present(picture); }
     void SetTitle(const std::string& ansiTitle) override { inner_->SetTitle(ansiTitle); }
     bool IsActive() override {
-        bool active = replaying ? replayedActive : inner_->IsActive();
+        bool active = scripted ? scriptedActive : inner_->IsActive();
         if (recorder && active != lastAnswer) recorder->Focus(e_.FrameCount, active);
         lastAnswer = active;
         return active;
@@ -67,8 +67,8 @@ public:
     bool IsOpen() const override { return inner_->IsOpen(); }
     void RequestClose() override { inner_->RequestClose(); }
 
-    bool replaying = false;
-    bool replayedActive = true;
+    bool scripted = false;  // a replay or a key script with focus lines decides the focus
+    bool scriptedActive = true;
     RecordingWriter* recorder = nullptr;
 
 private:
@@ -103,7 +103,9 @@ Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(optio
     e_.io.dialogs = dialogs_.get();
     if (e_.io.window) {
         window_ = std::make_unique<FocusWindow>(e_, e_.io.window);
-        window_->replaying = !options_.replayFile.empty();
+        window_->scripted = !options_.replayFile.empty() ||
+                            std::any_of(events_.begin(), events_.end(),
+                                        [](const KeyEvent& event) { return event.key == FocusEvent; });
         e_.io.window = window_.get();
     }
     if (!options_.recordFile.empty()) {
@@ -136,7 +138,7 @@ void Runner::BeforeEvents() {
     while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= e_.FrameCount) {
         const KeyEvent& event = events_[nextEvent_++];
         if (event.key == FocusEvent) {
-            if (window_) window_->replayedActive = event.down;
+            if (window_) window_->scriptedActive = event.down;
         } else if (e_.io.keyboard) {
             e_.io.keyboard->Inject(event.key, event.down);
         }
