@@ -67,6 +67,8 @@ public:
     virtual bool IsOpen() const = 0;
     // A close request as the user's own, delivered with the next pending events.
     virtual void RequestClose() = 0;
+    // The player holds the fast-forward key (Tab) in the focused window.
+    virtual bool FastForwardHeld() { return false; }
 };
 
 // Text output onto a surface: the top left of the text cell at (x, y), glyph pixels only.

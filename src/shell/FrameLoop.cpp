@@ -17,6 +17,10 @@ namespace lf::shell {
 
 using namespace lf::state;
 
+namespace {
+constexpr int16_t FastForwardExtraTurns = 3;
+}
+
 bool DispatchFrame(Engine& e) {
     try {
         switch (e.GameMode) {
@@ -82,6 +86,9 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
     } else {
         e.SkipFrames = SkipFramesAfter(e.io.clock->NowMs() - e.FrameStartTime);
     }
+    // Fast-forward: the next three turns run like skipped ones, so four frames share one paced turn.
+    if (e.io.window && e.io.window->FastForwardHeld() && e.SkipFrames < FastForwardExtraTurns)
+        e.SkipFrames = FastForwardExtraTurns;
     return true;
 }
 

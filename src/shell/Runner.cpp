@@ -66,6 +66,7 @@ public:
     void Close() override { inner_->Close(); }
     bool IsOpen() const override { return inner_->IsOpen(); }
     void RequestClose() override { inner_->RequestClose(); }
+    bool FastForwardHeld() override { return inner_->FastForwardHeld(); }
 
     bool scripted = false;  // a replay or a key script with focus lines decides the focus
     bool scriptedActive = true;
