@@ -34,7 +34,9 @@ public:
         ++presents;
         HeadlessWindow::Present(picture);
     }
+    bool FastForwardHeld() override { return fastForward; }
     int presents = 0;
+    bool fastForward = false;
 };
 
 struct LoopFixture : ::testing::Test {
@@ -143,4 +145,17 @@ TEST_F(LoopFixture, FailingFrameKeepsThePictureAndTheLoopGoesOn) {
     EXPECT_EQ(window.presents, 1);
     EXPECT_EQ(window.Presented().Get(10, 10), 0xABCDEFu);
     EXPECT_EQ(e.GameMode, state::ModePlay);
+}
+
+TEST_F(LoopFixture, FastForwardRunsFourFramesPerPresentedTurn) {
+    window.fastForward = true;
+    clock.turnCost = 2;
+    for (int i = 0; i < 8; ++i) Turn();
+    EXPECT_EQ(e.FrameCount, 8);
+    EXPECT_EQ(window.presents, 2);
+    EXPECT_EQ(clock.sleeps.size(), 2u);
+    window.fastForward = false;  // released: back to one frame per turn at once
+    Turn();
+    Turn();
+    EXPECT_EQ(window.presents, 4);
 }
