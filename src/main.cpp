@@ -10,9 +10,11 @@
 #include "platform/CodePage.h"
 #include "platform/Random.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/image/ImageFileLoader.h"
 #include "game/LoadGame.h"
 #include "game/RenderMap.h"
 #include "platform/sdl/SdlBackend.h"
+#include "shell/CheckCommand.h"
 #include "shell/Options.h"
 #include "shell/Runner.h"
 #include "shell/Startup.h"
@@ -51,6 +53,10 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "check") {
+        lf::platform::ImageFileLoader images;
+        return lf::shell::RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc), &images, std::cout, std::cerr);
+    }
     using namespace lf;
     shell::Options options;
     try {

@@ -23,15 +23,18 @@ void Items(GameFileError atEnd, Read read) {
 }
 
 // Returns the number of rows; MapLastRow is set once the grid has been read.
-int64_t ReadHeader(ItemReader& reader, state::GameData& g, int& rowsLine) {
+int64_t ReadHeader(ItemReader& reader, state::GameData& g, ItemLines& lines) {
+    int& rowsLine = lines.rows;
     double rows = 0;
     int16_t columns = 0;
-    int columnsLine = 0;
+    int& columnsLine = lines.columns;
     Items(GameFileError::HeaderEnd, [&] {
+        lines.title = reader.LineNumber();
         g.GameTitle = reader.ReadText();
         g.GameNote = reader.ReadText();
         g.TileImageFile = reader.ReadText();
         g.TimeLimit = reader.ReadInt16();
+        lines.animInterval = reader.LineNumber();
         g.AnimInterval = reader.ReadInt16();
         rowsLine = reader.LineNumber();
         try {
@@ -42,11 +45,12 @@ int64_t ReadHeader(ItemReader& reader, state::GameData& g, int& rowsLine) {
         }
         columnsLine = reader.LineNumber();
         columns = reader.ReadInt16();
-        g.JumpSoundFile = reader.ReadText();
-        g.EnemySoundFile = reader.ReadText();
-        g.ClearSoundFile = reader.ReadText();
-        g.GameOverSoundFile = reader.ReadText();
-        g.BgmFile = reader.ReadText();
+        std::string* sounds[] = {&g.JumpSoundFile, &g.EnemySoundFile, &g.ClearSoundFile, &g.GameOverSoundFile,
+                                 &g.BgmFile};
+        for (size_t i = 0; i < lines.sounds.size(); ++i) {
+            lines.sounds[i] = reader.LineNumber();
+            *sounds[i] = reader.ReadText();
+        }
     });
     // A fractional count goes to the nearest whole number, as every number stored as an integer.
     rows = state::RoundHalfEven(rows);
@@ -80,7 +84,7 @@ void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows) {
     }
 }
 
-void ReadExtension(ItemReader& reader, state::GameData& g) {
+void ReadExtension(ItemReader& reader, state::GameData& g, ItemLines& lines) {
     const auto atEnd = GameFileError::ExtensionEnd;
     Items(atEnd, [&] {
         g.CustomFlag = reader.ReadInt16();
@@ -94,11 +98,14 @@ void ReadExtension(ItemReader& reader, state::GameData& g) {
                 uint32_t blue = reader.ReadByte();
                 color = state::RGB(red, green, blue);
             }
-            g.MaxRunSpeed = reader.ReadInt16();
-            g.MaxFallSpeed = reader.ReadInt16();
-            g.JumpPower = reader.ReadInt16();
-            g.StompBounce = reader.ReadInt16();
+            int16_t* speeds[] = {&g.MaxRunSpeed, &g.MaxFallSpeed, &g.JumpPower, &g.StompBounce};
+            for (size_t i = 0; i < lines.speeds.size(); ++i) {
+                lines.speeds[i] = reader.LineNumber();
+                *speeds[i] = reader.ReadInt16();
+            }
+            lines.menuSounds[0] = reader.LineNumber();
             g.SelectSoundFile = reader.ReadText();
+            lines.menuSounds[1] = reader.LineNumber();
             g.AcceptSoundFile = reader.ReadText();
         });
     }
@@ -156,8 +163,8 @@ ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinR
     state::GameData& g = parsed.game;
     g.SkinRects = skin;
     ItemReader reader{GameFileText(bytes)};
-    int rowsLine = 0;
-    int64_t rows = ReadHeader(reader, g, rowsLine);
+    int64_t rows = ReadHeader(reader, g, parsed.lines);
+    const int rowsLine = parsed.lines.rows;
     parsed.gridFirstLine = reader.LineNumber();
     ReadGrid(reader, g, rows);
     // The map buffer's outer height, 32 x rows + 4, must stay a surface size.
@@ -165,7 +172,7 @@ ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinR
     g.MapLastRow = static_cast<int32_t>(rows - 1);
     if (reader.AtEnd()) return parsed;
     g.HasExtension = reader.ReadLine() == "16";
-    if (g.HasExtension) ReadExtension(reader, g);
+    if (g.HasExtension) ReadExtension(reader, g, parsed.lines);
     return parsed;
 }
 

@@ -31,9 +31,18 @@ struct GameFileFailure : std::runtime_error {
     long long expected;  // for GridEnd: the rows the header claims
 };
 
+// File lines on which items begin, for messages to the game's author; 0 for items not read.
+struct ItemLines {
+    int title = 0, animInterval = 0, rows = 0, columns = 0;
+    std::array<int, 5> sounds{};      // jump, enemy, clear, game over, music
+    std::array<int, 4> speeds{};      // MaxRunSpeed, MaxFallSpeed, JumpPower, StompBounce
+    std::array<int, 2> menuSounds{};  // select, accept
+};
+
 struct ParsedGame {
     state::GameData game;
     int gridFirstLine = 0;  // file line of grid row 0
+    ItemLines lines;
 };
 
 // A file that starts with the UTF-8 byte-order mark is converted to the code page; any other

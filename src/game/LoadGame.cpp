@@ -1,5 +1,6 @@
 #include "game/LoadGame.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,17 +21,20 @@ using platform::Utf8ToAnsi;
 
 namespace {
 
-// A load failure: its number and its description in the code page.
+// A load failure: its number, its description in the code page and the game file's line.
 struct LoadFailure {
     int number;
     std::string description;
+    int line = 0;
 };
 
 std::string N(long long value) { return std::to_string(value); }
 
 // Description texts are written in UTF-8 here and shown in the code page; names from the game
 // file are code-page bytes already and go in unchanged.
-[[noreturn]] void Fail(int number, const std::string& ansiDescription) { throw LoadFailure{number, ansiDescription}; }
+[[noreturn]] void Fail(int number, const std::string& ansiDescription, int line = 0) {
+    throw LoadFailure{number, ansiDescription, line};
+}
 
 std::string J(const char* utf8) { return Utf8ToAnsi(utf8); }
 
@@ -39,25 +43,30 @@ std::string AtLine(int line) { return J("（") + N(line) + J("行目）"); }
 [[noreturn]] void FailRead(const GameFileFailure& f) {
     switch (f.error) {
         case GameFileError::HeaderEnd:
-            Fail(FailHeaderEnd, J("ヘッダーの途中でファイルが終わっています") + AtLine(f.line) + J("。"));
+            Fail(FailHeaderEnd, J("ヘッダーの途中でファイルが終わっています") + AtLine(f.line) + J("。"), f.line);
         case GameFileError::GridEnd:
-            Fail(FailGridEnd, J("マップの行が足りません：ヘッダーでは") + N(f.expected) + J("行ですが、") +
-                                  N(f.value) + J("行しかありません") + AtLine(f.line) + J("。"));
+            Fail(FailGridEnd,
+                 J("マップの行が足りません：ヘッダーでは") + N(f.expected) + J("行ですが、") + N(f.value) +
+                     J("行しかありません") + AtLine(f.line) + J("。"),
+                 f.line);
         case GameFileError::ExtensionEnd:
-            Fail(FailExtensionEnd, J("拡張ブロックの途中でファイルが終わっています") + AtLine(f.line) + J("。"));
+            Fail(FailExtensionEnd, J("拡張ブロックの途中でファイルが終わっています") + AtLine(f.line) + J("。"),
+                 f.line);
         case GameFileError::OutOfRange:
-            Fail(FailValueOutOfRange, N(f.line) + J("行目の数値が範囲を超えています。"));
+            Fail(FailValueOutOfRange, N(f.line) + J("行目の数値が範囲を超えています。"), f.line);
         case GameFileError::RowsNotNumeric:
-            Fail(FailRowsNotNumeric, N(f.line) + J("行目のマップの行数が数値ではありません。"));
+            Fail(FailRowsNotNumeric, N(f.line) + J("行目のマップの行数が数値ではありません。"), f.line);
         case GameFileError::RowsBelowOne:
-            Fail(FailRowsBelowOne, J("マップの行数が1より小さくなっています") + AtLine(f.line) + J("。"));
+            Fail(FailRowsBelowOne, J("マップの行数が1より小さくなっています") + AtLine(f.line) + J("。"), f.line);
         case GameFileError::ColumnsBelowOne:
-            Fail(FailColumnsBelowOne, J("マップの列数が1より小さくなっています") + AtLine(f.line) + J("。"));
+            Fail(FailColumnsBelowOne, J("マップの列数が1より小さくなっています") + AtLine(f.line) + J("。"), f.line);
         case GameFileError::TooManyColumns:
-            Fail(FailTooManyColumns, J("マップの列数が多すぎます：") + N(f.value) + J("列（1023列まで）") +
-                                         AtLine(f.line) + J("。"));
+            Fail(FailTooManyColumns,
+                 J("マップの列数が多すぎます：") + N(f.value) + J("列（1023列まで）") + AtLine(f.line) + J("。"),
+                 f.line);
         case GameFileError::TooManyRows:
-            Fail(FailTooManyRows, J("マップの行数が多すぎます：") + N(f.value) + J("行") + AtLine(f.line) + J("。"));
+            Fail(FailTooManyRows, J("マップの行数が多すぎます：") + N(f.value) + J("行") + AtLine(f.line) + J("。"),
+                 f.line);
     }
     Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません。"));
 }
@@ -108,6 +117,8 @@ struct Objects {
     std::array<float, state::WalkerCapacity> walkerHomeX{}, walkerHomeY{};
 };
 
+int GridLine(int gridFirstLine, int64_t r) { return static_cast<int>(std::min<int64_t>(gridFirstLine + r, INT32_MAX)); }
+
 std::string CellPlace(int gridFirstLine, int64_t r, int c) {
     return J("（") + N(gridFirstLine + r) + J("行目、") + N(c + 1) + J("列目のマス）");
 }
@@ -115,7 +126,8 @@ std::string CellPlace(int gridFirstLine, int64_t r, int c) {
 // A start or bouncer position is 16-bit: its cell must lie in rows 0 to 1023.
 int16_t RowPixels(int64_t r, int number, const char* what, int gridFirstLine, int c) {
     if (32 * r > INT16_MAX)
-        Fail(number, J(what) + J("が1024行目より下にあります") + CellPlace(gridFirstLine, r, c) + J("。"));
+        Fail(number, J(what) + J("が1024行目より下にあります") + CellPlace(gridFirstLine, r, c) + J("。"),
+             GridLine(gridFirstLine, r));
     return static_cast<int16_t>(32 * r);
 }
 
@@ -132,8 +144,9 @@ Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
                     break;
                 case state::CellBouncer: {
                     if (o.bouncerLast + 1 >= state::BouncerCapacity)
-                        Fail(FailTooManyBouncers, J("バウンサーが50個を超えています") +
-                                                      CellPlace(parsed.gridFirstLine, r, c) + J("。"));
+                        Fail(FailTooManyBouncers,
+                             J("バウンサーが50個を超えています") + CellPlace(parsed.gridFirstLine, r, c) + J("。"),
+                             GridLine(parsed.gridFirstLine, r));
                     int16_t y = RowPixels(r, FailBouncerTooLow, "バウンサー", parsed.gridFirstLine, c);
                     ++o.bouncerLast;
                     o.bouncerHomeX[o.bouncerLast] = state::To16(32 * c);
@@ -142,8 +155,9 @@ Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
                 }
                 case state::CellWalker:
                     if (o.walkerLast + 1 >= state::WalkerCapacity)
-                        Fail(FailTooManyWalkers, J("ウォーカーが100個を超えています") +
-                                                     CellPlace(parsed.gridFirstLine, r, c) + J("。"));
+                        Fail(FailTooManyWalkers,
+                             J("ウォーカーが100個を超えています") + CellPlace(parsed.gridFirstLine, r, c) + J("。"),
+                             GridLine(parsed.gridFirstLine, r));
                     ++o.walkerLast;
                     o.walkerHomeX[o.walkerLast] = static_cast<float>(32 * c);
                     o.walkerHomeY[o.walkerLast] = static_cast<float>(32 * r);
@@ -249,6 +263,31 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<platform::Surfa
     e.GameLoaded = 1;
 }
 
+// Steps 2 to 4: the path split, the file read and parsed, the path and folder kept with the game.
+ParsedGame ReadGame(std::string gamePath, const std::array<state::SkinRect, state::SkinRectCount>& skin) {
+    std::string gameDir;
+    SplitPath(gamePath, gameDir);
+    std::string bytes = ReadGameFile(gamePath);
+    ParsedGame parsed;
+    try {
+        parsed = ParseGameFile(bytes, skin);
+    } catch (const GameFileFailure& failure) {
+        FailRead(failure);
+    }
+    parsed.game.GamePath = gamePath;
+    parsed.game.GameDir = gameDir;
+    return parsed;
+}
+
+LoadOutcome FailedOutcome(const LoadFailure& failure) {
+    LoadOutcome outcome;
+    outcome.result = LoadOutcome::Failed;
+    outcome.number = failure.number;
+    outcome.boxText = N(failure.number) + J(" ： ") + failure.description;
+    outcome.line = failure.line;
+    return outcome;
+}
+
 }  // namespace
 
 std::string ChooseGameFile(state::Engine& e) {
@@ -261,28 +300,32 @@ LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path) {
     std::string gamePath = path.empty() ? ChooseGameFile(e) : path;
     if (gamePath.empty()) return outcome;
     try {
-        std::string gameDir;
-        SplitPath(gamePath, gameDir);
-        std::string bytes = ReadGameFile(gamePath);
-        ParsedGame parsed;
-        try {
-            parsed = ParseGameFile(bytes, e.Game.SkinRects);
-        } catch (const GameFileFailure& failure) {
-            FailRead(failure);
-        }
-        parsed.game.GamePath = gamePath;
-        parsed.game.GameDir = gameDir;
-        auto tileset = LoadTileset(e, gameDir, parsed.game.TileImageFile);
+        ParsedGame parsed = ReadGame(gamePath, e.Game.SkinRects);
+        auto tileset = LoadTileset(e, parsed.game.GameDir, parsed.game.TileImageFile);
         Objects objects = Collect(parsed, e.Game.StartX, e.Game.StartY);
         Commit(e, std::move(parsed.game), std::move(tileset), objects);
         outcome.result = LoadOutcome::Loaded;
     } catch (const LoadFailure& failure) {
-        outcome.result = LoadOutcome::Failed;
-        outcome.number = failure.number;
-        outcome.boxText = N(failure.number) + J(" ： ") + failure.description;
+        outcome = FailedOutcome(failure);
         if (e.io.dialogs) e.io.dialogs->MessageBox(J("エラー"), outcome.boxText, platform::BoxIcon::Warning);
     }
     return outcome;
+}
+
+LoadTrial TryLoadGame(state::Engine& e, const std::string& path) {
+    LoadTrial trial;
+    auto attempt = [&](auto&& step) {
+        try {
+            step();
+        } catch (const LoadFailure& failure) {
+            trial.failures.push_back(FailedOutcome(failure));
+        }
+    };
+    attempt([&] { trial.parsed = ReadGame(path, e.Game.SkinRects); });
+    if (!trial.parsed) return trial;
+    attempt([&] { LoadTileset(e, trial.parsed->game.GameDir, trial.parsed->game.TileImageFile); });
+    attempt([&] { Collect(*trial.parsed, e.Game.StartX, e.Game.StartY); });
+    return trial;
 }
 
 void LoadGame(state::Engine& e, const std::string& path) { LoadGameOutcome(e, path); }

@@ -1,7 +1,10 @@
 // Making a game file the loaded game.
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "game/GameFile.h"
 #include "state/Engine.h"
 
 namespace lf::game {
@@ -32,6 +35,15 @@ struct LoadOutcome {
     enum Result { Loaded, Cancelled, Failed } result = Cancelled;
     int number = 0;       // the failure's number when Failed
     std::string boxText;  // the warning box's text when Failed (ANSI bytes)
+    int line = 0;         // line of the game file the failure concerns; 0 when none
+};
+
+// A load tried without touching the loaded game: every failure LoadGame would meet, in its order,
+// and the game as read. A failure before the file is read ends the list, since nothing is left to
+// test; the tileset and the grid are tested independently of each other.
+struct LoadTrial {
+    std::vector<LoadOutcome> failures;
+    std::optional<ParsedGame> parsed;  // once the file is read; GamePath and GameDir filled in
 };
 
 // Loads the game at `path` (ANSI bytes), or asks with the open-file dialog when it is empty.
@@ -39,6 +51,8 @@ struct LoadOutcome {
 void LoadGame(state::Engine& e, const std::string& path);
 // LoadGame that also tells how it ended (for callers that report on their own, such as --render-map).
 LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path);
+// Shows no box and never asks for a file: an empty path fails like one without a folder.
+LoadTrial TryLoadGame(state::Engine& e, const std::string& path);
 // The open-file dialog; an empty text when the user cancels.
 std::string ChooseGameFile(state::Engine& e);
 

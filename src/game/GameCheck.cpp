@@ -1,0 +1,201 @@
+#include "game/GameCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+#include "game/LoadGame.h"
+#include "platform/CodePage.h"
+#include "platform/FileNames.h"
+#include "save/SaveCodec.h"
+#include "state/Engine.h"
+
+namespace lf::game {
+
+namespace fs = std::filesystem;
+using platform::AnsiToUtf8;
+
+namespace {
+
+// Beyond this many pixels per frame a sensor point can leave the grid even inside the view margins.
+constexpr int MaxSafeSpeed = 96;
+// A map narrower or lower than this puts sensor points outside the grid.
+constexpr int MinSafeCells = 4;
+// The longest file name most file systems take, in bytes.
+constexpr size_t MaxFileNameBytes = 255;
+
+std::string N(long long value) { return std::to_string(value); }
+
+class Findings {
+public:
+    void Warn(const char* kind, int line, std::string message, int column = 0) {
+        list.push_back({CheckFinding::Warning, kind, 0, line, column, std::move(message)});
+    }
+    std::vector<CheckFinding> list;
+};
+
+bool IsPlainFile(const std::string& ansiPath) {
+    std::error_code ec;
+    return fs::is_regular_file(platform::ResolveNativePath(ansiPath), ec);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Why the title cannot name the save file (title + ".sav"), here or on the systems the games were
+// written for; nothing when it can. Characters are judged decoded: a double-byte character's
+// second byte may look like '\' or '|'.
+std::optional<std::string> TitleFileNameProblem(const std::string& ansiTitle) {
+    if (ansiTitle.empty()) return "タイトルが空です";
+    std::u32string title = platform::AnsiToUtf32(ansiTitle);
+    for (char32_t c : title) {
+        if (c == U'/' || c == U'\\') return "フォルダの区切り（/ や \\）を含んでいます";
+        if (c < 0x20 || c == 0x7F) return "制御文字を含んでいます";
+        if (std::u32string_view(U":*?\"<>|").find(c) != std::u32string_view::npos)
+            return "ファイル名に使えない文字（: * ? \" < > |）を含んでいます";
+    }
+    if (title.back() == U' ' || title.back() == U'.') return "空白かピリオドで終わっています";
+    std::string base = Lower(ansiTitle.substr(0, ansiTitle.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    static const char* const reserved[] = {"con", "prn", "aux", "nul"};
+    bool device = std::find(std::begin(reserved), std::end(reserved), base) != std::end(reserved);
+    if (base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '1' && base[3] <= '9')
+        device = true;
+    if (device) return "装置の予約名（CON、NUL、COM1 など）です";
+    if (save::SaveFileName(ansiTitle).size() > MaxFileNameBytes)
+        return "長すぎます（「.sav」を付けると" + N(MaxFileNameBytes) + "バイトを超えます）";
+    return std::nullopt;
+}
+
+void CheckMap(const ParsedGame& parsed, Findings& out) {
+    const state::GameData& g = parsed.game;
+    const int columns = g.Columns();
+    const int64_t rows = g.Rows();
+    const auto line = [&](int64_t r) { return static_cast<int>(std::min<int64_t>(parsed.gridFirstLine + r, INT32_MAX)); };
+
+    if (rows < MinSafeCells || columns < MinSafeCells)
+        out.Warn("small-map", rows < MinSafeCells ? parsed.lines.rows : parsed.lines.columns,
+                 "マップが" + N(rows) + "行×" + N(columns) + "列で、4×4マスより小さくなっています。" +
+                     "プレイヤーの当たり判定がマップの外を読み、そのフレームの処理が止まります。");
+
+    std::optional<std::pair<int64_t, int>> start;  // the last start cell in reading order wins
+    bool goal = false;
+    for (int64_t r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            int16_t v = g.MapData[static_cast<size_t>(r * columns + c)];
+            if (v == state::CellStart) start = {r, c};
+            if (v == state::CellGoal) goal = true;
+            if (v == state::CellWalker && r == rows - 1)
+                out.Warn("walker-last-row", line(r),
+                         "ウォーカーがマップの最後の行にあります（" + N(c + 1) + "列目）。" +
+                             "足元の下を調べるたびにマップの外を読み、プレイのフレームが毎回そこで止まります。",
+                         c + 1);
+        }
+    }
+    if (!start) {
+        out.Warn("no-start", 0,
+                 "スタート地点（マスの値 01）がありません。プレイヤーは前に読み込んだゲームのスタート位置か、"
+                 "マップの左上から始まります。");
+    } else if (start->first == rows - 1 || start->second == columns - 1) {
+        out.Warn("start-at-edge", line(start->first),
+                 std::string("スタート地点がマップの最後の") + (start->first == rows - 1 ? "行" : "列") + "にあります（" +
+                     N(start->second + 1) + "列目）。プレイヤーの当たり判定がマップの外を読み、" +
+                     "フレームの処理が途中で止まります。",
+                 start->second + 1);
+    }
+    if (!goal) out.Warn("no-goal", 0, "ゴール（マスの値 06）がありません。このゲームはクリアできません。");
+}
+
+void CheckSettings(const ParsedGame& parsed, Findings& out) {
+    const state::GameData& g = parsed.game;
+    if (g.AnimInterval < 1)
+        out.Warn("anim-interval", parsed.lines.animInterval,
+                 "AnimInterval が " + N(g.AnimInterval) + " です。1以上にしてください" +
+                     "（0では歩くたびにフレームの処理が止まります）。");
+    const std::pair<const char*, int16_t> speeds[] = {
+        {"MaxRunSpeed", g.MaxRunSpeed}, {"MaxFallSpeed", g.MaxFallSpeed}, {"JumpPower", g.JumpPower},
+        {"StompBounce", g.StompBounce}};
+    for (size_t i = 0; i < std::size(speeds); ++i) {
+        if (std::abs(speeds[i].second) <= MaxSafeSpeed) continue;
+        out.Warn("speed-too-high", parsed.lines.speeds[i],
+                 std::string(speeds[i].first) + " が " + N(speeds[i].second) + " で、" + N(MaxSafeSpeed) +
+                     "を超えています。1フレームの移動でプレイヤーの当たり判定がマップの外に出ることがあります。");
+    }
+    if (auto problem = TitleFileNameProblem(g.GameTitle))
+        out.Warn("title-file-name", parsed.lines.title,
+                 "タイトル「" + AnsiToUtf8(g.GameTitle) + "」はセーブファイルの名前に使えません：" + *problem + "。");
+}
+
+void CheckFiles(const ParsedGame& parsed, Findings& out) {
+    const state::GameData& g = parsed.game;
+    const auto& lines = parsed.lines;
+    // An empty name is the way to leave a sound out; only a name without its file is a mistake.
+    auto sound = [&](const std::string& name, int line) {
+        if (!name.empty() && !IsPlainFile(g.GameDir + name))
+            out.Warn("missing-file", line, "効果音のファイルが見つかりません：" + AnsiToUtf8(name) + "（無音になります）。");
+    };
+    sound(g.JumpSoundFile, lines.sounds[0]);
+    sound(g.EnemySoundFile, lines.sounds[1]);
+    sound(g.ClearSoundFile, lines.sounds[2]);
+    sound(g.GameOverSoundFile, lines.sounds[3]);
+    // The menu sounds are opened only with an extension block.
+    if (g.HasExtension) {
+        sound(g.SelectSoundFile, lines.menuSounds[0]);
+        sound(g.AcceptSoundFile, lines.menuSounds[1]);
+    }
+
+    // The music plays only when the name the folder lists is exactly the name written.
+    if (g.BgmFile.empty()) return;
+    const std::string stored = platform::StoredFileName(platform::NativePath(g.GameDir + g.BgmFile));
+    if (stored == g.BgmFile) return;
+    const std::string name = AnsiToUtf8(g.BgmFile);
+    if (stored.empty())
+        out.Warn("missing-file", lines.sounds[4], "BGMのファイルが見つかりません：" + name + "（BGMは鳴りません）。");
+    else if (Lower(stored) == Lower(g.BgmFile))
+        out.Warn("music-case", lines.sounds[4],
+                 "BGMのファイル名 " + name + " は、フォルダにあるファイル " + AnsiToUtf8(stored) +
+                     " と大文字・小文字だけが違います。名前が完全に一致しないとBGMは鳴りません。");
+    else
+        out.Warn("music-name", lines.sounds[4],
+                 "BGMのファイル名 " + name + " は、フォルダにあるファイルの名前 " + AnsiToUtf8(stored) +
+                     " と一致しません（フォルダ名やワイルドカードは使えません）。BGMは鳴りません。");
+}
+
+}  // namespace
+
+std::vector<CheckFinding> CheckGame(const std::string& ansiPath, platform::ImageLoader* images) {
+    state::Engine e;
+    e.io.images = images;
+    std::vector<CheckFinding> findings;
+    LoadTrial trial;
+    try {
+        trial = TryLoadGame(e, ansiPath);
+    } catch (const std::exception& failure) {
+        // Not one of the load's own failures: in the program it would end the frame that loads.
+        findings.push_back({CheckFinding::Error, "unexpected-failure", 0, 0, 0,
+                            std::string("読み込みの途中で予期しない失敗が起きました：") + failure.what()});
+        return findings;
+    }
+    for (const LoadOutcome& failure : trial.failures)
+        findings.push_back(
+            {CheckFinding::Error, "load-failure", failure.number, failure.line, 0, AnsiToUtf8(failure.boxText)});
+    if (!trial.parsed) return findings;
+
+    Findings warnings;
+    CheckMap(*trial.parsed, warnings);
+    CheckSettings(*trial.parsed, warnings);
+    CheckFiles(*trial.parsed, warnings);
+    findings.insert(findings.end(), warnings.list.begin(), warnings.list.end());
+    return findings;
+}
+
+bool HasErrors(const std::vector<CheckFinding>& findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const CheckFinding& f) { return f.severity == CheckFinding::Error; });
+}
+
+}  // namespace lf::game

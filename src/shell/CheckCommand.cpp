@@ -1,0 +1,138 @@
+#include "shell/CheckCommand.h"
+
+#include <cstdio>
+
+#include "game/GameCheck.h"
+#include "platform/CodePage.h"
+
+namespace lf::shell {
+
+namespace {
+
+using game::CheckFinding;
+
+constexpr const char* Usage = "usage: leapforge check [--json] [--codepage NAME] GAME.lfa\n";
+
+// Length of the valid UTF-8 sequence at `at`, or 0 when the bytes there are not one.
+size_t Utf8Length(const std::string& s, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                  : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > s.size()) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    const unsigned second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+// A JSON string; bytes that are no UTF-8 (a path from the command line may hold any) become U+FFFD.
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out.append(text, i, length);
+        }
+        i += length;
+    }
+    return out + "\"";
+}
+
+std::string JsonNumberOrNull(int value) { return value > 0 ? std::to_string(value) : "null"; }
+
+void WriteJson(std::ostream& out, const std::string& file, const std::vector<CheckFinding>& findings, int errors,
+               int warnings) {
+    out << "{\"file\":" << JsonString(file) << ",\"errors\":" << errors << ",\"warnings\":" << warnings
+        << ",\"findings\":[";
+    for (size_t i = 0; i < findings.size(); ++i) {
+        const CheckFinding& f = findings[i];
+        out << (i ? "," : "") << "\n{\"severity\":" << (f.severity == CheckFinding::Error ? "\"error\"" : "\"warning\"")
+            << ",\"kind\":" << JsonString(f.kind) << ",\"number\":" << JsonNumberOrNull(f.number)
+            << ",\"line\":" << JsonNumberOrNull(f.line) << ",\"column\":" << JsonNumberOrNull(f.column)
+            << ",\"message\":" << JsonString(f.message) << "}";
+    }
+    out << "]}\n";
+}
+
+// One finding a line, as compilers write them, so that editors can jump to the line.
+void WriteText(std::ostream& out, const std::string& file, const std::vector<CheckFinding>& findings, int errors,
+               int warnings) {
+    for (const CheckFinding& f : findings) {
+        out << file << ":";
+        if (f.line > 0) out << f.line << ":";
+        out << (f.severity == CheckFinding::Error ? " error: " : " warning: ") << f.message << " [" << f.kind << "]\n";
+    }
+    out << file << ": エラー " << errors << " 件、警告 " << warnings << " 件\n";
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader* images, std::ostream& out,
+                    std::ostream& err) {
+    bool json = false;
+    std::string codePage = platform::CodePageName();
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--json") {
+            json = true;
+        } else if (arg == "--codepage") {
+            if (i + 1 >= args.size()) {
+                err << "leapforge check: --codepage needs a name\n" << Usage;
+                return 2;
+            }
+            codePage = args[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            out << Usage;
+            return 0;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            err << "leapforge check: unknown option " << arg << "\n" << Usage;
+            return 2;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() != 1) {
+        err << "leapforge check: " << (files.empty() ? "no game file given" : "one game file at a time") << "\n"
+            << Usage;
+        return 2;
+    }
+    // The code page is the program's; keep it as it was for whoever calls next.
+    struct CodePageScope {
+        std::string previous = platform::CodePageName();
+        ~CodePageScope() { platform::SetCodePage(previous); }
+    } scope;
+    platform::SetCodePage(codePage);
+
+    const std::string& file = files[0];
+    // The loader wants a folder part; a bare name on the command line means the current folder.
+    std::string path = platform::Utf8ToAnsi(file);
+    if (path.find_first_of("/\\") == std::string::npos) path = "./" + path;
+
+    std::vector<CheckFinding> findings = game::CheckGame(path, images);
+    int errors = 0;
+    for (const CheckFinding& f : findings) errors += f.severity == CheckFinding::Error;
+    const int warnings = static_cast<int>(findings.size()) - errors;
+    if (json) WriteJson(out, file, findings, errors, warnings);
+    else WriteText(out, file, findings, errors, warnings);
+    return errors ? 1 : 0;
+}
+
+}  // namespace lf::shell
