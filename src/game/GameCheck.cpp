@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 #include "game/LoadGame.h"
@@ -75,7 +77,9 @@ void CheckMap(const ParsedGame& parsed, Findings& out) {
     const state::GameData& g = parsed.game;
     const int columns = g.Columns();
     const int64_t rows = g.Rows();
-    const auto line = [&](int64_t r) { return static_cast<int>(std::min<int64_t>(parsed.gridFirstLine + r, INT32_MAX)); };
+    const auto line = [&](int64_t r) {
+        return static_cast<int>(std::min<int64_t>(parsed.gridFirstLine + r, INT32_MAX));
+    };
 
     if (rows < MinSafeCells || columns < MinSafeCells)
         out.Warn("small-map", rows < MinSafeCells ? parsed.lines.rows : parsed.lines.columns,
@@ -102,8 +106,8 @@ void CheckMap(const ParsedGame& parsed, Findings& out) {
                  "マップの左上から始まります。");
     } else if (start->first == rows - 1 || start->second == columns - 1) {
         out.Warn("start-at-edge", line(start->first),
-                 std::string("スタート地点がマップの最後の") + (start->first == rows - 1 ? "行" : "列") + "にあります（" +
-                     N(start->second + 1) + "列目）。プレイヤーの当たり判定がマップの外を読み、" +
+                 std::string("スタート地点がマップの最後の") + (start->first == rows - 1 ? "行" : "列") +
+                     "にあります（" + N(start->second + 1) + "列目）。プレイヤーの当たり判定がマップの外を読み、" +
                      "フレームの処理が途中で止まります。",
                  start->second + 1);
     }
@@ -116,14 +120,15 @@ void CheckSettings(const ParsedGame& parsed, Findings& out) {
         out.Warn("anim-interval", parsed.lines.animInterval,
                  "AnimInterval が " + N(g.AnimInterval) + " です。1以上にしてください" +
                      "（0では歩くたびにフレームの処理が止まります）。");
-    const std::pair<const char*, int16_t> speeds[] = {
-        {"MaxRunSpeed", g.MaxRunSpeed}, {"MaxFallSpeed", g.MaxFallSpeed}, {"JumpPower", g.JumpPower},
-        {"StompBounce", g.StompBounce}};
+    const std::pair<const char*, int16_t> speeds[] = {{"MaxRunSpeed", g.MaxRunSpeed},
+                                                      {"MaxFallSpeed", g.MaxFallSpeed},
+                                                      {"JumpPower", g.JumpPower},
+                                                      {"StompBounce", g.StompBounce}};
     for (size_t i = 0; i < std::size(speeds); ++i) {
         if (std::abs(speeds[i].second) <= MaxSafeSpeed) continue;
         out.Warn("speed-too-high", parsed.lines.speeds[i],
-                 std::string(speeds[i].first) + " が " + N(speeds[i].second) + " で、" + N(MaxSafeSpeed) +
-                     "を超えています。1フレームの移動でプレイヤーの当たり判定がマップの外に出ることがあります。");
+                 std::string(speeds[i].first) + " が " + N(speeds[i].second) + " です。大きさが" + N(MaxSafeSpeed) +
+                     "を超える速さでは、1フレームの移動でプレイヤーの当たり判定がマップの外に出ることがあります。");
     }
     if (auto problem = TitleFileNameProblem(g.GameTitle))
         out.Warn("title-file-name", parsed.lines.title,
@@ -136,7 +141,8 @@ void CheckFiles(const ParsedGame& parsed, Findings& out) {
     // An empty name is the way to leave a sound out; only a name without its file is a mistake.
     auto sound = [&](const std::string& name, int line) {
         if (!name.empty() && !IsPlainFile(g.GameDir + name))
-            out.Warn("missing-file", line, "効果音のファイルが見つかりません：" + AnsiToUtf8(name) + "（無音になります）。");
+            out.Warn("missing-file", line,
+                     "効果音のファイルが見つかりません：" + AnsiToUtf8(name) + "（無音になります）。");
     };
     sound(g.JumpSoundFile, lines.sounds[0]);
     sound(g.EnemySoundFile, lines.sounds[1]);

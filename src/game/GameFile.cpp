@@ -32,6 +32,7 @@ int64_t ReadHeader(ItemReader& reader, state::GameData& g, ItemLines& lines) {
         lines.title = reader.LineNumber();
         g.GameTitle = reader.ReadText();
         g.GameNote = reader.ReadText();
+        lines.tileImage = reader.LineNumber();
         g.TileImageFile = reader.ReadText();
         g.TimeLimit = reader.ReadInt16();
         lines.animInterval = reader.LineNumber();
@@ -54,8 +55,8 @@ int64_t ReadHeader(ItemReader& reader, state::GameData& g, ItemLines& lines) {
     });
     // A fractional count goes to the nearest whole number, as every number stored as an integer.
     rows = state::RoundHalfEven(rows);
-    if (rows < 1) throw GameFileFailure(GameFileError::RowsBelowOne, rowsLine,
-                                        static_cast<long long>(std::max(rows, -1e18)));
+    if (rows < 1)
+        throw GameFileFailure(GameFileError::RowsBelowOne, rowsLine, static_cast<long long>(std::max(rows, -1e18)));
     if (columns < 1) throw GameFileFailure(GameFileError::ColumnsBelowOne, columnsLine, columns);
     // Checked before the grid is read: a wide claim must not cost memory for lines that are short.
     if (columns > state::MaxMapColumns) throw GameFileFailure(GameFileError::TooManyColumns, columnsLine, columns);

@@ -33,7 +33,7 @@ struct GameFileFailure : std::runtime_error {
 
 // File lines on which items begin, for messages to the game's author; 0 for items not read.
 struct ItemLines {
-    int title = 0, animInterval = 0, rows = 0, columns = 0;
+    int title = 0, tileImage = 0, animInterval = 0, rows = 0, columns = 0;
     std::array<int, 5> sounds{};      // jump, enemy, clear, game over, music
     std::array<int, 4> speeds{};      // MaxRunSpeed, MaxFallSpeed, JumpPower, StompBounce
     std::array<int, 2> menuSounds{};  // select, accept

@@ -98,14 +98,15 @@ std::string ReadGameFile(const std::string& gamePath) {
     return bytes;
 }
 
-std::shared_ptr<platform::Surface> LoadTileset(state::Engine& e, const std::string& gameDir, const std::string& name) {
+std::shared_ptr<platform::Surface> LoadTileset(state::Engine& e, const std::string& gameDir, const std::string& name,
+                                               int line) {
     std::string native = platform::ResolveNativePath(gameDir + name);
     std::error_code ec;
     if (name.empty() || !fs::is_regular_file(native, ec))
-        Fail(FailTilesetMissing, J("タイル画像が見つかりません：") + name);
+        Fail(FailTilesetMissing, J("タイル画像が見つかりません：") + name, line);
     auto tileset = std::make_shared<platform::Surface>();
     if (!e.io.images || !e.io.images->Load(native, *tileset))
-        Fail(FailTilesetUnreadable, J("タイル画像を読み込めません：") + name);
+        Fail(FailTilesetUnreadable, J("タイル画像を読み込めません：") + name, line);
     return tileset;
 }
 
@@ -301,7 +302,7 @@ LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path) {
     if (gamePath.empty()) return outcome;
     try {
         ParsedGame parsed = ReadGame(gamePath, e.Game.SkinRects);
-        auto tileset = LoadTileset(e, parsed.game.GameDir, parsed.game.TileImageFile);
+        auto tileset = LoadTileset(e, parsed.game.GameDir, parsed.game.TileImageFile, parsed.lines.tileImage);
         Objects objects = Collect(parsed, e.Game.StartX, e.Game.StartY);
         Commit(e, std::move(parsed.game), std::move(tileset), objects);
         outcome.result = LoadOutcome::Loaded;
@@ -323,8 +324,9 @@ LoadTrial TryLoadGame(state::Engine& e, const std::string& path) {
     };
     attempt([&] { trial.parsed = ReadGame(path, e.Game.SkinRects); });
     if (!trial.parsed) return trial;
-    attempt([&] { LoadTileset(e, trial.parsed->game.GameDir, trial.parsed->game.TileImageFile); });
-    attempt([&] { Collect(*trial.parsed, e.Game.StartX, e.Game.StartY); });
+    const ParsedGame& parsed = *trial.parsed;
+    attempt([&] { LoadTileset(e, parsed.game.GameDir, parsed.game.TileImageFile, parsed.lines.tileImage); });
+    attempt([&] { Collect(parsed, e.Game.StartX, e.Game.StartY); });
     return trial;
 }
 

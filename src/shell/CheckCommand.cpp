@@ -17,8 +17,11 @@ constexpr const char* Usage = "usage: leapforge check [--json] [--codepage NAME]
 size_t Utf8Length(const std::string& s, size_t at) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(at);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                  : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    size_t length = lead < 0x80                    ? 1
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
     if (length == 0 || at + length > s.size()) return 0;
     for (size_t i = 1; i < length; ++i)
         if ((byte(at + i) & 0xC0) != 0x80) return 0;
@@ -130,8 +133,10 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
     int errors = 0;
     for (const CheckFinding& f : findings) errors += f.severity == CheckFinding::Error;
     const int warnings = static_cast<int>(findings.size()) - errors;
-    if (json) WriteJson(out, file, findings, errors, warnings);
-    else WriteText(out, file, findings, errors, warnings);
+    if (json)
+        WriteJson(out, file, findings, errors, warnings);
+    else
+        WriteText(out, file, findings, errors, warnings);
     return errors ? 1 : 0;
 }
 
