@@ -15,8 +15,10 @@
 #include "game/RenderMap.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/CheckCommand.h"
+#include "shell/KeySetup.h"
 #include "shell/Options.h"
 #include "shell/Runner.h"
+#include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 
 namespace {
@@ -47,6 +49,18 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
         std::cerr << "leapforge: cannot write " << options.renderMap << "\n";
         return 1;
     }
+    return 0;
+}
+
+// --configure-keys: a copy that is playing would write its own keys over ours when it quits.
+int ConfigureKeys(lf::state::Engine& e) {
+    lf::shell::SingleInstance instance;
+    if (!instance.Acquire(e.SystemDir)) {
+        std::cerr << "leapforge: quit the running game first; it writes its keys back when it quits\n";
+        return 1;
+    }
+    lf::shell::ObservedKeyPresses presses(e);
+    if (!lf::shell::RunKeySetup(e, presses)) std::cerr << "leapforge: keys left unchanged\n";
     return 0;
 }
 
@@ -85,8 +99,16 @@ int main(int argc, char** argv) {
     backendOptions.hasAnswer = options.hasAnswer;
     backendOptions.answerDialog = options.answerDialog;
     backendOptions.programDir = e.ProgramDir;
+    backendOptions.keySettings = [&e] {
+        return std::array<int, 8>{e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave};
+    };
+    backendOptions.screenshotDir = e.SystemDir + "/screenshots";
 
     if (!options.renderMap.empty()) return RenderMapAndExit(e, options, backendOptions);
+    if (options.configureKeys && options.headless) {
+        std::cerr << "leapforge: --configure-keys needs the window\n";
+        return 2;
+    }
 
     std::unique_ptr<platform::Backend> backend;
     try {
@@ -97,6 +119,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     e.io = backend->GetServices();
+    if (options.configureKeys) return ConfigureKeys(e);
 
     unsigned long long seed = options.seed ? *options.seed
                                            : static_cast<unsigned long long>(

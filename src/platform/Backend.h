@@ -1,5 +1,7 @@
 // A platform backend owns the services of one run.
 #pragma once
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,12 +9,17 @@
 
 namespace lf::platform {
 
+// The eight key settings now in force, KeyJump first in the settings file's order.
+using KeySettingsSource = std::function<std::array<int, 8>()>;
+
 struct BackendOptions {
     int scale = 2;              // whole factor of the window picture
     bool fullscreen = false;
     bool hasAnswer = false;     // headless: what the open-file dialog returns
     std::string answerDialog;
     std::string programDir;
+    KeySettingsSource keySettings;  // what a gamepad's buttons stand for; defaults when empty
+    std::string screenshotDir;      // where F12 saves the picture; none when empty
 };
 
 class Backend {

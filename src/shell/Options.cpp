@@ -28,6 +28,7 @@ std::string UsageText() {
            "  --fullscreen         start in full screen (F11 or Alt+Enter toggles)\n"
            "  --play               start a round of the named game at once\n"
            "  --render-map FILE    write the named game's whole map as a PNG and exit\n"
+           "  --configure-keys     choose the eight keys in the window, save them and exit\n"
            "  --codepage NAME      code page of game files, settings and saves (default CP932)\n"
            "  --headless           no window and no audio device, on a virtual clock\n"
            "  --frames N           request the window's close after N turns\n"
@@ -98,6 +99,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.recordFile = value(i);
         } else if (arg == "--replay") {
             options.replayFile = value(i);
+        } else if (arg == "--configure-keys") {
+            options.configureKeys = true;
         } else if (arg == "--render-map") {
             options.renderMap = value(i);
         } else if (arg == "--") {

@@ -3,6 +3,7 @@
 #include "platform/image/ImageFileLoader.h"
 #include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlDialogs.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlWindow.h"
@@ -18,7 +19,11 @@ public:
         : window_(options.scale, options.fullscreen, keyboard_),
           sound_(clock_),
           text_(MakeFontText()),
-          dialogs_(window_, text_.get()) {}
+          dialogs_(window_, text_.get()),
+          pads_(keyboard_, options.keySettings) {
+        window_.SetGamepads(&pads_);
+        window_.SetScreenshots(options.screenshotDir, &images_);
+    }
 
     Services GetServices() override {
         Services services;
@@ -41,6 +46,7 @@ private:
     std::unique_ptr<TextRenderer> text_;
     SdlDialogs dialogs_;
     ImageFileLoader images_;
+    SdlGamepads pads_;
 };
 
 }  // namespace

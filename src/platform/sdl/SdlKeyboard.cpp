@@ -83,13 +83,45 @@ void SdlKeyboard::HandleEvent(const SDL_KeyboardEvent& event) {
 }
 
 void SdlKeyboard::Key(int virtualKey, bool down) {
-    if (down) latch_.Press(virtualKey);
-    else latch_.Release(virtualKey);
+    if (!Valid(virtualKey)) return;
+    if (down) {
+        if (keyboardHeld_[virtualKey]) latch_.Press(virtualKey);  // auto-repeat
+        else {
+            keyboardHeld_[virtualKey] = true;
+            Take(virtualKey);
+        }
+    } else if (keyboardHeld_[virtualKey]) {
+        keyboardHeld_[virtualKey] = false;
+        LetGo(virtualKey);
+    }
     if (virtualKey < 160 || virtualKey > 165) return;
     int shared = 16 + (virtualKey - 160) / 2;
     int left = 160 + (shared - 16) * 2;
-    if (latch_.IsDown(left) || latch_.IsDown(left + 1)) latch_.Press(shared);
-    else latch_.Release(shared);
+    Key(shared, keyboardHeld_[left] || keyboardHeld_[left + 1]);
+}
+
+void SdlKeyboard::ReleaseAll() {
+    for (int key = 0; key < 256; ++key) {
+        if (!keyboardHeld_[key]) continue;
+        keyboardHeld_[key] = false;
+        LetGo(key);
+    }
+}
+
+void SdlKeyboard::PadInput(int virtualKey, bool down) {
+    if (!Valid(virtualKey)) return;
+    if (down) Take(virtualKey);
+    else LetGo(virtualKey);
+}
+
+void SdlKeyboard::Take(int virtualKey) {
+    ++holders_[virtualKey];
+    latch_.Press(virtualKey);
+}
+
+void SdlKeyboard::LetGo(int virtualKey) {
+    if (holders_[virtualKey] == 0) return;
+    if (--holders_[virtualKey] == 0) latch_.Release(virtualKey);
 }
 
 }  // namespace lf::platform

@@ -7,8 +7,14 @@
 // F-keys, modifiers) is taken by position, punctuation as on a US keyboard. A left or right Shift,
 // Ctrl or Alt is both its own code (160 to 165) and the shared one (16, 17, 18); the shared one is
 // down while either side is.
+//
+// Gamepads feed the same keys (SdlGamepads): every holder of a key (the keyboard, each pad input)
+// is counted, so letting go of one leaves the key down while another still holds it. A press of
+// any holder latches as a key press does.
 #pragma once
 #include <SDL_events.h>
+
+#include <array>
 
 #include "platform/KeyLatch.h"
 #include "platform/Services.h"
@@ -25,12 +31,21 @@ public:
     void SetKeyObserver(std::function<void(int, bool)> observer) override { latch_.SetObserver(std::move(observer)); }
 
     void HandleEvent(const SDL_KeyboardEvent& event);
-    // Focus lost: the key-up events will not come, so no key stays down.
-    void ReleaseAll() { latch_.ReleaseAll(); }
+    // Focus lost: the key-up events will not come, so no keyboard key stays down. Pads keep
+    // their holds: their events still come.
+    void ReleaseAll();
+    // One pad input takes (down) or lets go of a key.
+    void PadInput(int virtualKey, bool down);
 
 private:
     void Key(int virtualKey, bool down);
+    void Take(int virtualKey);
+    void LetGo(int virtualKey);
+    static bool Valid(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
+
     KeyLatch latch_;
+    std::array<bool, 256> keyboardHeld_{};
+    std::array<int, 256> holders_{};
 };
 
 }  // namespace lf::platform

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "platform/CodePage.h"
+#include "platform/Screenshot.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 
 namespace lf::platform {
@@ -13,6 +15,7 @@ namespace lf::platform {
 namespace {
 
 constexpr int PictureSize = 224;
+constexpr uint32_t TitleNoticeMs = 2000;
 
 // 16 x 16: a figure in red leaping over a stone block, on sky blue. RGBA bytes.
 void SetIcon(SDL_Window* window) {
@@ -101,7 +104,37 @@ void SdlWindow::Hide() {
 }
 
 void SdlWindow::SetTitle(const std::string& ansiTitle) {
-    if (window_) SDL_SetWindowTitle(window_, AnsiToUtf8(ansiTitle).c_str());
+    title_ = AnsiToUtf8(ansiTitle);
+    // A screenshot notice keeps the title until its time is up, then this title comes back.
+    if (!noticeUp_) ShowTitle(title_);
+}
+
+void SdlWindow::ShowTitle(const std::string& utf8) {
+    if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
+}
+
+void SdlWindow::EndTitleNotice() {
+    if (!noticeUp_ || !SDL_TICKS_PASSED(SDL_GetTicks(), noticeEnds_)) return;
+    noticeUp_ = false;
+    ShowTitle(title_);
+}
+
+std::string SdlWindow::TakeScreenshot(bool atWindowScale) {
+    if (screenshotDir_.empty() || !images_) return {};
+    int x = 0, y = 0, factor = 1;
+    if (!atWindowScale || !PictureRect(x, y, factor)) factor = 1;
+    std::string name =
+        SaveScreenshot(presented_, factor, screenshotDir_, *images_, std::chrono::system_clock::now());
+    if (name.empty()) return name;
+    noticeUp_ = true;
+    noticeEnds_ = SDL_GetTicks() + TitleNoticeMs;
+    ShowTitle(name);
+    return name;
+}
+
+bool SdlWindow::FastForwardHeld() {
+    // The keyboard state follows the delivered events, and the window loses its keys with the focus.
+    return IsActive() && SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_TAB] != 0;
 }
 
 bool SdlWindow::IsActive() { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
@@ -132,10 +165,18 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
                           ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) &&
                            (key.mod & KMOD_ALT));
             if (toggle && !event.key.repeat) ToggleFullscreen();
+            if (key.scancode == SDL_SCANCODE_F12 && !event.key.repeat) TakeScreenshot((key.mod & KMOD_SHIFT) != 0);
             if (!modal) keyboard_.HandleEvent(event.key);
             break;
         }
         case SDL_KEYUP: keyboard_.HandleEvent(event.key); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            if (pads_) pads_->HandleEvent(event, modal);
+            break;
         default: break;
     }
 }
@@ -143,6 +184,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
 void SdlWindow::DeliverPending() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, false);
+    EndTitleNotice();
 }
 
 void SdlWindow::PumpEvents() {

@@ -1,5 +1,11 @@
 // The program's window over SDL2: 224 x 224 picture at a whole scale, nearest-neighbour, no vsync.
+//
+// Comfort keys handled here: F11 (or Alt+Enter) toggles full screen; F12 saves the presented
+// picture as a PNG (Shift+F12 at the window's scale) and shows the file's name in the title for
+// two seconds. Both keys still reach the key query as well, like any key, so a recording keeps
+// them; no mode reads them. Tab held in the focused window asks for fast-forward.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +20,7 @@ struct SDL_Texture;
 namespace lf::platform {
 
 class SdlKeyboard;
+class SdlGamepads;
 
 class SdlWindow : public Window {
 public:
@@ -32,6 +39,17 @@ public:
     void Close() override;
     bool IsOpen() const override { return window_ != nullptr; }
     void RequestClose() override { closeRequested_ = true; }
+    bool FastForwardHeld() override;
+
+    // Controller events go to the pads (none: they are dropped).
+    void SetGamepads(SdlGamepads* pads) { pads_ = pads; }
+    // Where F12 saves; an empty dir or no loader turns screenshots off.
+    void SetScreenshots(std::string dir, ImageLoader* images) {
+        screenshotDir_ = std::move(dir);
+        images_ = images;
+    }
+    // Saves the presented picture as F12 does; returns the file name, empty when nothing was written.
+    std::string TakeScreenshot(bool atWindowScale);
 
     // For modal boxes drawn in the window.
     // One event as the window takes it. While `modal`, key presses do not reach the keyboard (the
@@ -53,6 +71,8 @@ public:
 private:
     void Render();
     bool PictureRect(int& x, int& y, int& factor) const;
+    void ShowTitle(const std::string& utf8);
+    void EndTitleNotice();
 
     SdlKeyboard& keyboard_;
     SDL_Window* window_ = nullptr;
@@ -64,6 +84,12 @@ private:
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     Surface presented_;
+    SdlGamepads* pads_ = nullptr;
+    std::string screenshotDir_;
+    ImageLoader* images_ = nullptr;
+    std::string title_ = "Leapforge";  // UTF-8; what the title shows when no notice is up
+    bool noticeUp_ = false;
+    uint32_t noticeEnds_ = 0;  // SDL ticks
 };
 
 }  // namespace lf::platform

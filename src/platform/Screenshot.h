@@ -1,0 +1,21 @@
+// Screenshots the player takes (F12 in the window): the picture as a PNG named by date and time.
+#pragma once
+#include <chrono>
+#include <string>
+
+#include "platform/Services.h"
+#include "platform/Surface.h"
+
+namespace lf::platform {
+
+// "leapforge-YYYYMMDD-HHMMSS-mmm.png" for a moment, in local time.
+std::string ScreenshotName(std::chrono::system_clock::time_point when);
+// Each pixel as a factor × factor block (factor 1 or less: an unchanged copy).
+Surface ScalePicture(const Surface& picture, int factor);
+// Saves the picture, scaled by `factor`, under dir (created when missing) with the name of
+// `when`; a name already taken gets "-2", "-3"... before ".png". Returns the file name (without
+// the directory), or empty when nothing could be written.
+std::string SaveScreenshot(const Surface& picture, int factor, const std::string& dir, ImageLoader& images,
+                           std::chrono::system_clock::time_point when);
+
+}  // namespace lf::platform

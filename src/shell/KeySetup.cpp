@@ -1,0 +1,139 @@
+#include "shell/KeySetup.h"
+
+#include "platform/CodePage.h"
+#include "platform/Screen.h"
+#include "shell/Settings.h"
+
+namespace lf::shell {
+
+const std::array<const char*, 8> KeySetupNames = {
+    "ジャンプ / Jump", "予備 / Extra", "左 / Left", "右 / Right", "下 / Down", "上 / Up", "ポーズ / Pause", "セーブ / Save",
+};
+
+namespace {
+
+std::array<int16_t*, 8> KeySettings(state::Engine& e) {
+    return {&e.KeyJump, &e.KeyExtra, &e.KeyLeft, &e.KeyRight, &e.KeyDown, &e.KeyUp, &e.KeyPause, &e.KeySave};
+}
+
+void Text(state::Engine& e, int x, int y, int size, uint32_t color, const std::string& utf8) {
+    platform::DrawOutlinedText(e, x, y, size, e.Colors[1], color, platform::Utf8ToAnsi(utf8));
+}
+
+}  // namespace
+
+ObservedKeyPresses::ObservedKeyPresses(state::Engine& e) : e_(e) {
+    e_.io.keyboard->SetKeyObserver([this](int key, bool down) {
+        if (!down || (key >= 16 && key <= 18)) return;  // the shared code follows its side's own
+        if (key >= 160 && key <= 165) key = 16 + (key - 160) / 2;
+        pending_.push_back(key);
+    });
+}
+
+ObservedKeyPresses::~ObservedKeyPresses() { e_.io.keyboard->SetKeyObserver(nullptr); }
+
+int ObservedKeyPresses::Next() {
+    for (;;) {
+        e_.io.window->PumpEvents();
+        if (!pending_.empty()) {
+            int key = pending_.front();
+            pending_.pop_front();
+            return key;
+        }
+        if (!e_.io.window->IsOpen()) return -1;
+        e_.io.clock->SleepMs(10);
+    }
+}
+
+std::string KeyName(int key) {
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
+    if (key >= 96 && key <= 105) return "Num " + std::to_string(key - 96);
+    if (key >= 112 && key <= 135) return "F" + std::to_string(key - 111);
+    switch (key) {
+        case 8: return "Backspace";
+        case 9: return "Tab";
+        case 12: return "Clear";
+        case 13: return "Enter";
+        case 16: return "Shift";
+        case 17: return "Ctrl";
+        case 18: return "Alt";
+        case 19: return "Pause";
+        case 20: return "Caps Lock";
+        case 27: return "Esc";
+        case 32: return "Space";
+        case 33: return "Page Up";
+        case 34: return "Page Down";
+        case 35: return "End";
+        case 36: return "Home";
+        case 37: return "Left";
+        case 38: return "Up";
+        case 39: return "Right";
+        case 40: return "Down";
+        case 44: return "Print Screen";
+        case 45: return "Insert";
+        case 46: return "Delete";
+        case 106: return "Num *";
+        case 107: return "Num +";
+        case 109: return "Num -";
+        case 110: return "Num .";
+        case 111: return "Num /";
+        case 144: return "Num Lock";
+        case 145: return "Scroll Lock";
+        case 160: return "Left Shift";
+        case 161: return "Right Shift";
+        case 162: return "Left Ctrl";
+        case 163: return "Right Ctrl";
+        case 164: return "Left Alt";
+        case 165: return "Right Alt";
+        case 186: return ";";
+        case 187: return "=";
+        case 188: return ",";
+        case 189: return "-";
+        case 190: return ".";
+        case 191: return "/";
+        case 192: return "`";
+        case 219: return "[";
+        case 220: return "\\";
+        case 221: return "]";
+        case 222: return "'";
+        default: return "Key " + std::to_string(key);
+    }
+}
+
+void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& keys) {
+    const auto& c = e.Colors;
+    platform::FillBox(e, 0, 0, state::ScreenSize, state::ScreenSize, c[6]);
+    Text(e, 8, 6, 12, c[2], "キー設定 / Keys");
+    for (int i = 0; i < 8; ++i) {
+        int y = 28 + 15 * i;
+        uint32_t color = i == index ? c[4] : c[2];
+        if (i == index) Text(e, 4, y, 10, color, ">");
+        Text(e, 14, y, 10, color, KeySetupNames[static_cast<size_t>(i)]);
+        Text(e, 130, y, 10, color, KeyName(keys[static_cast<size_t>(i)]));
+    }
+    const std::string name = KeySetupNames[static_cast<size_t>(index)];
+    Text(e, 8, 158, 10, c[2], name + ": press a key");
+    Text(e, 8, 176, 10, c[2], "現在 / Now: " + KeyName(keys[static_cast<size_t>(index)]));
+    Text(e, 8, 196, 10, c[2], "Esc: そのまま / keep");
+}
+
+bool RunKeySetup(state::Engine& e, KeyPresses& presses) {
+    ReadSettings(e);
+    std::array<int16_t, 8> keys{};
+    auto settings = KeySettings(e);
+    for (size_t i = 0; i < 8; ++i) keys[i] = *settings[i];
+    e.io.window->SetTitle(platform::Utf8ToAnsi("Leapforge - キー設定 / Keys"));
+    e.io.window->Show();
+    for (int index = 0; index < 8; ++index) {
+        DrawKeySetup(e, index, keys);
+        platform::PresentFrame(e);
+        int key = presses.Next();
+        if (key < 0) return false;
+        if (key != KeepKey) keys[static_cast<size_t>(index)] = static_cast<int16_t>(key);
+    }
+    for (size_t i = 0; i < 8; ++i) *settings[i] = keys[i];
+    WriteSettings(e);
+    return true;
+}
+
+}  // namespace lf::shell
