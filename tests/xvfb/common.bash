@@ -6,6 +6,9 @@ PROGRAM=$1
 SOURCE_DIR=$2
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/leapforge-xvfb.XXXXXX")
 PIDS=()
+# X11 and audio drivers that SDL loads and unloads at run time leave allocations behind whose
+# modules are gone by exit; leak reports of them are noise here (the unit tests keep leak checks).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cleanup() {
     local pid
