@@ -257,6 +257,8 @@ TEST(CheckCommand, ExitStatus) {
         {{good, good}, 2},
         {{"--loud", good}, 2},
         {{good, "--codepage"}, 2},
+        {{"--codepage", "NO-SUCH-PAGE", good}, 2},
+        {{"--codepage", "CP1252", good}, 0},
     };
     for (const Case& c : cases) {
         std::string joined;

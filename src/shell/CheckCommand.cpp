@@ -1,5 +1,7 @@
 #include "shell/CheckCommand.h"
 
+#include <iconv.h>
+
 #include <cstdio>
 
 #include "game/GameCheck.h"
@@ -12,6 +14,14 @@ namespace {
 using game::CheckFinding;
 
 constexpr const char* Usage = "usage: leapforge check [--json] [--codepage NAME] GAME.lfa\n";
+
+// The code-page conversions pass bytes through unchanged under a name iconv does not know.
+bool KnownCodePage(const std::string& name) {
+    iconv_t cd = iconv_open("UTF-8", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
 
 // Length of the valid UTF-8 sequence at `at`, or 0 when the bytes there are not one.
 size_t Utf8Length(const std::string& s, size_t at) {
@@ -122,6 +132,10 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
         std::string previous = platform::CodePageName();
         ~CodePageScope() { platform::SetCodePage(previous); }
     } scope;
+    if (!KnownCodePage(codePage)) {
+        err << "leapforge check: unknown code page " << codePage << "\n" << Usage;
+        return 2;
+    }
     platform::SetCodePage(codePage);
 
     const std::string& file = files[0];
