@@ -77,7 +77,8 @@ RecordingWriter::RecordingWriter(const std::string& path, unsigned long long see
 }
 
 void RecordingWriter::Key(int32_t frame, int key, bool down) {
-    out_ << frame << ' ' << key << (down ? " down\n" : " up\n");
+    // A lone digit in a key script names the digit key, so codes below 10 (Backspace, Tab) get a zero.
+    out_ << frame << ' ' << (key >= 0 && key < 10 ? "0" : "") << key << (down ? " down\n" : " up\n");
     out_.flush();
 }
 
