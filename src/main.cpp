@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
         }
     }
     platform::SetCodePage(options.codePage);
+    // The program works in code-page bytes; the desktop hands us UTF-8.
+    options.commandLine = platform::Utf8ToAnsi(options.commandLine);
+    options.answerDialog = platform::Utf8ToAnsi(options.answerDialog);
 
     state::Engine e;
     e.ProgramDir = ProgramDirectory(argv[0]);
