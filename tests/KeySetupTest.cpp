@@ -1,0 +1,108 @@
+// The key set-up over headless services: scripted presses land in config.dat with every other
+// item as it was; a closed window writes nothing; the keyboard's presses become set-up keys.
+#include "shell/KeySetup.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "MenuTestSupport.h"
+#include "shell/Settings.h"
+
+using namespace lf;
+using menutest::MenuFixture;
+
+namespace {
+
+class ScriptedPresses : public shell::KeyPresses {
+public:
+    explicit ScriptedPresses(std::vector<int> keys) : keys_(std::move(keys)) {}
+    int Next() override {
+        if (next_ >= keys_.size()) return -1;  // the script is out: as if the window closed
+        return keys_[next_++];
+    }
+    size_t used() const { return next_; }
+
+private:
+    std::vector<int> keys_;
+    size_t next_ = 0;
+};
+
+struct KeySetupTest : MenuFixture {
+    std::string ConfigPath() const { return (dir / "system" / "config.dat").string(); }
+};
+
+struct SetupCase {
+    const char* name;
+    const char* before;  // config.dat before; nullptr: no file
+    std::vector<int> presses;
+    const char* after;
+};
+
+TEST_F(KeySetupTest, WritesTheNewKeysAndKeepsEveryOtherItem) {
+    const SetupCase cases[] = {
+        {"eight new keys", "#FALSE#,#TRUE#,32,88,37,39,40,38,81,82,\"start.lfa\"\r\n",
+         {90, 67, 65, 68, 83, 87, 80, 79}, "#FALSE#,#TRUE#,90,67,65,68,83,87,80,79,\"start.lfa\"\r\n"},
+        {"Escape keeps a key", "#TRUE#,#FALSE#,13,88,100,102,98,104,81,82,\"\"\r\n",
+         {27, 27, 65, 27, 27, 27, 27, 116}, "#TRUE#,#FALSE#,13,88,65,102,98,104,81,116,\"\"\r\n"},
+        {"no settings file yet", nullptr, {27, 27, 27, 27, 27, 27, 27, 13},
+         "#TRUE#,#TRUE#,32,88,37,39,40,38,81,13,\"\"\r\n"},
+        {"a key may serve twice", "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n",
+         {32, 32, 27, 27, 27, 27, 27, 27}, "#TRUE#,#TRUE#,32,32,37,39,40,38,81,82,\"\"\r\n"},
+    };
+    for (const SetupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        if (c.before) WriteFile(ConfigPath(), c.before);
+        else std::filesystem::remove_all(dir / "system");
+        ScriptedPresses presses(c.presses);
+        EXPECT_TRUE(shell::RunKeySetup(e, presses));
+        EXPECT_EQ(presses.used(), 8u);
+        EXPECT_EQ(ReadFile(ConfigPath()), c.after);
+    }
+}
+
+TEST_F(KeySetupTest, ClosingTheWindowBeforeTheLastKeyWritesNothing) {
+    const std::string before = "#FALSE#,#FALSE#,32,88,37,39,40,38,81,82,\"g.lfa\"\r\n";
+    WriteFile(ConfigPath(), before);
+    ScriptedPresses presses({90, 91, 92, 93, 94, 95, 96});  // seven keys, then the close
+    EXPECT_FALSE(shell::RunKeySetup(e, presses));
+    EXPECT_EQ(ReadFile(ConfigPath()), before);
+}
+
+TEST_F(KeySetupTest, EachPromptNamesItsKeyAndShowsTheCurrentOne) {
+    // The prompt differs from key to key, and a different current key changes the picture.
+    std::array<int16_t, 8> keys{32, 88, 37, 39, 40, 38, 81, 82};
+    shell::DrawKeySetup(e, 0, keys);
+    platform::Surface first = e.Picture1;
+    shell::DrawKeySetup(e, 1, keys);
+    EXPECT_FALSE(e.Picture1 == first);
+    keys[0] = 90;
+    shell::DrawKeySetup(e, 0, keys);
+    EXPECT_FALSE(e.Picture1 == first);
+}
+
+TEST_F(KeySetupTest, KeyboardPressesBecomeSetUpKeysWithModifiersShared) {
+    shell::ObservedKeyPresses presses(e);
+    e.io.keyboard->Inject(65, true);
+    e.io.keyboard->Inject(65, true);  // held: one press
+    e.io.keyboard->Inject(65, false);
+    e.io.keyboard->Inject(161, true);  // right Shift
+    e.io.keyboard->Inject(16, true);   // its shared code, as the SDL keyboard reports it too
+    e.io.keyboard->Inject(163, true);  // right Ctrl
+    EXPECT_EQ(presses.Next(), 65);
+    EXPECT_EQ(presses.Next(), 16);
+    EXPECT_EQ(presses.Next(), 17);
+    e.io.window->Close();
+    EXPECT_EQ(presses.Next(), -1);
+}
+
+TEST(KeyName, NamesKeysAsTheKeyboardShowsThem) {
+    const std::pair<int, const char*> cases[] = {
+        {32, "Space"}, {37, "Left"}, {13, "Enter"}, {16, "Shift"}, {48, "0"},     {65, "A"},      {90, "Z"},
+        {96, "Num 0"}, {105, "Num 9"}, {112, "F1"}, {123, "F12"}, {188, ","},     {250, "Key 250"}, {-3, "Key -3"},
+    };
+    for (const auto& [key, name] : cases) EXPECT_EQ(shell::KeyName(key), name) << key;
+}
+
+}  // namespace

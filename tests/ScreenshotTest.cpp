@@ -1,0 +1,78 @@
+// Screenshot files: the name by local date and time, whole-pixel scaling, names never reused,
+// and nothing left behind when the picture cannot be written.
+#include "platform/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "MenuTestSupport.h"
+#include "platform/image/ImageFileLoader.h"
+
+namespace lf::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second,
+                                                int millis) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(millis);
+}
+
+TEST(Screenshot, NamedByLocalDateAndTimeToTheMillisecond) {
+    EXPECT_EQ(ScreenshotName(LocalTime(2026, 12, 18, 12, 5, 1, 123)), "leapforge-20261218-120501-123.png");
+    EXPECT_EQ(ScreenshotName(LocalTime(2027, 1, 2, 3, 4, 5, 7)), "leapforge-20270102-030405-007.png");
+}
+
+TEST(Screenshot, ScalesByWholePixels) {
+    Surface picture(2, 1);
+    picture.At(0, 0) = 0x0000FF;
+    picture.At(1, 0) = 0x00FF00;
+    Surface scaled = ScalePicture(picture, 3);
+    ASSERT_EQ(scaled.Width(), 6);
+    ASSERT_EQ(scaled.Height(), 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(scaled.At(x, y), x < 3 ? 0x0000FFu : 0x00FF00u) << x << "," << y;
+    EXPECT_TRUE(ScalePicture(picture, 1) == picture);
+}
+
+struct ScreenshotFiles : ::testing::Test {
+    fs::path dir = menutest::MakeTempDir();
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
+    ImageFileLoader images;
+    Surface picture(224, 224, 0x336699);
+    auto when = LocalTime(2026, 12, 18, 12, 5, 1, 123);
+    const std::string folder = (dir / "system" / "screenshots").string();
+    EXPECT_EQ(SaveScreenshot(picture, 1, folder, images, when), "leapforge-20261218-120501-123.png");
+    EXPECT_EQ(SaveScreenshot(picture, 2, folder, images, when), "leapforge-20261218-120501-123-2.png");
+    EXPECT_EQ(SaveScreenshot(picture, 1, folder, images, when), "leapforge-20261218-120501-123-3.png");
+
+    Surface loaded;
+    ASSERT_TRUE(images.Load(folder + "/leapforge-20261218-120501-123.png", loaded));
+    EXPECT_TRUE(loaded == picture);
+    ASSERT_TRUE(images.Load(folder + "/leapforge-20261218-120501-123-2.png", loaded));
+    EXPECT_EQ(loaded.Width(), 448);
+}
+
+TEST_F(ScreenshotFiles, AFolderThatCannotBeMadeGivesNoName) {
+    ImageFileLoader images;
+    menutest::MenuFixture::WriteFile((dir / "file").string(), "not a folder");
+    EXPECT_EQ(SaveScreenshot(Surface(4, 4), 1, (dir / "file" / "shots").string(), images,
+                             std::chrono::system_clock::now()),
+              "");
+}
+
+}  // namespace
+}  // namespace lf::platform
