@@ -270,3 +270,18 @@ TEST(RecordingFile, EveryKeyCodeReadsBackAsWritten) {
 }
 
 }  // namespace
+
+TEST(RecordingFile, ReplayLengthFollowsTheRecordedRunOrItsLastEvent) {
+    auto dir = std::filesystem::temp_directory_path() / ("leapforge-replay-length-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        lf::shell::Options invocation;
+        invocation.replayFile = (dir / name).string();
+        return lf::shell::OptionsForReplay(invocation).frames;
+    };
+    const std::string header = "# leapforge recording\n# seed 5\n# arg --\n# arg game.lfa\n12 Space down\n130 32 up\n";
+    EXPECT_EQ(write("ended.rec", header + "# turns 300\n"), 299);
+    EXPECT_EQ(write("died.rec", header), 171);  // one second past the last event
+    std::filesystem::remove_all(dir);
+}

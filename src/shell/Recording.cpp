@@ -1,5 +1,6 @@
 #include "shell/Recording.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -45,6 +46,18 @@ Recording ParseRecording(std::istream& in) {
     return recording;
 }
 
+namespace {
+
+// A run that died before it could note its length: replay one second past its last event
+// (frame numbers can run up to 100 ahead of the turn count, when start-up loaded a game).
+int FramesAfterLastEvent(const Recording& recording) {
+    long long last = 0;
+    for (const KeyEvent& event : recording.events) last = std::max<long long>(last, event.frame);
+    return static_cast<int>(std::min<long long>(last + 40 + 1, 2000000000));
+}
+
+}  // namespace
+
 Options OptionsForReplay(const Options& invocation) {
     std::ifstream in(invocation.replayFile, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read the recording " + invocation.replayFile);
@@ -64,6 +77,7 @@ Options OptionsForReplay(const Options& invocation) {
     options.answerDialog = invocation.answerDialog;
     if (invocation.frames >= 0) options.frames = invocation.frames;
     else if (recording.turns && *recording.turns > 0) options.frames = static_cast<int>(*recording.turns - 1);
+    else options.frames = FramesAfterLastEvent(recording);
     return options;
 }
 
