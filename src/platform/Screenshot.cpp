@@ -37,9 +37,17 @@ std::string SaveScreenshot(const Surface& picture, int factor, const std::string
     const std::string stem = name.substr(0, name.size() - 4);
     // Two shots within one millisecond must not overwrite each other.
     for (int n = 2; fs::exists(fs::path(dir) / name, ec); ++n) name = stem + "-" + std::to_string(n) + ".png";
-    std::string path = (fs::path(dir) / name).string();
-    if (!images.SavePng(ScalePicture(picture, factor), path)) {
-        fs::remove(path, ec);  // no half-written file left behind
+    // Written under a hidden name and renamed once complete: a viewer watching the folder never
+    // opens half a picture, and a failed write leaves nothing behind.
+    const fs::path path = fs::path(dir) / name;
+    const fs::path part = fs::path(dir) / ("." + name + ".part");
+    if (!images.SavePng(ScalePicture(picture, factor), part.string())) {
+        fs::remove(part, ec);
+        return {};
+    }
+    fs::rename(part, path, ec);
+    if (ec) {
+        fs::remove(part, ec);
         return {};
     }
     return name;

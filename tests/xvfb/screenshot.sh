@@ -46,8 +46,7 @@ xdotool key F12
 plain=$(nth_shot 1)
 name=$(basename "$plain")
 [[ "$name" =~ ^leapforge-[0-9]{8}-[0-9]{6}-[0-9]{3}\.png$ ]] || fail "the picture is named $name"
-[ "$(identify -format '%wx%h' "$plain")" = "224x224" ] || fail "F12 saved $(identify -format '%wx%h' "$plain")"
-matches_a_frame "$plain" || fail "the F12 picture is none of the frames drawn"
+# First the title, which shows the name for two seconds only.
 title=""
 for tries in $(seq 1 40); do
     title=$(xdotool getwindowname "$window")
@@ -61,6 +60,8 @@ for tries in $(seq 1 100); do
     sleep 0.1
 done
 [ "$title" = "Leapforge" ] || fail "the title still shows '$title' long after the screenshot"
+[ "$(identify -format '%wx%h' "$plain")" = "224x224" ] || fail "F12 saved $(identify -format '%wx%h' "$plain")"
+matches_a_frame "$plain" || fail "the F12 picture is none of the frames drawn"
 
 xdotool key shift+F12
 scaled=$(nth_shot 2)
