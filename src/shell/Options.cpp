@@ -63,12 +63,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--trace") {
             options.traceFile = value(i);
         } else if (arg == "--screenshot") {
-            const std::string& spec = value(i);
-            size_t colon = spec.find(':');
-            if (colon == std::string::npos || colon + 1 == spec.size())
-                throw std::invalid_argument("--screenshot needs FRAME:FILE.png, not '" + spec + "'");
-            int frame = ParseInt(arg, spec.substr(0, colon), -2147483647, 2147483647);
-            options.screenshots.emplace_back(frame, spec.substr(colon + 1));
+            const std::string& shot = value(i);
+            size_t colon = shot.find(':');
+            if (colon == std::string::npos || colon + 1 == shot.size())
+                throw std::invalid_argument("--screenshot needs FRAME:FILE.png, not '" + shot + "'");
+            int frame = ParseInt(arg, shot.substr(0, colon), -2147483647, 2147483647);
+            options.screenshots.emplace_back(frame, shot.substr(colon + 1));
         } else if (arg == "--sound-log") {
             options.soundLog = value(i);
         } else if (arg == "--answer-dialog") {

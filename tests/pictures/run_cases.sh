@@ -43,16 +43,16 @@ for dir in "$pictures"/cases/*/; do
         continue
     fi
     cases=$((cases + 1))
-    spec="$dir/case.txt"
-    if [ ! -f "$spec" ]; then
+    caseFile="$dir/case.txt"
+    if [ ! -f "$caseFile" ]; then
         echo "FAIL $name: no case.txt"
         failures=$((failures + 1))
         continue
     fi
-    game=$(setting game "$spec")
-    frames=$(setting frames "$spec")
-    shots=$(setting shots "$spec")
-    extra=$(setting args "$spec")
+    game=$(setting game "$caseFile")
+    frames=$(setting frames "$caseFile")
+    shots=$(setting shots "$caseFile")
+    extra=$(setting args "$caseFile")
 
     work=$(mktemp -d)
     mkdir -p "$work/system" "$work/shots"
