@@ -252,6 +252,36 @@ TEST_F(LoadGameTest, QuotedPathLoadsLikeThePlainOne) {
     EXPECT_EQ(e.Game.GamePath, path);
 }
 
+// 表 and ソ end in the byte of a backslash in the code page; the folder is still found by character.
+TEST_F(LoadGameTest, FileNamesWithABackslashTrailByteKeepTheirFolder) {
+    std::string folder = Utf8ToAnsi((dir() / "jp").string() + "/");
+    struct Case {
+        std::string name;  // UTF-8 file name
+        std::string path;  // what LoadGame is given, before the folder (code page)
+        std::string tail;  // what LoadGame is given, after the file name (code page)
+    } cases[] = {
+        {"表.lfa", "", ""},
+        {"ソ表.lfa", "\"", "\""},
+        // Without a closing quote the last character goes, double-byte or not.
+        {"g.lfa", "\"", Utf8ToAnsi("表")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(dir() / "jp");
+        WriteTileset(dir() / "jp" / "tiles.bmp");
+        WriteFile(dir() / "jp" / c.name, Game({"0102"}, "JP"));
+        dialogs.boxes.clear();
+        e.WindowTitle.clear();
+        LoadGame(e, c.path + folder + Utf8ToAnsi(c.name) + c.tail);
+        EXPECT_TRUE(dialogs.boxes.empty()) << lf::platform::AnsiToUtf8(BoxText());
+        EXPECT_EQ(e.WindowTitle, "JP");
+        EXPECT_EQ(e.Game.GameDir, folder);
+        EXPECT_EQ(e.Game.GamePath, folder + Utf8ToAnsi(c.name));
+        ASSERT_FALSE(sound.commands.empty());
+        EXPECT_EQ(sound.commands.back(), "open \"" + folder + "over.wav\" alias SFX_GameOver");
+    }
+}
+
 TEST_F(LoadGameTest, EnemyLimitsAndColumnLimit) {
     struct Case {
         std::string grid;

@@ -71,16 +71,30 @@ std::string AtLine(int line) { return J("（") + N(line) + J("行目）"); }
     Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません。"));
 }
 
+// Byte offsets at which the characters of a code-page text begin. A double-byte character's
+// trail byte may be a backslash (as in 表 or ソ), so paths are searched by character, not by byte.
+std::vector<size_t> CharacterStarts(const std::u16string& codes) {
+    std::vector<size_t> starts;
+    size_t at = 0;
+    for (char16_t code : codes) {
+        starts.push_back(at);
+        at += code > 0xFF ? 2 : 1;
+    }
+    return starts;
+}
+
 // Step 2 and 3: the path without enclosing quotes, and its folder part ending with the separator.
 void SplitPath(std::string& gamePath, std::string& gameDir) {
     if (!gamePath.empty() && gamePath.front() == '"') {
-        gamePath.erase(0, 1);
-        if (!gamePath.empty()) gamePath.pop_back();
+        std::vector<size_t> starts = CharacterStarts(platform::AnsiCharacterCodes(gamePath));
+        gamePath = starts.size() >= 2 ? gamePath.substr(1, starts.back() - 1) : std::string();
     }
     // Our separator and the backslash of the system games were written on both count.
-    for (size_t i = gamePath.size() >= 2 ? gamePath.size() - 1 : 0; i-- > 0;) {
-        if (gamePath[i] == '\\' || gamePath[i] == '/') {
-            gameDir = gamePath.substr(0, i + 1);
+    std::u16string codes = platform::AnsiCharacterCodes(gamePath);
+    std::vector<size_t> starts = CharacterStarts(codes);
+    for (size_t k = codes.size() >= 2 ? codes.size() - 1 : 0; k-- > 0;) {
+        if (codes[k] == u'\\' || codes[k] == u'/') {
+            gameDir = gamePath.substr(0, starts[k] + 1);
             return;
         }
     }
