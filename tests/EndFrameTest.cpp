@@ -306,3 +306,36 @@ TEST_F(EndFrameTest, PlayerFallingOutOfTheMapDoesNotHoldUpTheSequence) {
     End();
     EXPECT_EQ(e.GameMode, ModeTitle);
 }
+
+TEST_F(EndFrameTest, KeysQueriedAlongTheTimeline) {
+    // Nothing is asked before the band, the release resets from D 31, the menu keys from D 51.
+    const std::vector<int> resets{KeyJumpCode, KeyUpCode, KeyDownCode};
+    const std::vector<int> menu{KeyDownCode, KeyUpCode, KeyJumpCode, KeyJumpCode,
+                                KeyJumpCode, KeyUpCode, KeyDownCode};
+    struct Case {
+        int16_t found;
+        int d;
+        std::vector<int> queries;
+    };
+    const Case cases[] = {
+        {state::ModeTimeUp, 30, {}},    {state::ModeTimeUp, 31, resets}, {state::ModeTimeUp, 50, resets},
+        {state::ModeTimeUp, 51, menu},  {state::ModeMissHit, 0, {}},     {state::ModeGoal, 30, {}},
+        {state::ModeGoal, 51, menu},    {state::ModeGoal, 501, menu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.found) + " D " + std::to_string(c.d));
+        SetUp();
+        e.GameMode = c.found;
+        QueryLogKeyboard log(*e.io.keyboard);
+        e.io.keyboard = &log;
+        Down(KeyJumpCode);  // held: armed from D 51, so the release test asks too
+        if (c.d > 0) {
+            End();
+            RunTo(c.d);
+        }
+        log.queries.clear();
+        End();
+        EXPECT_EQ(log.queries, c.queries);
+        e.io.keyboard = backend.GetServices().keyboard;
+    }
+}

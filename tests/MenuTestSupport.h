@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,25 @@ public:
     std::vector<Box> boxes;
     int fileDialogs = 0;
     std::string answer;
+};
+
+// Keys of the headless backend, with a log of every query in order: each query clears that key's
+// press latch, so which keys a frame asks about, and in what order, changes what later queries see.
+class QueryLogKeyboard : public lf::platform::Keyboard {
+public:
+    explicit QueryLogKeyboard(lf::platform::Keyboard& inner) : inner_(inner) {}
+    bool Query(int virtualKey) override {
+        queries.push_back(virtualKey);
+        return inner_.Query(virtualKey);
+    }
+    void Inject(int virtualKey, bool down) override { inner_.Inject(virtualKey, down); }
+    void SetKeyObserver(std::function<void(int, bool)> observer) override {
+        inner_.SetKeyObserver(std::move(observer));
+    }
+    std::vector<int> queries;
+
+private:
+    lf::platform::Keyboard& inner_;
 };
 
 // A fresh directory per test, removed afterwards; safe under ctest -j.

@@ -150,3 +150,13 @@ TEST_F(OptionFrameTest, SkinnedMenuMarksSwitchedOffItemsAwayFromTheCursor) {
         for (int i : c.hidden) EXPECT_FALSE(drawn(i)) << "rectangle " << i;
     }
 }
+
+TEST_F(OptionFrameTest, KeysAreQueriedOnceEachThenTheReleaseResets) {
+    QueryLogKeyboard log(*e.io.keyboard);
+    e.io.keyboard = &log;
+    Down(KeyJumpCode);
+    Option();
+    EXPECT_EQ(log.queries,
+              (std::vector<int>{KeyDownCode, KeyUpCode, KeyJumpCode, KeyJumpCode, KeyUpCode, KeyDownCode}));
+    EXPECT_FALSE(e.SoundOn);  // the accept acted on the press
+}

@@ -94,3 +94,12 @@ TEST_F(PauseFrameTest, BandWithItsBorderLines) {
     EXPECT_EQ(e.Picture1.At(5, 139), e.Colors[1]);
     EXPECT_EQ(e.Picture1.At(5, 200), e.Colors[1]);
 }
+
+TEST_F(PauseFrameTest, KeysAreQueriedJumpThenPauseAndResetInTheOtherOrder) {
+    QueryLogKeyboard log(*e.io.keyboard);
+    e.io.keyboard = &log;
+    PausedNow();
+    Pause();
+    EXPECT_EQ(log.queries, (std::vector<int>{KeyJumpCode, KeyPauseCode, KeyPauseCode, KeyJumpCode}));
+    EXPECT_EQ(e.GameMode, state::ModePause);
+}

@@ -227,3 +227,49 @@ TEST_F(TitleFrameTest, KeysWorkInAnUnknownSkinMode) {
     Title();
     EXPECT_EQ(e.GameMode, state::ModeOption);
 }
+
+TEST_F(TitleFrameTest, KeysAreQueriedInTheirOrderWithTheReleaseResetsLast) {
+    QueryLogKeyboard log(*e.io.keyboard);
+    e.io.keyboard = &log;
+    e.MenuCursor = 2;
+    Down(KeyJumpCode);  // held: armed, so the release test asks as well
+    Title();
+    EXPECT_EQ(log.queries, (std::vector<int>{KeyDownCode, KeyUpCode, KeyJumpCode, KeyJumpCode, KeyJumpCode,
+                                             KeyUpCode, KeyDownCode}));
+    EXPECT_EQ(e.KeyWait[KeyJumpCode], 1);
+}
+
+TEST_F(TitleFrameTest, SkinnedMenuMarksLoadByTheSaveAndShowsTheCursorPicture) {
+    // Each skin rectangle copies a one-pixel tileset area of its own index to a pixel of its own,
+    // so the screen shows which rectangles were drawn.
+    auto tileset = std::make_shared<platform::Surface>(32, 1);
+    for (int i = 0; i < state::SkinRectCount; ++i) tileset->At(i, 0) = state::RGB(10 + i, 0, 0);
+    auto drawn = [&](int index) { return e.Picture1.At(index, 0) == state::RGB(10 + index, 0, 0); };
+    struct Case {
+        bool saved;
+        int cursor;
+        std::vector<int> shown, hidden;
+    };
+    const Case cases[] = {
+        {false, 0, {0, 1, 3, 2}, {4, 5, 6, 7, 8}},
+        {false, 1, {0, 1, 4}, {3, 5, 2}},  // the cursor on an unavailable "Load"
+        {true, 1, {5}, {3, 4}},
+        {true, 0, {2}, {3, 4, 5}},
+        {false, 2, {3, 6}, {2, 7, 8}},
+        {false, 3, {3, 7}, {6, 8}},
+        {true, 4, {8}, {3, 2, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cursor) + (c.saved ? " saved" : ""));
+        Reset();
+        PretendLoaded(c.saved);
+        e.Picture3 = tileset;
+        for (int i = 0; i < state::SkinRectCount; ++i)
+            e.Game.SkinRects[i] = {static_cast<int16_t>(i), 0, static_cast<int16_t>(i), 0, 1, 1};
+        e.Game.SkinMode = 2;
+        e.MenuCursor = static_cast<int16_t>(c.cursor);
+        Title();
+        for (int i : c.shown) EXPECT_TRUE(drawn(i)) << "rectangle " << i;
+        for (int i : c.hidden) EXPECT_FALSE(drawn(i)) << "rectangle " << i;
+    }
+}
