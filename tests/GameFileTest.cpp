@@ -79,6 +79,31 @@ TEST(GameFile, HeaderOnOneLineOrManyReadsAlike) {
     EXPECT_EQ(Parse("A, title,tiles.bmp,1200,4,1,2,j,e,c,g,m\r\n0201\r\n").GameTitle, "A");
 }
 
+// The grid's first line is whatever follows the twelfth item's separator.
+TEST(GameFile, GridBeginsAfterTheTwelfthItemsSeparator) {
+    const std::string items = "T,n,tiles.bmp,1000,3,";
+    struct Case {
+        std::string text;
+        std::vector<int16_t> cells;
+        std::string bgm;
+    } cases[] = {
+        {items + "1,2,j,e,c,g,m.mid\r\n0201\r\n", {2, 1}, "m.mid"},
+        {items + "1,2,j,e,c,g,\"m.mid\" junk  \r\n0201\r\n", {2, 1}, "m.mid"},
+        {items + "1,2,j,e,c,g,m.mid   \r\n0201\r\n", {2, 1}, "m.mid"},
+        // Ended at a comma: the rest of that line is row 0, and the next line the marker.
+        {items + "1,2,j,e,c,g,m.mid,0201\r\n0000\r\n", {2, 1}, "m.mid"},
+        {items + "2,2,j,e,c,g,m.mid,\r\n0201\r\n", {0, 0, 2, 1}, "m.mid"},
+        // The twelve items spread over lines, the last one alone on its line.
+        {items + "1,2\r\nj,e,c,g\r\nm.mid\r\n0201\r\n", {2, 1}, "m.mid"},
+    };
+    for (const auto& c : cases) {
+        GameData g = Parse(c.text);
+        EXPECT_EQ(g.MapData, c.cells) << c.text;
+        EXPECT_EQ(g.BgmFile, c.bgm) << c.text;
+        EXPECT_FALSE(g.HasExtension) << c.text;
+    }
+}
+
 TEST(GameFile, GridLinesShortAndLong) {
     GameData g = Parse(Header(3, 3) + "020202xxextra\r\n01\r\n\r\n");
     EXPECT_EQ(g.MapData, (std::vector<int16_t>{2, 2, 2, 1, 0, 0, 0, 0, 0}));

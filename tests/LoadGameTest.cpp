@@ -192,6 +192,25 @@ TEST_F(LoadGameTest, ExtensionOpensMenuSoundsAndSetsPalette) {
     EXPECT_EQ(sound.commands[5], "open \"" + e.Game.GameDir + "ok.wav\" alias SFX_Accept");
 }
 
+// An extension block without its custom block opens the menu sounds under empty names, and the
+// music comes last.
+TEST_F(LoadGameTest, EverySoundOpensInOrderWithTheMusicLast) {
+    std::string path = Write("g", Game({"0102"}, "T", "16\r\n0,0\r\n"));
+    WriteFile(dir() / "g" / "bgm.mid", "MThd");
+    LoadGame(e, path);
+    ASSERT_EQ(e.GameLoaded, 1);
+    const std::string& d = e.Game.GameDir;
+    EXPECT_EQ(sound.commands, (std::vector<std::string>{
+                                  "open \"" + d + "jump.wav\" alias SFX_Jump",
+                                  "open \"" + d + "enemy.wav\" alias SFX_Enemy",
+                                  "open \"" + d + "clear.wav\" alias SFX_Clear",
+                                  "open \"" + d + "over.wav\" alias SFX_GameOver",
+                                  "open \"" + d + "\" alias SFX_Select",
+                                  "open \"" + d + "\" alias SFX_Accept",
+                                  "open \"" + d + "bgm.mid\" alias BGM_Game",
+                              }));
+}
+
 TEST_F(LoadGameTest, SecondLoadClosesEverySoundFirst) {
     LoadFirst();
     sound.commands.clear();
