@@ -147,6 +147,17 @@ TEST_F(LoopFixture, FailingFrameKeepsThePictureAndTheLoopGoesOn) {
     EXPECT_EQ(e.GameMode, state::ModePlay);
 }
 
+TEST_F(LoopFixture, FrameCountStopsAtTheTopOfItsRangeAndTheLoopGoesOn) {
+    clock.turnCost = 1;
+    for (int32_t start : {INT32_MAX - 1, INT32_MAX}) {
+        e.FrameCount = start;
+        int presentsBefore = window.presents;
+        Turn();
+        EXPECT_EQ(e.FrameCount, INT32_MAX) << "from " << start;  // the failing addition is skipped
+        EXPECT_EQ(window.presents, presentsBefore + 1);
+    }
+}
+
 TEST_F(LoopFixture, FastForwardRunsFourFramesPerPresentedTurn) {
     window.fastForward = true;
     clock.turnCost = 2;

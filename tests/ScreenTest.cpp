@@ -183,9 +183,66 @@ TEST_F(ScreenFixture, ObjectsPartlyOffScreenAreClippedWithoutWrapping) {
     EXPECT_EQ(changed, 16 * 12 + 14 * 24 + 32 * 32);
 }
 
+TEST_F(ScreenFixture, ScreenPositionsBeyondSixteenBitsFailTheFrameAtThatObject) {
+    // A walker in the last column of a 1023-column map while the player is still near the left edge:
+    // 32704 - PlayerX + 96 no longer fits 16 bits once PlayerX is below 33.
+    struct Case {
+        int16_t playerX, playerY, farX, farY;
+        bool fails;
+    } cases[] = {
+        {64, 300, 32704, 300, false}, {33, 300, 32704, 300, false}, {32, 300, 32704, 300, true},
+        {0, 300, 32704, 300, true},   {500, 0, 500, 32704, true},    {30000, 300, -3000, 300, true},
+        {500, 300, 500, -32700, true}, {500, 300, 500, -32000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.playerX << "," << c.playerY << " far " << c.farX << "," << c.farY);
+        e.Picture1 = Surface(224, 224, Background);
+        e.PlayerX = c.playerX;
+        e.PlayerY = c.playerY;
+        e.PlayerFrame = 3;
+        e.WalkerLast = 1;
+        e.WalkerState = {1, 1};
+        e.WalkerFacing = {0, 0};
+        e.WalkerX = {static_cast<int16_t>(c.playerX - 96), c.farX};  // the first lands at the top left
+        e.WalkerY = {static_cast<int16_t>(c.playerY - 96), c.farY};
+        e.BouncerLast = 0;
+        e.BouncerAlive = {1};
+        e.BouncerX = {static_cast<int16_t>(c.playerX + 96)};
+        e.BouncerY = {c.playerY};
+        if (c.fails) {
+            EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+            // Drawing ends at the failing walker: the one before it is there, the bouncer and the player are not.
+            EXPECT_EQ(TileAt(0, 0), 8);
+            EXPECT_EQ(TileAt(192, 96), -1);
+            EXPECT_EQ(TileAt(96, 96), -1);
+        } else {
+            EXPECT_NO_THROW(DrawObjects(e));
+            EXPECT_EQ(TileAt(192, 96), 7);
+            EXPECT_EQ(TileAt(96, 96), 3);
+        }
+    }
+    // A dead walker and a bouncer that is not alive are not placed at all, so they cannot fail.
+    e.PlayerX = 0;
+    e.WalkerLast = 0;
+    e.WalkerState = {0};
+    e.WalkerX = {32704};
+    e.BouncerLast = 0;
+    e.BouncerAlive = {0};
+    e.BouncerX = {32704};
+    EXPECT_NO_THROW(DrawObjects(e));
+}
+
 TEST_F(ScreenFixture, EnemyTablesBeyondTheirSizeFailTheFrame) {
+    e.PlayerX = 500;
+    e.PlayerY = 500;
     e.WalkerLast = state::WalkerCapacity;
+    e.WalkerState.fill(0);
+    e.WalkerState[state::WalkerCapacity - 1] = 1;
+    e.WalkerX[state::WalkerCapacity - 1] = 500 - 96;  // the last walker in the table lands at (0, 0)
+    e.WalkerY[state::WalkerCapacity - 1] = 500 - 96;
     EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+    EXPECT_EQ(TileAt(0, 0), 8) << "the walkers inside the table are drawn before the failure";
+    EXPECT_EQ(TileAt(96, 96), -1) << "the player is not drawn";
     e.WalkerLast = -1;
     e.BouncerLast = state::BouncerCapacity;
     EXPECT_THROW(DrawObjects(e), state::FrameFailure);
@@ -250,6 +307,18 @@ TEST_F(MapFixture, ViewCentresThePlayerAndShowsBlackBeyondTheMap) {
     EXPECT_EQ(e.Picture1.At(10, 40), 0u) << "tile -1 lies left of the tileset";
     EXPECT_EQ(e.Picture1.At(70, 40), 0u) << "a cell never drawn is black";
     EXPECT_EQ(e.Picture1.At(100, 10), 0u) << "right of the map";
+}
+
+TEST_F(MapFixture, ViewOriginBeyondSixteenBitsFailsTheFrame) {
+    e.Picture1 = Surface(224, 224, Background);
+    e.PlayerX = -32700;
+    e.PlayerY = 96;
+    EXPECT_THROW(DrawView(e), state::FrameFailure);
+    EXPECT_EQ(e.Picture1.At(0, 0), Background);
+    e.PlayerX = 96;
+    e.PlayerY = -32672;  // -32768 exactly still fits
+    EXPECT_NO_THROW(DrawView(e));
+    EXPECT_EQ(e.Picture1.At(0, 0), 0u);
 }
 
 TEST_F(ScreenFixture, MenuBackgroundScrollsOnePixelPerFrame) {

@@ -75,8 +75,8 @@ constexpr std::array<std::string_view, 32> StoneRows = {
 }  // namespace
 
 void DrawView(state::Engine& e) {
-    BitBlt(e.Picture1, 0, 0, View, View, e.Picture2, e.PlayerX - PlayerScreenPos, e.PlayerY - PlayerScreenPos,
-           RasterOp::SrcCopy);
+    BitBlt(e.Picture1, 0, 0, View, View, e.Picture2, state::To16(e.PlayerX - PlayerScreenPos),
+           state::To16(e.PlayerY - PlayerScreenPos), RasterOp::SrcCopy);
 }
 
 void DrawMapTile(state::Engine& e, int column, int row, int16_t tile) {
@@ -91,26 +91,42 @@ void DrawSprite(state::Engine& e, int dstX, int dstY, int spriteX, int spriteY, 
     BitBlt(e.Picture1, dstX, dstY, Tile, Tile, tiles, spriteX, spriteY, RasterOp::SrcInvert);
 }
 
+namespace {
+
+// Screen position of an object: the sprite positions are 16-bit, and so is every step of the
+// sum, so a far object on a wide map can fail the frame.
+int16_t ScreenPos(int16_t objectPos, int16_t playerPos) {
+    return state::To16(state::To16(objectPos - playerPos) + PlayerScreenPos);
+}
+
+}  // namespace
+
 void DrawObjects(state::Engine& e) {
     // Table indices beyond the fixed sizes are a failure of the frame, as any subscript out of range.
-    if (e.WalkerLast >= state::WalkerCapacity || e.BouncerLast >= state::BouncerCapacity)
-        throw state::FrameFailure("enemy index out of range");
+    auto walker = [](int i) {
+        if (i >= state::WalkerCapacity) throw state::FrameFailure("walker index out of range");
+        return static_cast<size_t>(i);
+    };
+    auto bouncer = [](int i) {
+        if (i >= state::BouncerCapacity) throw state::FrameFailure("bouncer index out of range");
+        return static_cast<size_t>(i);
+    };
     // 1. Walkers.
     for (int i = 0; i <= e.WalkerLast; ++i) {
-        int x = e.WalkerX[i] - e.PlayerX + PlayerScreenPos;
-        int y = e.WalkerY[i] - e.PlayerY + PlayerScreenPos;
-        if (e.WalkerState[i] == 1) {
-            int tileX = 256 + Tile * e.WalkerFacing[i];
-            DrawSprite(e, x, y, tileX, 0, tileX, Tile);
-        } else if (e.WalkerState[i] == 2) {
-            DrawSprite(e, x, y, 320, 0, 320, Tile);
+        size_t w = walker(i);
+        if (e.WalkerState[w] == 1) {
+            int tileX = 256 + Tile * e.WalkerFacing[w];
+            DrawSprite(e, ScreenPos(e.WalkerX[w], e.PlayerX), ScreenPos(e.WalkerY[w], e.PlayerY), tileX, 0, tileX,
+                       Tile);
+        } else if (e.WalkerState[w] == 2) {
+            DrawSprite(e, ScreenPos(e.WalkerX[w], e.PlayerX), ScreenPos(e.WalkerY[w], e.PlayerY), 320, 0, 320, Tile);
         }
     }
     // 2. Bouncers.
     for (int i = 0; i <= e.BouncerLast; ++i) {
-        if (e.BouncerAlive[i] != 1) continue;
-        DrawSprite(e, e.BouncerX[i] - e.PlayerX + PlayerScreenPos, e.BouncerY[i] - e.PlayerY + PlayerScreenPos, 224,
-                   0, 224, Tile);
+        size_t b = bouncer(i);
+        if (e.BouncerAlive[b] != 1) continue;
+        DrawSprite(e, ScreenPos(e.BouncerX[b], e.PlayerX), ScreenPos(e.BouncerY[b], e.PlayerY), 224, 0, 224, Tile);
     }
     // 3. The player.
     int playerX = Tile * e.PlayerFrame;

@@ -43,7 +43,7 @@ bool DispatchFrame(Engine& e) {
     return false;
 }
 
-int16_t SkipFramesAfter(int32_t elapsedMs) {
+int16_t SkipFramesAfter(int64_t elapsedMs) {
     double turns = (static_cast<double>(elapsedMs) - 25.0) / 25.0 + 1.0;
     double rounded = RoundHalfEven(turns);
     if (rounded > INT16_MAX) return INT16_MAX;
@@ -63,8 +63,8 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
     }
     int32_t frame = e.FrameCount;
     bool failed = DispatchFrame(e);
-    // 4.
-    e.FrameCount = e.FrameCount == INT32_MAX ? INT32_MIN : e.FrameCount + 1;
+    // 4. At the top of its range the count overflows; the step fails and is skipped.
+    if (e.FrameCount != INT32_MAX) e.FrameCount = e.FrameCount + 1;
     if (hooks.afterFrame) hooks.afterFrame(frame, failed);
     // 5.
     if (e.SkipFrames != 0) {
@@ -74,17 +74,17 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
     // 6.
     platform::PresentFrame(e);
     // 7. Elapsed is a 16-bit count; a turn too long for it starts the pacing afresh.
-    int32_t elapsed = e.io.clock->NowMs() - e.FrameStartTime;
+    int64_t elapsed = static_cast<int64_t>(e.io.clock->NowMs()) - e.FrameStartTime;
     if (elapsed > INT16_MAX || elapsed < INT16_MIN) {
         e.SkipFrames = 0;
         return true;
     }
     // 8.
     if (elapsed < 25) {
-        e.io.clock->SleepMs(25 - elapsed);
+        e.io.clock->SleepMs(static_cast<int32_t>(25 - elapsed));
         e.SkipFrames = 0;
     } else {
-        e.SkipFrames = SkipFramesAfter(e.io.clock->NowMs() - e.FrameStartTime);
+        e.SkipFrames = SkipFramesAfter(static_cast<int64_t>(e.io.clock->NowMs()) - e.FrameStartTime);
     }
     // Fast-forward: the next three turns run like skipped ones, so four frames share one paced turn.
     if (e.io.window && e.io.window->FastForwardHeld() && e.SkipFrames < FastForwardExtraTurns)

@@ -15,7 +15,7 @@ struct LoopHooks {
 // Runs the frame procedure of the current mode; returns true when it failed (the rest of it skipped).
 bool DispatchFrame(state::Engine& e);
 // SkipFrames after a turn that took `elapsedMs` of 25 or more.
-int16_t SkipFramesAfter(int32_t elapsedMs);
+int16_t SkipFramesAfter(int64_t elapsedMs);
 // One turn; returns false when it found ModeQuit (the quit sequence has then run).
 bool RunTurn(state::Engine& e, const LoopHooks& hooks);
 void RunFrameLoop(state::Engine& e, const LoopHooks& hooks = {});
