@@ -200,6 +200,26 @@ TEST(PlayerMotion, SensorFailuresEndTheStepAndKeepEarlierChanges) {
     EXPECT_THROW(zero.Step(), state::FrameFailure);
 }
 
+TEST(PlayerMotion, AJumpTapDuringFramesThatFailBeforeTheJumpTestIsSeenLater) {
+    // In the last column every step that ends right of 480 fails at the right sensor, before the
+    // jump key is read, so a tap made meanwhile stays latched for the first step that gets there.
+    Motion m;
+    m.Place(480, 224);
+    m.Hold(m.e.KeyRight);
+    EXPECT_THROW(m.Step(), state::FrameFailure);
+    m.Hold(m.e.KeyJump);
+    m.Release(m.e.KeyJump);
+    m.Release(m.e.KeyRight);
+    m.Hold(m.e.KeyLeft);
+    EXPECT_THROW(m.Step(), state::FrameFailure);  // braked to 0 at 481: fails again
+    EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 0);
+    m.Step();  // 480 again: the latched tap jumps though the key is up
+    EXPECT_EQ(m.e.PlayerX, 480);
+    EXPECT_EQ(m.e.SpeedY, -14);
+    EXPECT_EQ(m.e.PlayerY, 224 - 15);
+    EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 1);
+}
+
 TEST(PlayerMotion, UncontrolledStepDriftsAndBrakesOnlyOnLanding) {
     Motion m;
     m.e.SpeedX = 4;
