@@ -188,10 +188,12 @@ TEST(SingleInstance, OneHolderPerSystemDirectory) {
     const std::string a = (temp.path() / "a").string(), b = (temp.path() / "b").string();
     {
         shell::SingleInstance first, second, other;
-        EXPECT_TRUE(first.Acquire(a));  // creates the missing directory
+        EXPECT_TRUE(first.Acquire(a));  // the directory need not exist yet
         EXPECT_FALSE(second.Acquire(a));
         EXPECT_TRUE(other.Acquire(b));
     }
     shell::SingleInstance again;
     EXPECT_TRUE(again.Acquire(a));  // released with its holder
+    EXPECT_FALSE(std::filesystem::exists(a));  // nothing is left in the system directory
+    EXPECT_EQ(shell::SingleInstance::LockPath(a), shell::SingleInstance::LockPath(a + "/."));
 }

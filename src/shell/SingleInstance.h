@@ -1,5 +1,6 @@
-// Refusing a second running copy: an advisory lock on a file in the system directory. Copies
-// that use different system directories do not see each other.
+// Refusing a second running copy: an advisory lock on a file named after the system directory, kept
+// outside it (in the user's runtime directory, or the temporary one) so the system directory holds
+// only what the program stores there. Copies that use different system directories do not see each other.
 #pragma once
 #include <string>
 
@@ -14,7 +15,6 @@ public:
 
     // False only when another copy holds the lock. When the lock file cannot be made at all (a
     // read-only place, say) the copy is let run: not detecting is better than never starting.
-    // Creates the system directory when it is missing.
     bool Acquire(const std::string& systemDir);
 
     static std::string LockPath(const std::string& systemDir);
