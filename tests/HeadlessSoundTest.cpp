@@ -90,6 +90,21 @@ TEST_F(HeadlessSoundTest, StopRewindsAndPauseOfAStoppedSoundDoesNothing) {
     EXPECT_EQ(Status("A"), "playing");
 }
 
+TEST_F(HeadlessSoundTest, ContinuingASoundThatRanToItsEndPlaysNothing) {
+    Open("Half.wav", "A");
+    Open("Half.wav", "B");
+    sound_.Send("play A from 0");
+    clock_.Advance(600);
+    sound_.Send("pause A notify");  // stopped already: nothing to halt
+    sound_.Send("play A notify");
+    EXPECT_EQ(Status("A"), "stopped");
+    sound_.Send("play B notify");  // never played: continues from its start
+    clock_.Advance(499);
+    EXPECT_EQ(Status("B"), "playing");
+    clock_.Advance(1);
+    EXPECT_EQ(Status("B"), "stopped");
+}
+
 TEST_F(HeadlessSoundTest, OpeningAnOpenAliasKeepsTheEarlierFile) {
     Open("Half.wav", "A");
     Open("long.wav", "a");  // aliases ignore letter case

@@ -17,7 +17,7 @@ void HeadlessSound::Update(Alias& alias) {
                                                                static_cast<uint32_t>(alias.startedAt));
     if (position >= alias.lengthMs) {
         alias.mode = Mode::Stopped;
-        alias.positionMs = 0;
+        alias.positionMs = alias.lengthMs;  // at its end: continuing plays nothing
     }
 }
 
@@ -41,7 +41,9 @@ std::string HeadlessSound::Send(const std::string& text) {
     switch (command.verb) {
         case SoundVerb::Close: aliases_.erase(found); break;
         case SoundVerb::Play:
-            if (command.fromStart || alias.mode == Mode::Stopped) {
+            // Without "from 0" a sound continues where it is: a paused one from its halt, one never
+            // played (or stopped) from its start, one that ran to its end not at all.
+            if (command.fromStart) {
                 alias.positionMs = 0;
             } else if (alias.mode == Mode::Playing) {
                 break;  // already playing: carries on

@@ -106,8 +106,11 @@ void SdlSound::Play(Alias& alias, bool fromStart) {
         const char* status = Status(alias);
         if (status == StatusPaused) return Resume(alias);
         if (status == StatusPlaying) return;
+        // Continuing a sound that ran to its end plays nothing.
+        if (alias.playedSinceRewind) return;
     }
     alias.paused = false;
+    alias.playedSinceRewind = true;
     if (alias.chunk) {
         Mix_HaltChannel(alias.channel);
         Mix_PlayChannel(alias.channel, alias.chunk, 0);
@@ -133,6 +136,7 @@ void SdlSound::Resume(Alias& alias) {
 
 void SdlSound::Stop(Alias& alias) {
     alias.paused = false;
+    alias.playedSinceRewind = false;
     if (alias.chunk) {
         Mix_HaltChannel(alias.channel);
     } else if (musicOwner_ == &alias) {

@@ -45,6 +45,7 @@ private:
         Mix_Music* music = nullptr;
         int channel = -1;
         bool paused = false;
+        bool playedSinceRewind = false;  // started since opened or stopped: once stopped, it is at its end
     };
     void Open(const std::string& alias, const std::string& ansiFile);
     void Close(const std::string& alias);
