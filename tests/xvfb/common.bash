@@ -44,7 +44,8 @@ start_xvfb() {
 # Waits for the visible window of process $1 (found by its pid: a loaded game retitles it).
 wait_for_window() {
     local pid=$1 tries id
-    for tries in $(seq 1 150); do
+    # Generous: a sanitizer build on a busy two-core machine can take many seconds to start.
+    for tries in $(seq 1 600); do
         id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
         if [ -n "$id" ]; then
             echo "$id"
@@ -58,7 +59,7 @@ wait_for_window() {
 # Waits until the trace file has a turn of at least frame $2.
 wait_for_frame() {
     local trace=$1 frame=$2 tries
-    for tries in $(seq 1 300); do
+    for tries in $(seq 1 1200); do
         if [ -f "$trace" ] && grep -q "\"frame\": $frame," "$trace"; then return 0; fi
         sleep 0.05
     done

@@ -4,6 +4,11 @@
 # in the end menu, and back in the title menu the window is closed; the settings file is written.
 # A driver reads the trace turn by turn and presses the keys a player would; a round lost to a
 # bouncer or a walker is restarted with "ReStart" (up to six rounds).
+# The driver reacts to the trace in real time; a sanitizer build runs too slowly for its timing.
+if [ -n "${LEAPFORGE_SANITIZED:-}" ]; then
+    echo "play_demo: skipped in the sanitizer build (real-time driver)"
+    exit 77
+fi
 source "$(dirname "$0")/common.bash" "$@"
 start_xvfb
 mkdir -p "$WORK/system"

@@ -21,7 +21,8 @@ nth_shot() {
     local n=$1 tries
     for tries in $(seq 1 100); do
         local count
-        count=$(find "$WORK/system/screenshots" -name '*.png' 2>/dev/null | wc -l)
+        # Pictures are written under a hidden name and renamed when complete: count only finished ones.
+        count=$(find "$WORK/system/screenshots" -name '[!.]*.png' 2>/dev/null | wc -l)
         if [ "$count" -ge "$n" ]; then
             ls -1tr "$WORK/system/screenshots"/*.png | sed -n "${n}p"
             return 0

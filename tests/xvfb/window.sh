@@ -11,7 +11,8 @@ for scale in 1 3; do
     mkdir -p "$out/system"
     shots=()
     for frame in $(seq 100 260); do shots+=(--screenshot "$frame:$out/frame$frame.png"); done
-    "$PROGRAM" --scale "$scale" --frames 170 --seed 1 --system-dir "$out/system" --trace "$out/trace.jsonl" \
+    # Long enough (15 s) for the window to be found on a slow machine.
+    "$PROGRAM" --scale "$scale" --frames 600 --seed 1 --system-dir "$out/system" --trace "$out/trace.jsonl" \
         "${shots[@]}" --play "$game" >"$out/log" 2>&1 &
     pid=$!
     PIDS+=($pid)
