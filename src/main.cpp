@@ -1,8 +1,5 @@
 // The leapforge program: picks the backend, hangs the runner options on, and runs.
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
