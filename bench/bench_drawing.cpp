@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/Screen.h"
+#include "core/Screen.h"
 #include "platform/text/FontText.h"
 #include "state/Engine.h"
 
@@ -22,7 +22,7 @@ struct Scene {
     Scene() {
         e.io.text = font.get();
         // A 40 x 30 cell map over a 16-tile tileset with a sprite row and a mask row.
-        auto tileset = std::make_shared<platform::Surface>(32 * 16, 64);
+        auto tileset = std::make_shared<core::Surface>(32 * 16, 64);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < tileset->Width(); ++x)
                 tileset->At(x, y) = y < 32 ? state::RGB(x % 256, y * 4, 90) : ((x + y) % 3 ? 0xFFFFFF : 0);
@@ -30,7 +30,7 @@ struct Scene {
         e.Picture2.Resize(40, 30);
         for (int row = 0; row < 30; ++row)
             for (int column = 0; column < 40; ++column)
-                platform::DrawMapTile(e, column, row, static_cast<int16_t>(11 + (row * 7 + column) % 5));
+                core::DrawMapTile(e, column, row, static_cast<int16_t>(11 + (row * 7 + column) % 5));
         e.PlayerX = 600;
         e.PlayerY = 400;
         e.PlayerFrame = 4;
@@ -51,9 +51,9 @@ struct Scene {
     }
 
     void Frame() {
-        platform::DrawView(e);
-        platform::DrawObjects(e);
-        platform::DrawOutlinedText(e, 60, 5, 16, e.Colors[1], e.Colors[2], "Time:1234");
+        core::DrawView(e);
+        core::DrawObjects(e);
+        core::DrawOutlinedText(e, 60, 5, 16, e.Colors[1], e.Colors[2], "Time:1234");
     }
 };
 

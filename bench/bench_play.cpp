@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Surface.h"
+#include "core/Surface.h"
 #include "play/PlayFrame.h"
 #include "state/Engine.h"
 
@@ -51,7 +51,7 @@ struct PlayBench {
             set(r, left, state::CellWall);
             set(r, left + width, state::CellWall);
         }
-        e.Picture3 = std::make_shared<platform::Surface>(640, 64);
+        e.Picture3 = std::make_shared<core::Surface>(640, 64);
         e.Picture2.SetTileset(e.Picture3);
         e.Picture2.Resize(columns, rows);
         for (int r = 0; r < rows; ++r)

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 #include "save/SaveFile.h"
 #include "state/Engine.h"
 
@@ -20,7 +20,7 @@ public:
     bool wrongText = false;
     void MessageBox(const std::string& caption, const std::string& text, lf::platform::BoxIcon) override {
         ++boxes;
-        if (caption != lf::platform::Utf8ToAnsi("警告") || text != lf::platform::Utf8ToAnsi("セーブデータが不正です。"))
+        if (caption != lf::core::Utf8ToAnsi("警告") || text != lf::core::Utf8ToAnsi("セーブデータが不正です。"))
             wrongText = true;
     }
     std::string ChooseOpenFile(const std::string&, const std::string&, const std::string&,

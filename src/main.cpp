@@ -4,8 +4,8 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/CodePage.h"
-#include "platform/Random.h"
+#include "core/CodePage.h"
+#include "core/Random.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/image/ImageFileLoader.h"
 #include "game/LoadGame.h"
@@ -39,7 +39,7 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
     e.io = backend.GetServices();
     game::LoadOutcome outcome = game::LoadGameOutcome(e, options.commandLine);
     if (outcome.result != game::LoadOutcome::Loaded) {
-        std::cerr << "leapforge: " << platform::AnsiToUtf8(outcome.boxText) << "\n";
+        std::cerr << "leapforge: " << core::AnsiToUtf8(outcome.boxText) << "\n";
         return 1;
     }
     if (!game::RenderMap(e, options.renderMap)) {
@@ -84,10 +84,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    platform::SetCodePage(options.codePage);
+    core::SetCodePage(options.codePage);
     // The program works in code-page bytes; the desktop hands us UTF-8.
-    options.commandLine = platform::Utf8ToAnsi(options.commandLine);
-    options.answerDialog = platform::Utf8ToAnsi(options.answerDialog);
+    options.commandLine = core::Utf8ToAnsi(options.commandLine);
+    options.answerDialog = core::Utf8ToAnsi(options.answerDialog);
 
     state::Engine e;
     e.ProgramDir = ProgramDirectory(argv[0]);
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
                                            : static_cast<unsigned long long>(
                                                  std::chrono::system_clock::now().time_since_epoch().count());
     options.seed = seed;  // a recording keeps it
-    platform::SeededRandom random(seed);
+    core::SeededRandom random(seed);
     e.io.random = &random;
 
     try {

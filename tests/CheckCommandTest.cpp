@@ -9,7 +9,7 @@
 #include "GameFixtures.h"
 #include "game/GameCheck.h"
 #include "game/LoadGame.h"
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/image/ImageFileLoader.h"
 #include "shell/CheckCommand.h"
@@ -115,7 +115,7 @@ TEST(CheckGame, ReportsWhatStopsTheLoadAsLoadGameDoes) {
         e.io.dialogs = nullptr;
         auto outcome = lf::game::LoadGameOutcome(e, (Fixtures / c.fixture).string());
         EXPECT_EQ(outcome.number, c.number);
-        EXPECT_EQ(findings[0].message, lf::platform::AnsiToUtf8(outcome.boxText));
+        EXPECT_EQ(findings[0].message, lf::core::AnsiToUtf8(outcome.boxText));
     }
 }
 
@@ -228,7 +228,7 @@ TEST(CheckGame, WarnsOfTitlesThatCannotNameTheSaveFile) {
         const std::string& utf8 = c.utf8Title;
         SCOPED_TRACE(utf8);
         TempDir dir;
-        auto findings = CheckPath(GameWithTitle(dir, lf::platform::Utf8ToAnsi(utf8)));
+        auto findings = CheckPath(GameWithTitle(dir, lf::core::Utf8ToAnsi(utf8)));
         ASSERT_LE(findings.size(), 1u) << Describe(findings);
         EXPECT_EQ(findings.size() == 1, c.warns) << Describe(findings);
         if (!findings.empty()) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "platform/Screen.h"
+#include "core/Screen.h"
 #include "play/EndFrame.h"
 #include "state/Constants.h"
 
@@ -209,7 +209,7 @@ TEST_F(EndFrameTest, BandCaptionAndMenuColoursOnScreen) {
     EXPECT_TRUE(e.Picture1.At(0, 141) == c[1] || e.Picture1.At(0, 142) == c[1]);
     EXPECT_TRUE(e.Picture1.At(0, 217) == c[1] || e.Picture1.At(0, 218) == c[1]);
     // D 50 is a fade frame: the cursor disc in the blended colour, the fill colour with it.
-    uint32_t faded = platform::BlendColor(c[6], c[0], e.FadeStep);
+    uint32_t faded = core::BlendColor(c[6], c[0], e.FadeStep);
     EXPECT_EQ(e.FadeStep, 5);
     EXPECT_EQ(e.Picture1.At(60, 160 + 20 * e.MenuCursor), faded);
     EXPECT_EQ(e.FillColor, faded);
@@ -275,7 +275,7 @@ TEST_F(EndFrameTest, RefusedLoadLeavesTheMenuAsItWas) {
     EXPECT_EQ(e.MenuCursor, 1);
     EXPECT_EQ(e.KeyWait[KeyJumpCode], f);  // the next action needs a new press
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, platform::Utf8ToAnsi("セーブデータが不正です。"));
+    EXPECT_EQ(dialogs.boxes[0].text, core::Utf8ToAnsi("セーブデータが不正です。"));
     End();
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }

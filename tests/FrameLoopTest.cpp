@@ -30,7 +30,7 @@ private:
 
 class CountingWindow : public platform::HeadlessWindow {
 public:
-    void Present(const platform::Surface& picture) override {
+    void Present(const core::Surface& picture) override {
         ++presents;
         HeadlessWindow::Present(picture);
     }

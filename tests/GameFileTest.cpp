@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixtures.h"
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 
 using lf::game::CellValue;
 using lf::game::GameFileError;
@@ -110,7 +110,7 @@ TEST(GameFile, GridLinesShortAndLong) {
     // A single remaining character is converted alone.
     EXPECT_EQ(Parse(Header(1, 2) + "027\r\n").MapData, (std::vector<int16_t>{2, 7}));
     // A double-byte character counts as one character.
-    std::string wide = lf::platform::Utf8ToAnsi("あ1") + "02";
+    std::string wide = lf::core::Utf8ToAnsi("あ1") + "02";
     EXPECT_EQ(Parse(Header(1, 2) + wide + "\r\n").MapData, (std::vector<int16_t>{0, 2}));
 }
 
@@ -249,7 +249,7 @@ TEST(GameFile, Utf8FileIsConvertedToCodePage) {
     std::string title = "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0";  // ゲーム in UTF-8
     std::string text = "\xEF\xBB\xBF" + Game({"0201"}, title);
     GameData g = Parse(text);
-    EXPECT_EQ(g.GameTitle, lf::platform::Utf8ToAnsi(title));
+    EXPECT_EQ(g.GameTitle, lf::core::Utf8ToAnsi(title));
     EXPECT_EQ(g.GameTitle, "\x83\x51\x81\x5B\x83\x80");
     // Without the mark the bytes are taken as they are.
     EXPECT_EQ(Parse(Game({"0201"}, "\x83\x51\x81\x5B\x83\x80")).GameTitle, "\x83\x51\x81\x5B\x83\x80");

@@ -74,7 +74,7 @@ TEST_F(KeySetupTest, EachPromptNamesItsKeyAndShowsTheCurrentOne) {
     // The prompt differs from key to key, and a different current key changes the picture.
     std::array<int16_t, 8> keys{32, 88, 37, 39, 40, 38, 81, 82};
     shell::DrawKeySetup(e, 0, keys);
-    platform::Surface first = e.Picture1;
+    core::Surface first = e.Picture1;
     shell::DrawKeySetup(e, 1, keys);
     EXPECT_FALSE(e.Picture1 == first);
     keys[0] = 90;

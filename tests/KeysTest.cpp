@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/KeyLatch.h"
-#include "platform/Keys.h"
+#include "core/KeyLatch.h"
+#include "core/Keys.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "state/Checked.h"
 
 using namespace lf;
 
 TEST(KeyLatch, TapBetweenQueriesIsSeenOnceHeldKeyEveryTime) {
-    platform::KeyLatch keys;
+    core::KeyLatch keys;
     keys.Press(32);
     keys.Release(32);
     EXPECT_TRUE(keys.Query(32));   // the tap, once
@@ -32,11 +32,11 @@ TEST_F(KeysFixture, ReleaseResetStampsOnlyKeysThatAreUp) {
     e.KeyWait[40] = 3;
     e.KeyWait[38] = 3;
     backend.keyboard.Inject(40, true);
-    platform::ResetKeyWait(e, 40);
-    platform::ResetKeyWait(e, 38);
+    core::ResetKeyWait(e, 40);
+    core::ResetKeyWait(e, 38);
     EXPECT_EQ(e.KeyWait[40], 3);
     EXPECT_EQ(e.KeyWait[38], 50);
-    EXPECT_THROW(platform::ResetKeyWait(e, 256), state::FrameFailure);
+    EXPECT_THROW(core::ResetKeyWait(e, 256), state::FrameFailure);
 }
 
 TEST_F(KeysFixture, FlushKeysForgetsEarlierTapsButNotHeldKeys) {
@@ -45,14 +45,14 @@ TEST_F(KeysFixture, FlushKeysForgetsEarlierTapsButNotHeldKeys) {
     backend.keyboard.Inject(e.KeySave, true);
     backend.keyboard.Inject(e.KeyExtra, true);
     backend.keyboard.Inject(e.KeyExtra, false);
-    platform::FlushKeys(e);
-    EXPECT_FALSE(platform::IsKeyDown(e, e.KeyJump));
-    EXPECT_FALSE(platform::IsKeyDown(e, e.KeyExtra));
-    EXPECT_TRUE(platform::IsKeyDown(e, e.KeySave));
+    core::FlushKeys(e);
+    EXPECT_FALSE(core::IsKeyDown(e, e.KeyJump));
+    EXPECT_FALSE(core::IsKeyDown(e, e.KeyExtra));
+    EXPECT_TRUE(core::IsKeyDown(e, e.KeySave));
 }
 
 TEST_F(KeysFixture, RepeatTableEntryOfACodeOutsideTheTableFails) {
-    EXPECT_NO_THROW(platform::KeyWaitOf(e, 256));
-    EXPECT_THROW(platform::KeyWaitOf(e, 257), state::FrameFailure);
-    EXPECT_THROW(platform::KeyWaitOf(e, -1), state::FrameFailure);
+    EXPECT_NO_THROW(core::KeyWaitOf(e, 256));
+    EXPECT_THROW(core::KeyWaitOf(e, 257), state::FrameFailure);
+    EXPECT_THROW(core::KeyWaitOf(e, -1), state::FrameFailure);
 }

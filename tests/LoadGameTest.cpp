@@ -7,14 +7,14 @@
 
 #include "GameFixtures.h"
 #include "game/StartRound.h"
-#include "platform/CodePage.h"
-#include "platform/Random.h"
-#include "platform/Sound.h"
+#include "core/CodePage.h"
+#include "core/Random.h"
+#include "core/Sound.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
 using lf::game::LoadGame;
-using lf::platform::Utf8ToAnsi;
+using lf::core::Utf8ToAnsi;
 using lf::testing::Game;
 using lf::testing::Header;
 using lf::testing::TileColor;
@@ -89,7 +89,7 @@ protected:
     lf::platform::HeadlessBackend backend;
     RecordingDialogs dialogs;
     RecordingSound sound;
-    lf::platform::SeededRandom random{7};
+    lf::core::SeededRandom random{7};
     lf::state::Engine e;
 };
 
@@ -116,8 +116,8 @@ struct Snapshot {
     std::string window;
     int16_t loaded, cursor;
     std::array<uint32_t, 7> colors;
-    std::shared_ptr<const lf::platform::Surface> tileset;
-    lf::platform::Surface picture4;
+    std::shared_ptr<const lf::core::Surface> tileset;
+    lf::core::Surface picture4;
     int columns, rows;
     std::vector<int16_t> tiles;
 };
@@ -217,7 +217,7 @@ TEST_F(LoadGameTest, SecondLoadClosesEverySoundFirst) {
     LoadGame(e, Write("second", Game({"0102"}, "Second")));
     ASSERT_EQ(e.WindowTitle, "Second");
     std::vector<std::string> expected;
-    for (const char* alias : lf::platform::AliasOrder) expected.push_back(std::string("close ") + alias);
+    for (const char* alias : lf::core::AliasOrder) expected.push_back(std::string("close ") + alias);
     ASSERT_GE(sound.commands.size(), expected.size() + 4);
     EXPECT_EQ(std::vector<std::string>(sound.commands.begin(), sound.commands.begin() + 9), expected);
     EXPECT_EQ(sound.commands[9].rfind("open ", 0), 0u);
@@ -292,7 +292,7 @@ TEST_F(LoadGameTest, FileNamesWithABackslashTrailByteKeepTheirFolder) {
         dialogs.boxes.clear();
         e.WindowTitle.clear();
         LoadGame(e, c.path + folder + Utf8ToAnsi(c.name) + c.tail);
-        EXPECT_TRUE(dialogs.boxes.empty()) << lf::platform::AnsiToUtf8(BoxText());
+        EXPECT_TRUE(dialogs.boxes.empty()) << lf::core::AnsiToUtf8(BoxText());
         EXPECT_EQ(e.WindowTitle, "JP");
         EXPECT_EQ(e.Game.GameDir, folder);
         EXPECT_EQ(e.Game.GamePath, folder + Utf8ToAnsi(c.name));
@@ -420,9 +420,9 @@ TEST_F(LoadGameTest, EveryFailureKeepsThePreviousGame) {
         ASSERT_EQ(dialogs.boxes.size(), 1u) << path;
         EXPECT_EQ(dialogs.boxes[0].caption, Utf8ToAnsi("エラー"));
         std::string prefix = std::to_string(c.number) + Utf8ToAnsi(" ： ");
-        EXPECT_EQ(dialogs.boxes[0].text.substr(0, prefix.size()), prefix) << lf::platform::AnsiToUtf8(BoxText());
+        EXPECT_EQ(dialogs.boxes[0].text.substr(0, prefix.size()), prefix) << lf::core::AnsiToUtf8(BoxText());
         EXPECT_NE(dialogs.boxes[0].text.find(Utf8ToAnsi(c.mentions)), std::string::npos)
-            << lf::platform::AnsiToUtf8(BoxText());
+            << lf::core::AnsiToUtf8(BoxText());
         EXPECT_TRUE(sound.commands.empty()) << path;
         EXPECT_TRUE(Snapshot(e) == before) << path;
     }

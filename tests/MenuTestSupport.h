@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
-#include "platform/CodePage.h"
-#include "platform/Random.h"
+#include "core/CodePage.h"
+#include "core/Random.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "save/SaveFile.h"
 #include "state/Engine.h"
@@ -91,7 +91,7 @@ struct MenuFixture : ::testing::Test {
     lf::platform::HeadlessBackend backend{lf::platform::BackendOptions{}};
     RecordingSound sound;
     RecordingDialogs dialogs;
-    lf::platform::SeededRandom random{1};
+    lf::core::SeededRandom random{1};
     lf::state::Engine e;
     fs::path dir;
 

@@ -2,7 +2,7 @@
 
 #include "MenuTestSupport.h"
 #include "menus/OptionFrame.h"
-#include "platform/Screen.h"
+#include "core/Screen.h"
 #include "state/Constants.h"
 
 using namespace lf;
@@ -118,7 +118,7 @@ TEST_F(OptionFrameTest, PlainMenuShowsTheStatesInTheirColours) {
 TEST_F(OptionFrameTest, SkinnedMenuMarksSwitchedOffItemsAwayFromTheCursor) {
     // Each skin rectangle copies a one-pixel tileset area of its own index to a pixel of its own,
     // so the screen shows which rectangles were drawn.
-    auto tileset = std::make_shared<platform::Surface>(32, 1);
+    auto tileset = std::make_shared<core::Surface>(32, 1);
     for (int i = 0; i < state::SkinRectCount; ++i) {
         tileset->At(i, 0) = state::RGB(10 + i, 0, 0);
         e.Game.SkinRects[i] = {static_cast<int16_t>(i), 0, static_cast<int16_t>(i), 0, 1, 1};
@@ -141,7 +141,7 @@ TEST_F(OptionFrameTest, SkinnedMenuMarksSwitchedOffItemsAwayFromTheCursor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cursor);
-        e.Picture1 = platform::Surface(state::ScreenSize, state::ScreenSize);
+        e.Picture1 = core::Surface(state::ScreenSize, state::ScreenSize);
         e.SoundOn = c.soundOn;
         e.BgmOn = c.bgmOn;
         e.MenuCursor = static_cast<int16_t>(c.cursor);

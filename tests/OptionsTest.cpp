@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/Random.h"
-#include "platform/Screen.h"
+#include "core/Random.h"
+#include "core/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/KeyScript.h"
 #include "shell/Options.h"
@@ -84,7 +84,7 @@ TEST(RunnerOptions, FramesInputTraceAndScreenshotsCountTurnsAsTheLoopDoes) {
                                     "--screenshot", "1:" + (dir / "one.png").string(), "--screenshot",
                                     "4:" + (dir / "four.png").string(), "--system-dir", (dir / "system").string()});
     lf::platform::HeadlessBackend backend{lf::platform::BackendOptions{}};
-    lf::platform::SeededRandom random(1);
+    lf::core::SeededRandom random(1);
     lf::state::Engine e;
     e.SystemDir = options.systemDir;
     e.io = backend.GetServices();
@@ -111,9 +111,9 @@ TEST(RunnerOptions, FramesInputTraceAndScreenshotsCountTurnsAsTheLoopDoes) {
     EXPECT_EQ(sounds.back(), "6\tclose SFX_SystemMenuAccept");
 
     // Each screenshot holds the picture drawn in its own frame: the stone tile shifted by that frame.
-    const lf::platform::Surface tile = lf::platform::BuiltInBackgroundTile();
+    const lf::core::Surface tile = lf::core::BuiltInBackgroundTile();
     for (auto [frame, name] : {std::pair{1, "one.png"}, std::pair{4, "four.png"}}) {
-        lf::platform::Surface shot;
+        lf::core::Surface shot;
         ASSERT_TRUE(backend.images.Load((dir / name).string(), shot)) << name;
         ASSERT_EQ(shot.Width(), 224);
         int mismatches = 0;

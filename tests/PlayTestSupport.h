@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 #include "platform/headless/HeadlessKeyboard.h"
 #include "state/Engine.h"
 
@@ -52,7 +52,7 @@ class RecordingDialogs : public platform::Dialogs {
 public:
     std::vector<Box> boxes;
     void MessageBox(const std::string& caption, const std::string& text, platform::BoxIcon) override {
-        boxes.push_back({platform::AnsiToUtf8(caption), platform::AnsiToUtf8(text)});
+        boxes.push_back({core::AnsiToUtf8(caption), core::AnsiToUtf8(text)});
     }
     std::string ChooseOpenFile(const std::string&, const std::string&, const std::string&,
                                const std::string&) override {
@@ -65,7 +65,7 @@ public:
     bool active = true;
     void PumpEvents() override {}
     void SetCloseHandler(std::function<bool()>) override {}
-    void Present(const platform::Surface&) override {}
+    void Present(const core::Surface&) override {}
     void SetTitle(const std::string&) override {}
     bool IsActive() override { return active; }
     void Show() override {}

@@ -39,7 +39,7 @@ TEST_P(RenderMapTest, DemoGameMatchesItsReference) {
     fs::path reference = fs::path(LEAPFORGE_FIXTURES) / "renders" / (name + ".png");
     if (std::getenv("LEAPFORGE_UPDATE_RENDERS")) fs::copy_file(out, reference, fs::copy_options::overwrite_existing);
 
-    lf::platform::Surface rendered, kept;
+    lf::core::Surface rendered, kept;
     ASSERT_TRUE(backend.images.Load(out.string(), rendered));
     ASSERT_TRUE(backend.images.Load(reference.string(), kept)) << reference;
     EXPECT_EQ(rendered.Width(), 32 * e.Game.Columns());

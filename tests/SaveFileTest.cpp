@@ -12,7 +12,7 @@
 #include <random>
 
 #include "PlayTestSupport.h"
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 #include "save/SaveCodec.h"
 #include "state/Checked.h"
 
@@ -227,7 +227,7 @@ TEST(SaveFile, FileNamesStayInsideTheSaveDirectory) {
     struct Case { std::string title; std::string name; };
     const Case cases[] = {
         {"Test Game", "Test Game.sav"},
-        {platform::Utf8ToAnsi("ゲーム 1"), "ゲーム 1.sav"},
+        {core::Utf8ToAnsi("ゲーム 1"), "ゲーム 1.sav"},
         {"", ".sav"},
         {"..", "...sav"},
         {"Wait...", "Wait....sav"},
@@ -282,12 +282,12 @@ TEST(SaveFile, ScrambleLowersEveryCharacterCodeOrFailsWithItsBox) {
         {"ABC", "@AB", false},
         {"-12", ",01", false},
         {"", "", false},
-        {platform::Utf8ToAnsi("あい"), platform::Utf8ToAnsi("ぁぃ"), false},
+        {core::Utf8ToAnsi("あい"), core::Utf8ToAnsi("ぁぃ"), false},
         {std::string("A\0B", 3), "", true},
         {"A\x81\x40", "", true},  // the full-width space lowers to no character
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(platform::AnsiToUtf8(c.text));
+        SCOPED_TRACE(core::AnsiToUtf8(c.text));
         Saves s;
         EXPECT_EQ(save::ScrambleText(s.e, c.text), c.scrambled);
         ASSERT_EQ(s.dialogs.boxes.size(), c.fails ? 1u : 0u);

@@ -1,4 +1,4 @@
-#include "platform/Screen.h"
+#include "core/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/MapBuffer.h"
-#include "platform/Surface.h"
+#include "core/MapBuffer.h"
+#include "core/Surface.h"
 #include "state/Checked.h"
 #include "state/Engine.h"
 
-namespace lf::platform {
+namespace lf::core {
 namespace {
 
 using state::RGB;
@@ -443,7 +443,7 @@ TEST_F(ScreenFixture, SkinRectAndTilesetPictureCopyFromTheTileset) {
     EXPECT_EQ(e.Picture1.At(223, 223), 0u) << "outside the tileset reads black";
 }
 
-struct RecordingWindow : Window {
+struct RecordingWindow : platform::Window {
     std::vector<Surface> presented;
     void PumpEvents() override {}
     void SetCloseHandler(std::function<bool()>) override {}
@@ -471,4 +471,4 @@ TEST_F(ScreenFixture, MissingServicesDrawNothingAndPresentGoesToTheWindow) {
 }
 
 }  // namespace
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -1,6 +1,6 @@
 // Screenshot files: the name by local date and time, whole-pixel scaling, names never reused,
 // and nothing left behind when the picture cannot be written.
-#include "platform/Screenshot.h"
+#include "core/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "MenuTestSupport.h"
 #include "platform/image/ImageFileLoader.h"
 
-namespace lf::platform {
+namespace lf::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,7 +51,7 @@ struct ScreenshotFiles : ::testing::Test {
 };
 
 TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
-    ImageFileLoader images;
+    platform::ImageFileLoader images;
     Surface picture(224, 224, 0x336699);
     auto when = LocalTime(2026, 12, 18, 12, 5, 1, 123);
     const std::string folder = (dir / "system" / "screenshots").string();
@@ -67,7 +67,7 @@ TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
 }
 
 TEST_F(ScreenshotFiles, AFolderThatCannotBeMadeGivesNoName) {
-    ImageFileLoader images;
+    platform::ImageFileLoader images;
     menutest::MenuFixture::WriteFile((dir / "file").string(), "not a folder");
     EXPECT_EQ(SaveScreenshot(Surface(4, 4), 1, (dir / "file" / "shots").string(), images,
                              std::chrono::system_clock::now()),
@@ -75,4 +75,4 @@ TEST_F(ScreenshotFiles, AFolderThatCannotBeMadeGivesNoName) {
 }
 
 }  // namespace
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -27,9 +27,9 @@ TEST_F(SettingsTest, WrittenForm) {
     e.KeySave = 0;
     e.KeyPause = 32767;
     // Written unchanged: code-page bytes as they are, a quote not escaped.
-    e.StartupGame = platform::Utf8ToAnsi("ゲーム\"1.lfa");
+    e.StartupGame = core::Utf8ToAnsi("ゲーム\"1.lfa");
     EXPECT_EQ(shell::SettingsText(e),
-              "#FALSE#,#TRUE#,-5,88,37,39,40,38,32767,0,\"" + platform::Utf8ToAnsi("ゲーム\"1.lfa") + "\"\r\n");
+              "#FALSE#,#TRUE#,-5,88,37,39,40,38,32767,0,\"" + core::Utf8ToAnsi("ゲーム\"1.lfa") + "\"\r\n");
 }
 
 TEST_F(SettingsTest, ReadingStopsAtTheFirstMissingOrUnreadableItem) {
@@ -72,7 +72,7 @@ TEST_F(SettingsTest, WriteThenReadGivesTheSameSettings) {
     e.BgmOn = false;
     e.KeyJump = 90;
     e.KeyExtra = -300;
-    e.StartupGame = platform::Utf8ToAnsi("テスト.lfa");
+    e.StartupGame = core::Utf8ToAnsi("テスト.lfa");
     shell::WriteSettings(e);
     state::Engine read;
     read.SystemDir = e.SystemDir;

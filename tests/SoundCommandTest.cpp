@@ -1,4 +1,4 @@
-#include "platform/SoundCommand.h"
+#include "core/SoundCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sound.h"
+#include "core/Sound.h"
 #include "state/Engine.h"
 
-namespace lf::platform {
+namespace lf::core {
 namespace {
 
 struct Case {
@@ -76,7 +76,7 @@ TEST(SoundCommand, RejectsTextsOutsideTheForms) {
     }
 }
 
-class Capture : public SoundService {
+class Capture : public platform::SoundService {
 public:
     std::string Send(const std::string& command) override {
         sent.push_back(command);
@@ -131,4 +131,4 @@ TEST(SoundOperations, SendTheirCommandTextsUnderTheirConditions) {
 }
 
 }  // namespace
-}  // namespace lf::platform
+}  // namespace lf::core

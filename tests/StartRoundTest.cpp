@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayTestSupport.h"
-#include "platform/Keys.h"
+#include "core/Keys.h"
 #include "save/SaveFile.h"
 
 namespace lf {
@@ -68,7 +68,7 @@ TEST(StartRound, NewRoundPlacesThePlayerAtRestAndStartsTheMusic) {
         EXPECT_FALSE(p.e.Walking);
         EXPECT_EQ(p.e.SaveNoticeUntil, p.e.FrameCount);
         EXPECT_EQ(p.e.WalkerState[0], 1);
-        EXPECT_FALSE(platform::IsKeyDown(p.e, p.e.KeyJump));
+        EXPECT_FALSE(core::IsKeyDown(p.e, p.e.KeyJump));
         EXPECT_EQ(p.sound.Count("play BGM_Game from 0"), c.bgm ? 1 : 0);
     }
 }

@@ -136,7 +136,7 @@ TEST_F(StartupTest, NamedGamesThatFailStillStartTheTitleAtFrameHundred) {
         EXPECT_EQ(frameAtFirstTurn, 100);
         EXPECT_EQ(e.GameLoaded, 0);
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].caption, platform::Utf8ToAnsi("エラー"));
+        EXPECT_EQ(boxes.boxes[0].caption, core::Utf8ToAnsi("エラー"));
         EXPECT_TRUE(boxes.shownAtBox[0]);  // the window is shown before a named game is loaded
     }
 }
@@ -146,7 +146,7 @@ TEST_F(StartupTest, DevelopShowsItsBoxBeforeTheWindowAndStartsNormally) {
     Run();
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Leapforge 1.6.31");
-    EXPECT_EQ(boxes.boxes[0].text, platform::Utf8ToAnsi("開発者向けモードで起動しています。"));
+    EXPECT_EQ(boxes.boxes[0].text, core::Utf8ToAnsi("開発者向けモードで起動しています。"));
     EXPECT_EQ(boxes.boxes[0].icon, platform::BoxIcon::Information);
     EXPECT_FALSE(boxes.shownAtBox[0]);
     EXPECT_EQ(frameAtFirstTurn, 0);

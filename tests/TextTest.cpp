@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/CodePage.h"
-#include "platform/Screen.h"
-#include "platform/Surface.h"
+#include "core/CodePage.h"
+#include "core/Screen.h"
+#include "core/Surface.h"
 #include "platform/text/FontText.h"
 #include "state/Engine.h"
 
@@ -23,7 +23,7 @@ constexpr uint32_t Edge = RGB(1, 2, 3);
 // A font whose every text is a row of `width` pixels at its top left.
 struct PixelFont : TextRenderer {
     int width = 1;
-    void DrawText(Surface& target, int x, int y, int, uint32_t color, const std::string& text) override {
+    void DrawText(core::Surface& target, int x, int y, int, uint32_t color, const std::string& text) override {
         if (text.empty()) return;
         for (int i = 0; i < width; ++i) target.Set(x + i, y, color);
     }
@@ -33,8 +33,8 @@ TEST(OutlinedText, IsolatedGlyphPixelGetsOutlineOnItsFourSidesOnly) {
     state::Engine e;
     PixelFont font;
     e.io.text = &font;
-    e.Picture1 = Surface(224, 224, Paper);
-    DrawOutlinedText(e, 50, 60, 16, Edge, Ink, "x");
+    e.Picture1 = core::Surface(224, 224, Paper);
+    core::DrawOutlinedText(e, 50, 60, 16, Edge, Ink, "x");
     struct Probe {
         int dx, dy;
         uint32_t color;
@@ -49,8 +49,8 @@ TEST(OutlinedText, TextIsDrawnOverItsOwnOutline) {
     PixelFont font;
     font.width = 3;
     e.io.text = &font;
-    e.Picture1 = Surface(224, 224, Paper);
-    DrawOutlinedText(e, 0, 0, 16, Edge, Ink, "x");
+    e.Picture1 = core::Surface(224, 224, Paper);
+    core::DrawOutlinedText(e, 0, 0, 16, Edge, Ink, "x");
     for (int x = 0; x < 3; ++x) EXPECT_EQ(e.Picture1.At(x, 0), Ink) << x;
     EXPECT_EQ(e.Picture1.At(3, 0), Edge);
     EXPECT_EQ(e.Picture1.At(2, 1), Edge);
@@ -74,7 +74,7 @@ struct Extent {
 };
 
 // Drawn pixels of a text on Paper; also whether every pixel is still Paper or exactly the ink.
-Extent Measure(const Surface& s, uint32_t ink) {
+Extent Measure(const core::Surface& s, uint32_t ink) {
     Extent r;
     for (int y = 0; y < s.Height(); ++y)
         for (int x = 0; x < s.Width(); ++x) {
@@ -92,8 +92,8 @@ Extent Measure(const Surface& s, uint32_t ink) {
 
 struct RealFont : ::testing::Test {
     std::unique_ptr<TextRenderer> font = MakeFontText();
-    Surface Draw(int x, int y, int size, const std::string& text, uint32_t ink = Ink) {
-        Surface s(224, 224, Paper);
+    core::Surface Draw(int x, int y, int size, const std::string& text, uint32_t ink = Ink) {
+        core::Surface s(224, 224, Paper);
         font->DrawText(s, x, y, size, ink, text);
         return s;
     }
@@ -122,19 +122,19 @@ TEST_F(RealFont, TextIsDrawnMonochromeInsideItsCell) {
 }
 
 TEST_F(RealFont, EmptyTextDrawsNothing) {
-    EXPECT_TRUE(Draw(10, 10, 16, "") == Surface(224, 224, Paper));
+    EXPECT_TRUE(Draw(10, 10, 16, "") == core::Surface(224, 224, Paper));
 }
 
 TEST_F(RealFont, SamePictureWhereverItIsPlacedAndClippedAtTheEdges) {
-    Surface at00 = Draw(0, 0, 16, "Time:99");
-    Surface shifted = Draw(-5, -7, 16, "Time:99");
+    core::Surface at00 = Draw(0, 0, 16, "Time:99");
+    core::Surface shifted = Draw(-5, -7, 16, "Time:99");
     for (int y = 0; y < 224; ++y)
         for (int x = 0; x < 224; ++x) {
             bool inside = x + 5 < 224 && y + 7 < 224;
             ASSERT_EQ(shifted.At(x, y), inside ? at00.At(x + 5, y + 7) : Paper) << x << "," << y;
         }
     // A second renderer draws the same pixels.
-    Surface again(224, 224, Paper);
+    core::Surface again(224, 224, Paper);
     MakeFontText()->DrawText(again, 0, 0, 16, Ink, "Time:99");
     EXPECT_TRUE(again == at00);
 }
@@ -147,7 +147,7 @@ TEST_F(RealFont, LargerSizesDrawLargerText) {
 }
 
 TEST_F(RealFont, DoubleByteTextIsDrawnWhole) {
-    SetCodePage("CP932");
+    core::SetCodePage("CP932");
     // "あいう" and "あ" in CP932.
     const std::string three = "\x82\xa0\x82\xa2\x82\xa4", one = "\x82\xa0";
     Extent r3 = Measure(Draw(0, 0, 16, three), Ink);
@@ -158,7 +158,7 @@ TEST_F(RealFont, DoubleByteTextIsDrawnWhole) {
     EXPECT_GT(r3.right - r3.left, 2 * em) << "all three characters, each about an em wide";
     EXPECT_LT(r3.right - r3.left, 3 * em + 2);
     // The lead and trail bytes are one character, not two Latin ones.
-    Surface latin = Draw(0, 0, 16, "\x82");
+    core::Surface latin = Draw(0, 0, 16, "\x82");
     EXPECT_FALSE(Draw(0, 0, 16, one) == latin);
 }
 
@@ -166,9 +166,9 @@ TEST_F(RealFont, OutlineRuleHoldsForRealGlyphs) {
     // Every text pixel's four neighbours are text or outline; outline pixels touch text on a side.
     state::Engine e;
     e.io.text = font.get();
-    e.Picture1 = Surface(224, 224, Paper);
-    DrawOutlinedText(e, 60, 5, 16, Edge, Ink, "Time:1234");
-    Surface plain = Draw(60, 5, 16, "Time:1234");
+    e.Picture1 = core::Surface(224, 224, Paper);
+    core::DrawOutlinedText(e, 60, 5, 16, Edge, Ink, "Time:1234");
+    core::Surface plain = Draw(60, 5, 16, "Time:1234");
     int ink = 0;
     for (int y = 1; y < 223; ++y)
         for (int x = 1; x < 223; ++x) {

@@ -5,7 +5,7 @@
 #include "MenuTestSupport.h"
 #include "menus/OptionFrame.h"
 #include "menus/TitleFrame.h"
-#include "platform/Screen.h"
+#include "core/Screen.h"
 #include "shell/FrameLoop.h"
 #include "shell/Settings.h"
 #include "state/Constants.h"
@@ -131,7 +131,7 @@ TEST_F(TitleFrameTest, RefusedLoadKeepsTheMenuWithTheCursorOnLoad) {
     EXPECT_EQ(e.GameMode, ModeTitle);
     EXPECT_EQ(e.MenuCursor, 1);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].caption, platform::Utf8ToAnsi("警告"));
+    EXPECT_EQ(dialogs.boxes[0].caption, core::Utf8ToAnsi("警告"));
     EXPECT_EQ(sound.Plays("SFX_Accept"), 0);
 }
 
@@ -208,7 +208,7 @@ TEST_F(TitleFrameTest, DrawingBySkinMode) {
         state::Engine background;
         background.FrameCount = e.FrameCount;
         background.io = e.io;
-        platform::DrawMenuBackground(background, +1);
+        core::DrawMenuBackground(background, +1);
         if (c.items) {
             EXPECT_EQ(e.Picture1.At(80, 130 + 20 * 2), e.Colors[6]);  // the cursor disc
             EXPECT_EQ(e.FillColor, e.Colors[6]);
@@ -242,7 +242,7 @@ TEST_F(TitleFrameTest, KeysAreQueriedInTheirOrderWithTheReleaseResetsLast) {
 TEST_F(TitleFrameTest, SkinnedMenuMarksLoadByTheSaveAndShowsTheCursorPicture) {
     // Each skin rectangle copies a one-pixel tileset area of its own index to a pixel of its own,
     // so the screen shows which rectangles were drawn.
-    auto tileset = std::make_shared<platform::Surface>(32, 1);
+    auto tileset = std::make_shared<core::Surface>(32, 1);
     for (int i = 0; i < state::SkinRectCount; ++i) tileset->At(i, 0) = state::RGB(10 + i, 0, 0);
     auto drawn = [&](int index) { return e.Picture1.At(index, 0) == state::RGB(10 + index, 0, 0); };
     struct Case {

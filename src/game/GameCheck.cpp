@@ -8,15 +8,15 @@
 #include <optional>
 
 #include "game/LoadGame.h"
-#include "platform/CodePage.h"
-#include "platform/FileNames.h"
+#include "core/CodePage.h"
+#include "core/FileNames.h"
 #include "save/SaveCodec.h"
 #include "state/Engine.h"
 
 namespace lf::game {
 
 namespace fs = std::filesystem;
-using platform::AnsiToUtf8;
+using core::AnsiToUtf8;
 
 namespace {
 
@@ -39,7 +39,7 @@ public:
 
 bool IsPlainFile(const std::string& ansiPath) {
     std::error_code ec;
-    return fs::is_regular_file(platform::ResolveNativePath(ansiPath), ec);
+    return fs::is_regular_file(core::ResolveNativePath(ansiPath), ec);
 }
 
 std::string Lower(std::string text) {
@@ -53,7 +53,7 @@ std::string Lower(std::string text) {
 // second byte may look like '\' or '|'.
 std::optional<std::string> TitleFileNameProblem(const std::string& ansiTitle) {
     if (ansiTitle.empty()) return "タイトルが空です";
-    std::u32string title = platform::AnsiToUtf32(ansiTitle);
+    std::u32string title = core::AnsiToUtf32(ansiTitle);
     for (char32_t c : title) {
         if (c == U'/' || c == U'\\') return "フォルダの区切り（/ や \\）を含んでいます";
         if (c < 0x20 || c == 0x7F) return "制御文字を含んでいます";
@@ -156,7 +156,7 @@ void CheckFiles(const ParsedGame& parsed, Findings& out) {
 
     // The music plays only when the name the folder lists is exactly the name written.
     if (g.BgmFile.empty()) return;
-    const std::string stored = platform::StoredFileName(platform::NativePath(g.GameDir + g.BgmFile));
+    const std::string stored = core::StoredFileName(core::NativePath(g.GameDir + g.BgmFile));
     if (stored == g.BgmFile) return;
     const std::string name = AnsiToUtf8(g.BgmFile);
     if (stored.empty())

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/ItemReader.h"
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 #include "state/Checked.h"
 
 namespace lf::game {
@@ -75,7 +75,7 @@ void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows) {
         if (reader.AtEnd())
             throw GameFileFailure(GameFileError::GridEnd, static_cast<int>(std::min<int64_t>(firstLine + r, INT32_MAX)),
                                   r, rows);
-        std::u16string line = platform::AnsiCharacterCodes(reader.ReadLine());
+        std::u16string line = core::AnsiCharacterCodes(reader.ReadLine());
         for (int c = 0; c < columns; ++c) {
             size_t at = 2 * static_cast<size_t>(c);
             std::u16string_view cell;
@@ -137,7 +137,7 @@ void ReadExtension(ItemReader& reader, state::GameData& g, ItemLines& lines) {
 
 std::string GameFileText(std::string bytes) {
     if (std::string_view(bytes).substr(0, Utf8Mark.size()) != Utf8Mark) return bytes;
-    return platform::Utf8ToAnsi(bytes.substr(Utf8Mark.size()));
+    return core::Utf8ToAnsi(bytes.substr(Utf8Mark.size()));
 }
 
 int16_t CellValue(std::u16string_view characters) {

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "game/GameFile.h"
-#include "platform/CodePage.h"
-#include "platform/FileNames.h"
-#include "platform/Screen.h"
-#include "platform/Sound.h"
+#include "core/CodePage.h"
+#include "core/FileNames.h"
+#include "core/Screen.h"
+#include "core/Sound.h"
 #include "state/Checked.h"
 
 namespace lf::game {
 
 namespace fs = std::filesystem;
-using platform::Utf8ToAnsi;
+using core::Utf8ToAnsi;
 
 namespace {
 
@@ -86,11 +86,11 @@ std::vector<size_t> CharacterStarts(const std::u16string& codes) {
 // Step 2 and 3: the path without enclosing quotes, and its folder part ending with the separator.
 void SplitPath(std::string& gamePath, std::string& gameDir) {
     if (!gamePath.empty() && gamePath.front() == '"') {
-        std::vector<size_t> starts = CharacterStarts(platform::AnsiCharacterCodes(gamePath));
+        std::vector<size_t> starts = CharacterStarts(core::AnsiCharacterCodes(gamePath));
         gamePath = starts.size() >= 2 ? gamePath.substr(1, starts.back() - 1) : std::string();
     }
     // Our separator and the backslash of the system games were written on both count.
-    std::u16string codes = platform::AnsiCharacterCodes(gamePath);
+    std::u16string codes = core::AnsiCharacterCodes(gamePath);
     std::vector<size_t> starts = CharacterStarts(codes);
     for (size_t k = codes.size() >= 2 ? codes.size() - 1 : 0; k-- > 0;) {
         if (codes[k] == u'\\' || codes[k] == u'/') {
@@ -102,7 +102,7 @@ void SplitPath(std::string& gamePath, std::string& gameDir) {
 }
 
 std::string ReadGameFile(const std::string& gamePath) {
-    std::string native = platform::ResolveNativePath(gamePath);
+    std::string native = core::ResolveNativePath(gamePath);
     std::error_code ec;
     std::ifstream in;
     if (!fs::is_directory(native, ec)) in.open(native, std::ios::binary);
@@ -112,13 +112,13 @@ std::string ReadGameFile(const std::string& gamePath) {
     return bytes;
 }
 
-std::shared_ptr<platform::Surface> LoadTileset(state::Engine& e, const std::string& gameDir, const std::string& name,
+std::shared_ptr<core::Surface> LoadTileset(state::Engine& e, const std::string& gameDir, const std::string& name,
                                                int line) {
-    std::string native = platform::ResolveNativePath(gameDir + name);
+    std::string native = core::ResolveNativePath(gameDir + name);
     std::error_code ec;
     if (name.empty() || !fs::is_regular_file(native, ec))
         Fail(FailTilesetMissing, J("タイル画像が見つかりません：") + name, line);
-    auto tileset = std::make_shared<platform::Surface>();
+    auto tileset = std::make_shared<core::Surface>();
     if (!e.io.images || !e.io.images->Load(native, *tileset))
         Fail(FailTilesetUnreadable, J("タイル画像を読み込めません：") + name, line);
     return tileset;
@@ -207,25 +207,25 @@ int16_t TileOf(int16_t v) {
 // stop a commit half-way.
 void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
     try {
-        platform::SoundOpen(e, file, alias);
+        core::SoundOpen(e, file, alias);
     } catch (const std::exception&) {
     }
 }
 
 // Steps 5 and 7 to 16 once nothing can fail any more: the new game replaces the old one whole.
-void Commit(state::Engine& e, state::GameData g, std::shared_ptr<platform::Surface> tileset, const Objects& o) {
+void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> tileset, const Objects& o) {
     e.Colors = g.Colors;
     e.FillColor = e.Colors[6];
 
     e.Picture3 = tileset;
     const int columns = g.Columns();
     const int rows = static_cast<int>(g.Rows());
-    e.Picture2 = platform::MapBuffer();
+    e.Picture2 = core::MapBuffer();
     e.Picture2.Resize(columns, rows);
     e.Picture2.SetTileset(e.Picture3);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            platform::DrawMapTile(e, c, r, TileOf(g.MapData[static_cast<size_t>(r) * columns + c]));
+            core::DrawMapTile(e, c, r, TileOf(g.MapData[static_cast<size_t>(r) * columns + c]));
 
     e.BouncerLast = o.bouncerLast;
     e.BouncerAlive.fill(0);
@@ -247,7 +247,7 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<platform::Surfa
     // Step 11 to 13: sounds. The music opens only when the name on disk is the one written.
     if (e.GameLoaded == 1) {
         try {
-            platform::SoundCloseAll(e);
+            core::SoundCloseAll(e);
         } catch (const std::exception&) {
         }
     }
@@ -260,7 +260,7 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<platform::Surfa
         OpenSound(e, dir + g.SelectSoundFile, "SFX_Select");
         OpenSound(e, dir + g.AcceptSoundFile, "SFX_Accept");
     }
-    bool music = !g.BgmFile.empty() && platform::StoredFileName(platform::NativePath(dir + g.BgmFile)) == g.BgmFile;
+    bool music = !g.BgmFile.empty() && core::StoredFileName(core::NativePath(dir + g.BgmFile)) == g.BgmFile;
     if (music) {
         g.BgmFile = dir + g.BgmFile;
         OpenSound(e, g.BgmFile, "BGM_Game");
@@ -269,9 +269,9 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<platform::Surfa
     // Step 14 to 16.
     e.WindowTitle = g.GameTitle;
     if (e.io.window) e.io.window->SetTitle(g.GameTitle);
-    platform::Surface strip(64, 32);
-    platform::BitBlt(strip, 0, 0, 32, 32, e.Picture4, 0, 0, platform::RasterOp::SrcCopy);
-    platform::BitBlt(strip, 32, 0, 32, 32, *e.Picture3, 32 * 11, 0, platform::RasterOp::SrcCopy);
+    core::Surface strip(64, 32);
+    core::BitBlt(strip, 0, 0, 32, 32, e.Picture4, 0, 0, core::RasterOp::SrcCopy);
+    core::BitBlt(strip, 32, 0, 32, 32, *e.Picture3, 32 * 11, 0, core::RasterOp::SrcCopy);
     e.Picture4 = std::move(strip);
     e.Game = std::move(g);
     e.MenuCursor = 0;

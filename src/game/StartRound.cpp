@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/Keys.h"
-#include "platform/Sound.h"
+#include "core/Keys.h"
+#include "core/Sound.h"
 #include "save/SaveFile.h"
 #include "state/Checked.h"
 
@@ -80,14 +80,14 @@ bool StartRound(state::Engine& e, bool resume) {
         RemoveNearbyEnemies(e);
     }
     // 5. The music starts from its beginning whatever SoundOn says.
-    if (e.BgmOn) platform::SendSoundCommand(e, "play BGM_Game from 0");
+    if (e.BgmOn) core::SendSoundCommand(e, "play BGM_Game from 0");
     // 6.
     e.Pose = 0;
     e.Walking = false;
     e.SpeedX = 0;
     e.SpeedY = 0;
     e.SaveNoticeUntil = e.FrameCount;
-    platform::FlushKeys(e);
+    core::FlushKeys(e);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "menus/OptionFrame.h"
 
 #include "menus/MenuKeys.h"
-#include "platform/Keys.h"
-#include "platform/Screen.h"
-#include "platform/Sound.h"
+#include "core/Keys.h"
+#include "core/Screen.h"
+#include "core/Sound.h"
 #include "state/Checked.h"
 
 namespace lf::menus {
@@ -15,27 +15,27 @@ namespace {
 void DrawPlainMenu(Engine& e) {
     const auto& c = e.Colors;
     // The fill colour is the one the title menu left.
-    platform::FillDisc(e, 40, 170 + 20 * e.MenuCursor, c[6]);
-    platform::DrawOutlinedText(e, 80, 110, 18, c[1], c[2], "Option");
-    platform::DrawOutlinedText(e, 60, 160, 14, c[1], c[2], "SOUND");
-    platform::DrawOutlinedText(e, 60, 180, 14, c[1], c[2], "BGM");
-    platform::DrawOutlinedText(e, 150, 160, 14, c[1], e.SoundOn ? c[4] : c[5], e.SoundOn ? "ON" : "OFF");
-    platform::DrawOutlinedText(e, 150, 180, 14, c[1], e.BgmOn ? c[4] : c[5], e.BgmOn ? "ON" : "OFF");
-    platform::DrawOutlinedText(e, 60, 200, 14, c[1], c[2], "OK");
+    core::FillDisc(e, 40, 170 + 20 * e.MenuCursor, c[6]);
+    core::DrawOutlinedText(e, 80, 110, 18, c[1], c[2], "Option");
+    core::DrawOutlinedText(e, 60, 160, 14, c[1], c[2], "SOUND");
+    core::DrawOutlinedText(e, 60, 180, 14, c[1], c[2], "BGM");
+    core::DrawOutlinedText(e, 150, 160, 14, c[1], e.SoundOn ? c[4] : c[5], e.SoundOn ? "ON" : "OFF");
+    core::DrawOutlinedText(e, 150, 180, 14, c[1], e.BgmOn ? c[4] : c[5], e.BgmOn ? "ON" : "OFF");
+    core::DrawOutlinedText(e, 60, 200, 14, c[1], c[2], "OK");
 }
 
 void DrawSkinnedMenu(Engine& e) {
-    platform::DrawSkinRect(e, 0);
-    platform::DrawSkinRect(e, 9);
+    core::DrawSkinRect(e, 0);
+    core::DrawSkinRect(e, 9);
     switch (e.MenuCursor) {
-        case 0: platform::DrawSkinRect(e, e.SoundOn ? 12 : 11); break;
-        case 1: platform::DrawSkinRect(e, e.BgmOn ? 15 : 14); break;
-        case 2: platform::DrawSkinRect(e, 16); break;
+        case 0: core::DrawSkinRect(e, e.SoundOn ? 12 : 11); break;
+        case 1: core::DrawSkinRect(e, e.BgmOn ? 15 : 14); break;
+        case 2: core::DrawSkinRect(e, 16); break;
         default: break;
     }
     // The item under the cursor shows its state through the cursor picture instead.
-    if (!e.SoundOn && e.MenuCursor != 0) platform::DrawSkinRect(e, 10);
-    if (!e.BgmOn && e.MenuCursor != 1) platform::DrawSkinRect(e, 13);
+    if (!e.SoundOn && e.MenuCursor != 0) core::DrawSkinRect(e, 10);
+    if (!e.BgmOn && e.MenuCursor != 1) core::DrawSkinRect(e, 13);
 }
 
 }  // namespace
@@ -46,14 +46,14 @@ void OptionFrame(Engine& e) {
         int16_t before = e.MenuCursor;
         e.MenuCursor = To16(before + 1);
         if (before == 2) e.MenuCursor = 0;
-        platform::PlayMenuSound(e, "SFX_Select");
+        core::PlayMenuSound(e, "SFX_Select");
     }
     // 2. Up.
     if (RepeatKey(e, e.KeyUp, 10)) {
         int16_t before = e.MenuCursor;
         e.MenuCursor = To16(before - 1);
         if (before == 0) e.MenuCursor = 2;
-        platform::PlayMenuSound(e, "SFX_Select");
+        core::PlayMenuSound(e, "SFX_Select");
     }
     // 3. Accept on the press, repeating every 31 frames while held.
     if (RepeatKey(e, e.KeyJump, 30)) {
@@ -67,18 +67,18 @@ void OptionFrame(Engine& e) {
             default: break;
         }
         // After the switch: turning the sound off is silent, turning it on is heard.
-        platform::PlayMenuSound(e, "SFX_Accept");
+        core::PlayMenuSound(e, "SFX_Accept");
     }
     // 4. Release resets.
-    platform::ResetKeyWait(e, e.KeyJump);
-    platform::ResetKeyWait(e, e.KeyUp);
-    platform::ResetKeyWait(e, e.KeyDown);
+    core::ResetKeyWait(e, e.KeyJump);
+    core::ResetKeyWait(e, e.KeyUp);
+    core::ResetKeyWait(e, e.KeyDown);
 
     // 5.
-    platform::DrawMenuBackground(e, -1);
+    core::DrawMenuBackground(e, -1);
     // 6.
     switch (e.Game.SkinMode) {
-        case 1: platform::DrawTilesetPicture(e, 224, 64); [[fallthrough]];
+        case 1: core::DrawTilesetPicture(e, 224, 64); [[fallthrough]];
         case 0: DrawPlainMenu(e); break;
         case 2: DrawSkinnedMenu(e); break;
         default: break;

@@ -1,9 +1,9 @@
 #include "menus/PauseFrame.h"
 
 #include "menus/MenuKeys.h"
-#include "platform/Keys.h"
-#include "platform/Screen.h"
-#include "platform/Sound.h"
+#include "core/Keys.h"
+#include "core/Screen.h"
+#include "core/Sound.h"
 
 namespace lf::menus {
 
@@ -15,27 +15,27 @@ void PauseFrame(Engine& e) {
     // pause acts here at once.
     if (RepeatKey(e, e.KeyJump, 30)) {
         e.GameMode = ModeTitle;
-        platform::SoundPlay(e, "SFX_Accept");
+        core::SoundPlay(e, "SFX_Accept");
     }
     // 2. Resume; it runs after step 1 and wins when both keys act in one frame.
     if (RepeatKey(e, e.KeyPause, 30)) {
         e.GameMode = ModePlay;
-        if (e.BgmOn) platform::SendSoundCommand(e, "play BGM_Game notify");
-        platform::SoundPlay(e, "SFX_Accept");
+        if (e.BgmOn) core::SendSoundCommand(e, "play BGM_Game notify");
+        core::SoundPlay(e, "SFX_Accept");
     }
     // 3.
-    platform::ResetKeyWait(e, e.KeyPause);
-    platform::ResetKeyWait(e, e.KeyJump);
+    core::ResetKeyWait(e, e.KeyPause);
+    core::ResetKeyWait(e, e.KeyJump);
     // 4.-5. The frozen scene.
-    platform::DrawView(e);
-    platform::DrawObjects(e);
+    core::DrawView(e);
+    core::DrawObjects(e);
     // 6.-11. Caption and the help band.
-    platform::DrawOutlinedText(e, 90, 5, 16, c[1], c[2], "Pause");
-    platform::FillBox(e, 0, 140, 224, 200, c[0]);
-    platform::FillBox(e, 0, 139, 224, 140, c[1]);
-    platform::FillBox(e, 0, 200, 224, 201, c[1]);
-    platform::DrawOutlinedText(e, 20, 150, 14, c[1], c[2], "PauseKey : Resume");
-    platform::DrawOutlinedText(e, 20, 170, 14, c[1], c[2], "JumpKey  : Return Main");
+    core::DrawOutlinedText(e, 90, 5, 16, c[1], c[2], "Pause");
+    core::FillBox(e, 0, 140, 224, 200, c[0]);
+    core::FillBox(e, 0, 139, 224, 140, c[1]);
+    core::FillBox(e, 0, 200, 224, 201, c[1]);
+    core::DrawOutlinedText(e, 20, 150, 14, c[1], c[2], "PauseKey : Resume");
+    core::DrawOutlinedText(e, 20, 170, 14, c[1], c[2], "JumpKey  : Return Main");
 }
 
 }  // namespace lf::menus

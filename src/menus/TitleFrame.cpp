@@ -6,10 +6,10 @@
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
 #include "menus/MenuKeys.h"
-#include "platform/CodePage.h"
-#include "platform/Keys.h"
-#include "platform/Screen.h"
-#include "platform/Sound.h"
+#include "core/CodePage.h"
+#include "core/Keys.h"
+#include "core/Screen.h"
+#include "core/Sound.h"
 #include "save/SaveFile.h"
 #include "state/Checked.h"
 
@@ -24,9 +24,9 @@ constexpr int ExitWaitMs = 500;
 bool LoadAvailable(Engine& e) { return e.GameLoaded == 1 && save::SaveExists(e); }
 
 void RoundStarted(Engine& e) {
-    platform::KeyWaitOf(e, e.KeyJump) = 0;
+    core::KeyWaitOf(e, e.KeyJump) = 0;
     e.GameMode = ModePlay;
-    platform::PlayMenuSound(e, "SFX_Accept");
+    core::PlayMenuSound(e, "SFX_Accept");
 }
 
 // Lets the accept sound play and the window stay responsive before the loop ends the program.
@@ -59,11 +59,11 @@ void Accept(Engine& e) {
         case 3:  // "Option"
             e.GameMode = ModeOption;
             e.MenuCursor = 0;
-            platform::PlayMenuSound(e, "SFX_Accept");
+            core::PlayMenuSound(e, "SFX_Accept");
             break;
         case 4:  // "Exit"
             e.GameMode = ModeQuit;
-            platform::PlayMenuSound(e, "SFX_Accept");
+            core::PlayMenuSound(e, "SFX_Accept");
             ExitWait(e);
             break;
         default: break;
@@ -73,7 +73,7 @@ void Accept(Engine& e) {
 void DrawCommonMenu(Engine& e) {
     const auto& c = e.Colors;
     e.FillColor = c[6];
-    platform::FillDisc(e, 80, 130 + 20 * e.MenuCursor, c[6]);
+    core::FillDisc(e, 80, 130 + 20 * e.MenuCursor, c[6]);
     struct Item {
         int y;
         const char* text;
@@ -85,20 +85,20 @@ void DrawCommonMenu(Engine& e) {
                           {180, "Option", true},
                           {200, "Exit", true}};
     for (const Item& item : items)
-        platform::DrawOutlinedText(e, 100, item.y, 14, c[1], item.available ? c[2] : c[3], item.text);
+        core::DrawOutlinedText(e, 100, item.y, 14, c[1], item.available ? c[2] : c[3], item.text);
 }
 
 void DrawSkinnedMenu(Engine& e) {
     bool saved = save::SaveExists(e);
-    platform::DrawSkinRect(e, 0);
-    platform::DrawSkinRect(e, 1);
-    if (!saved && e.MenuCursor != 1) platform::DrawSkinRect(e, 3);
+    core::DrawSkinRect(e, 0);
+    core::DrawSkinRect(e, 1);
+    if (!saved && e.MenuCursor != 1) core::DrawSkinRect(e, 3);
     switch (e.MenuCursor) {
-        case 0: platform::DrawSkinRect(e, 2); break;
-        case 1: platform::DrawSkinRect(e, saved ? 5 : 4); break;
-        case 2: platform::DrawSkinRect(e, 6); break;
-        case 3: platform::DrawSkinRect(e, 7); break;
-        case 4: platform::DrawSkinRect(e, 8); break;
+        case 0: core::DrawSkinRect(e, 2); break;
+        case 1: core::DrawSkinRect(e, saved ? 5 : 4); break;
+        case 2: core::DrawSkinRect(e, 6); break;
+        case 3: core::DrawSkinRect(e, 7); break;
+        case 4: core::DrawSkinRect(e, 8); break;
         default: break;
     }
 }
@@ -112,36 +112,36 @@ void TitleFrame(Engine& e) {
         e.MenuCursor = To16(e.MenuCursor + 1);
         if (e.MenuCursor == 1 && !LoadAvailable(e)) e.MenuCursor = 2;
         if (e.MenuCursor == 5) e.MenuCursor = 0;
-        platform::PlayMenuSound(e, "SFX_Select");
+        core::PlayMenuSound(e, "SFX_Select");
     }
     // 2. Up.
     if (RepeatKey(e, e.KeyUp, 10)) {
         e.MenuCursor = To16(e.MenuCursor - 1);
         if (e.MenuCursor == 1 && !LoadAvailable(e)) e.MenuCursor = 0;
         if (e.MenuCursor == -1) e.MenuCursor = 4;
-        platform::PlayMenuSound(e, "SFX_Select");
+        core::PlayMenuSound(e, "SFX_Select");
     }
     // 3. Accept on the release.
     if (ArmedAcceptReleased(e)) Accept(e);
     // 4. Release resets.
-    platform::ResetKeyWait(e, e.KeyJump);
-    platform::ResetKeyWait(e, e.KeyUp);
-    platform::ResetKeyWait(e, e.KeyDown);
+    core::ResetKeyWait(e, e.KeyJump);
+    core::ResetKeyWait(e, e.KeyUp);
+    core::ResetKeyWait(e, e.KeyDown);
 
     // 5.
-    platform::DrawMenuBackground(e, +1);
+    core::DrawMenuBackground(e, +1);
     // 6.
     switch (e.Game.SkinMode) {
         case 0: {
             const std::string& title = e.Game.GameTitle;
-            int characters = static_cast<int>(platform::AnsiCharacterCodes(title).size());
-            platform::DrawOutlinedText(e, 120 - 12 * characters, 40, 18, c[1], c[2], title);
-            platform::DrawOutlinedText(e, 55, 95, 14, c[1], c[2], std::string(ProgramName) + ProgramVersion);
+            int characters = static_cast<int>(core::AnsiCharacterCodes(title).size());
+            core::DrawOutlinedText(e, 120 - 12 * characters, 40, 18, c[1], c[2], title);
+            core::DrawOutlinedText(e, 55, 95, 14, c[1], c[2], std::string(ProgramName) + ProgramVersion);
             DrawCommonMenu(e);
             break;
         }
         case 1:
-            platform::DrawTilesetPicture(e, 0, 64);
+            core::DrawTilesetPicture(e, 0, 64);
             DrawCommonMenu(e);
             break;
         case 2: DrawSkinnedMenu(e); break;

@@ -5,9 +5,11 @@
 #include <functional>
 #include <string>
 
-namespace lf::platform {
-
+namespace lf::core {
 class Surface;
+}
+
+namespace lf::platform {
 
 // Millisecond clock with a sleep, as the frame loop paces against it.
 class Clock {
@@ -59,7 +61,7 @@ public:
     // when it returns true the window closes.
     virtual void PumpEvents() = 0;
     virtual void SetCloseHandler(std::function<bool()> handler) = 0;
-    virtual void Present(const Surface& picture) = 0;
+    virtual void Present(const core::Surface& picture) = 0;
     virtual void SetTitle(const std::string& ansiTitle) = 0;
     virtual bool IsActive() = 0;
     virtual void Show() = 0;
@@ -75,15 +77,15 @@ public:
 class TextRenderer {
 public:
     virtual ~TextRenderer() = default;
-    virtual void DrawText(Surface& target, int x, int y, int pointSize, uint32_t color, const std::string& ansiText) = 0;
+    virtual void DrawText(core::Surface& target, int x, int y, int pointSize, uint32_t color, const std::string& ansiText) = 0;
 };
 
 // Image files. Paths are native (UTF-8). Load returns false when the file is missing or unreadable.
 class ImageLoader {
 public:
     virtual ~ImageLoader() = default;
-    virtual bool Load(const std::string& path, Surface& out) = 0;
-    virtual bool SavePng(const Surface& picture, const std::string& path) = 0;
+    virtual bool Load(const std::string& path, core::Surface& out) = 0;
+    virtual bool SavePng(const core::Surface& picture, const std::string& path) = 0;
 };
 
 // Uniform numbers in [0, 1).

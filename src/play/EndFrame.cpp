@@ -4,9 +4,9 @@
 
 #include "game/StartRound.h"
 #include "menus/MenuKeys.h"
-#include "platform/Keys.h"
-#include "platform/Screen.h"
-#include "platform/Sound.h"
+#include "core/Keys.h"
+#include "core/Screen.h"
+#include "core/Sound.h"
 #include "play/Enemies.h"
 #include "play/PlayerMotion.h"
 #include "save/SaveFile.h"
@@ -27,8 +27,8 @@ void EnterSequence(Engine& e) {
         e.GameMode = ModeClear;
         e.EndStartFrame = To32(static_cast<long long>(f) + 30);
         e.MenuCursor = 0;
-        platform::SoundPlay(e, "SFX_Clear");
-        platform::SoundStop(e, "BGM_Game");
+        core::SoundPlay(e, "SFX_Clear");
+        core::SoundStop(e, "BGM_Game");
         e.BandHalfHeight = 0;
         e.FadeStep = 0;
         save::DeleteSave(e);
@@ -42,16 +42,16 @@ void EnterSequence(Engine& e) {
     e.PlayerFrame = MissSprite;
     int16_t k = Round16(e.io.random->Next() * -4.0);
     e.SpeedY = To16(k - (timeUp ? 4 : 6));
-    platform::SoundPlay(e, "SFX_GameOver");
-    platform::SoundStop(e, "BGM_Game");
+    core::SoundPlay(e, "SFX_GameOver");
+    core::SoundStop(e, "BGM_Game");
     e.BandHalfHeight = 0;
     e.FadeStep = 0;
 }
 
 void RoundStarted(Engine& e) {
-    platform::KeyWaitOf(e, e.KeyJump) = 0;
+    core::KeyWaitOf(e, e.KeyJump) = 0;
     e.GameMode = ModePlay;
-    platform::PlayMenuSound(e, "SFX_Accept");
+    core::PlayMenuSound(e, "SFX_Accept");
 }
 
 // 5. The menu keys. Every move plays the accept sound: this menu has no select sound.
@@ -60,13 +60,13 @@ void MenuKeys(Engine& e) {
         e.MenuCursor = To16(e.MenuCursor + 1);
         if (e.MenuCursor == 1 && !save::SaveExists(e)) e.MenuCursor = 2;
         if (e.MenuCursor == 3) e.MenuCursor = 0;
-        platform::PlayMenuSound(e, "SFX_Accept");
+        core::PlayMenuSound(e, "SFX_Accept");
     }
     if (menus::RepeatKey(e, e.KeyUp, 10)) {
         e.MenuCursor = To16(e.MenuCursor - 1);
         if (e.MenuCursor == 1 && !save::SaveExists(e)) e.MenuCursor = 0;
         if (e.MenuCursor == -1) e.MenuCursor = 2;
-        platform::PlayMenuSound(e, "SFX_Accept");
+        core::PlayMenuSound(e, "SFX_Accept");
     }
     if (!menus::ArmedAcceptReleased(e)) return;
     switch (e.MenuCursor) {
@@ -78,9 +78,9 @@ void MenuKeys(Engine& e) {
             break;
         case 2:  // "Return Main"
             e.GameMode = ModeTitle;
-            platform::KeyWaitOf(e, e.KeyJump) = 0;
+            core::KeyWaitOf(e, e.KeyJump) = 0;
             e.MenuCursor = 0;
-            platform::PlayMenuSound(e, "SFX_Accept");
+            core::PlayMenuSound(e, "SFX_Accept");
             break;
         default: break;
     }
@@ -94,25 +94,25 @@ void DrawMenu(Engine& e, bool fullColours) {
     uint32_t disc = c[6], outline = c[1], text = c[2];
     if (!fullColours) {
         e.FadeStep = To16(e.FadeStep + 1);
-        auto fade = [&](uint32_t colour) { return platform::BlendColor(colour, c[0], e.FadeStep); };
+        auto fade = [&](uint32_t colour) { return core::BlendColor(colour, c[0], e.FadeStep); };
         e.FillColor = fade(c[6]);
         disc = fade(c[6]);
         outline = fade(c[1]);
         text = fade(c[2]);
         loadColour = fade(loadColour);
     }
-    platform::FillDisc(e, 60, 160 + 20 * e.MenuCursor, disc);
-    platform::DrawOutlinedText(e, 80, 150, 14, outline, text, "ReStart");
-    platform::DrawOutlinedText(e, 80, 170, 14, outline, loadColour, "Load");
-    platform::DrawOutlinedText(e, 80, 190, 14, outline, text, "Return Main");
+    core::FillDisc(e, 60, 160 + 20 * e.MenuCursor, disc);
+    core::DrawOutlinedText(e, 80, 150, 14, outline, text, "ReStart");
+    core::DrawOutlinedText(e, 80, 170, 14, outline, loadColour, "Load");
+    core::DrawOutlinedText(e, 80, 190, 14, outline, text, "Return Main");
 }
 
 void DrawCaption(Engine& e) {
     const auto& c = e.Colors;
     switch (e.GameMode) {
-        case ModeClear: platform::DrawOutlinedText(e, 50, 50, 40, c[1], c[2], "Clear"); break;
-        case ModeTimeOver: platform::DrawOutlinedText(e, 5, 70, 34, c[1], c[2], "Time Over"); break;
-        case ModeMiss: platform::DrawOutlinedText(e, 50, 50, 40, c[1], c[2], "Miss !"); break;
+        case ModeClear: core::DrawOutlinedText(e, 50, 50, 40, c[1], c[2], "Clear"); break;
+        case ModeTimeOver: core::DrawOutlinedText(e, 5, 70, 34, c[1], c[2], "Time Over"); break;
+        case ModeMiss: core::DrawOutlinedText(e, 50, 50, 40, c[1], c[2], "Miss !"); break;
         default: break;  // left the sequence earlier in this call
     }
 }
@@ -139,8 +139,8 @@ void EndFrame(Engine& e) {
         }
     }
     // 3.
-    platform::DrawView(e);
-    platform::DrawObjects(e);
+    core::DrawView(e);
+    core::DrawObjects(e);
     // 4. The timeline, measured from EndStartFrame.
     const long long start = e.EndStartFrame;
     // T1.
@@ -149,18 +149,18 @@ void EndFrame(Engine& e) {
     if (start + 30 < f) {
         if (f < start + 50) e.BandHalfHeight = To16(e.BandHalfHeight + 2);
         const int h = e.BandHalfHeight;
-        platform::FillBox(e, 0, 180 - h, 224, 180 + h, c[0]);
-        platform::FillBox(e, 0, 180 - h, 224, 179 - h, c[1]);
-        platform::FillBox(e, 0, 179 + h, 224, 180 + h, c[1]);
+        core::FillBox(e, 0, 180 - h, 224, 180 + h, c[0]);
+        core::FillBox(e, 0, 180 - h, 224, 179 - h, c[1]);
+        core::FillBox(e, 0, 179 + h, 224, 180 + h, c[1]);
         if (start + 50 < f) MenuKeys(e);
-        platform::ResetKeyWait(e, e.KeyJump);
-        platform::ResetKeyWait(e, e.KeyUp);
-        platform::ResetKeyWait(e, e.KeyDown);
+        core::ResetKeyWait(e, e.KeyJump);
+        core::ResetKeyWait(e, e.KeyUp);
+        core::ResetKeyWait(e, e.KeyDown);
     }
     // T3.
     if (start + 45 < f) DrawMenu(e, start + 60 < f);
     // T4.
-    platform::DrawOutlinedText(e, 60, 5, 16, c[1], c[2], "Time:" + std::to_string(e.TimeLeft));
+    core::DrawOutlinedText(e, 60, 5, 16, c[1], c[2], "Time:" + std::to_string(e.TimeLeft));
     // T5.
     DrawCaption(e);
 }

@@ -1,6 +1,6 @@
 #include "play/Enemies.h"
 
-#include "platform/Sound.h"
+#include "core/Sound.h"
 #include "play/PlayerMotion.h"
 #include "state/Checked.h"
 
@@ -88,7 +88,7 @@ void MoveWalker(state::Engine& e, int i, bool contact, int outerWidth) {
         e.Walking = false;
         e.Pose = 2;
         e.WalkerState[i] = 2;
-        platform::SoundPlay(e, "SFX_Enemy");
+        core::SoundPlay(e, "SFX_Enemy");
     }
     // 5. Side hit, measured from where the player is heading.
     int p = e.PlayerX + e.SpeedX;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Keys.h"
-#include "platform/Screen.h"
-#include "platform/Sound.h"
+#include "core/Keys.h"
+#include "core/Screen.h"
+#include "core/Sound.h"
 #include "play/Enemies.h"
 #include "play/PlayerMotion.h"
 #include "save/SaveFile.h"
@@ -33,15 +33,15 @@ constexpr size_t ReplyCapacity = 255;
 void PlayFrame(Engine& e) {
     // 1. Pause trigger: the pause key or the window losing focus, held back by the repeat table.
     bool inactive = e.io.window && !e.io.window->IsActive();
-    bool pauseKey = platform::IsKeyDown(e, e.KeyPause);
-    int32_t& pauseWait = platform::KeyWaitOf(e, e.KeyPause);
+    bool pauseKey = core::IsKeyDown(e, e.KeyPause);
+    int32_t& pauseWait = core::KeyWaitOf(e, e.KeyPause);
     if ((inactive || pauseKey) && pauseWait < e.FrameCount) {
         pauseWait = To32(static_cast<long long>(e.FrameCount) + 30);
-        platform::SendSoundCommand(e, "pause BGM_Game notify");
+        core::SendSoundCommand(e, "pause BGM_Game notify");
         e.GameMode = ModePause;
     }
     // 2. Save: a held key saves in every frame.
-    if (platform::IsKeyDown(e, e.KeySave)) {
+    if (core::IsKeyDown(e, e.KeySave)) {
         save::WriteSave(e);
         e.SaveNoticeUntil = To32(static_cast<long long>(e.FrameCount) + 70);
     }
@@ -55,17 +55,17 @@ void PlayFrame(Engine& e) {
     if (BodyTouches(e, CellHazard)) e.GameMode = ModeMissHit;
     // 8. Music keep-alive: a track that has ended (or never started) starts again.
     if (e.BgmOn) {
-        e.MciReply = platform::SendSoundCommand(e, "status BGM_Game mode").substr(0, ReplyCapacity - 1);
-        if (e.MciReply.compare(0, 7, "stopped") == 0) platform::SendSoundCommand(e, "play BGM_Game from 0");
+        e.MciReply = core::SendSoundCommand(e, "status BGM_Game mode").substr(0, ReplyCapacity - 1);
+        if (e.MciReply.compare(0, 7, "stopped") == 0) core::SendSoundCommand(e, "play BGM_Game from 0");
     }
     // 9.
     e.TimeLeft = To16(e.TimeLeft - 1);
     // 10.
-    platform::DrawView(e);
-    platform::DrawObjects(e);
-    platform::DrawOutlinedText(e, 60, 5, 16, e.Colors[1], e.Colors[2], "Time:" + std::to_string(e.TimeLeft));
+    core::DrawView(e);
+    core::DrawObjects(e);
+    core::DrawOutlinedText(e, 60, 5, 16, e.Colors[1], e.Colors[2], "Time:" + std::to_string(e.TimeLeft));
     if (e.FrameCount < e.SaveNoticeUntil)
-        platform::DrawOutlinedText(e, 160, 200, 16, e.Colors[1], e.Colors[2], "Save...");
+        core::DrawOutlinedText(e, 160, 200, 16, e.Colors[1], e.Colors[2], "Save...");
 }
 
 }  // namespace lf::play

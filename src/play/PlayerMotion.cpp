@@ -1,7 +1,7 @@
 #include "play/PlayerMotion.h"
 
-#include "platform/Keys.h"
-#include "platform/Sound.h"
+#include "core/Keys.h"
+#include "core/Sound.h"
 #include "state/Checked.h"
 
 namespace lf::play {
@@ -61,8 +61,8 @@ void Land(state::Engine& e) {
 void ControlledStep(state::Engine& e) {
     const auto& g = e.Game;
     // 1. Horizontal input; both keys or none brake by one.
-    bool left = platform::IsKeyDown(e, e.KeyLeft);
-    bool right = platform::IsKeyDown(e, e.KeyRight);
+    bool left = core::IsKeyDown(e, e.KeyLeft);
+    bool right = core::IsKeyDown(e, e.KeyRight);
     if (left && !right) {
         e.SpeedX = To16(e.SpeedX - 1);
         e.Facing = 0;
@@ -92,13 +92,13 @@ void ControlledStep(state::Engine& e) {
         e.SpeedX = 0;
     }
     // 5. Jump: the key is a plain level, so a held key jumps at every landing.
-    bool jumpKey = platform::IsKeyDown(e, e.KeyJump);
+    bool jumpKey = core::IsKeyDown(e, e.KeyJump);
     bool headroomHit = HeadroomSensor(e);
     if (jumpKey && !e.InAir && !headroomHit) {
         e.SpeedY = To16(-static_cast<int>(g.JumpPower));
         e.Walking = false;
         e.Pose = 2;
-        platform::SoundPlay(e, "SFX_Jump");
+        core::SoundPlay(e, "SFX_Jump");
     }
     // 6.
     if (e.SpeedY > 1) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 #include "state/Checked.h"
 
 namespace lf::save {
@@ -126,7 +126,7 @@ std::optional<state::SaveRecord> DecodeRecord(const std::string& bytes) {
 }
 
 std::string SaveFileName(const std::string& ansiTitle) {
-    std::string name = platform::AnsiToUtf8(ansiTitle);
+    std::string name = core::AnsiToUtf8(ansiTitle);
     for (char& c : name) {
         unsigned char u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) c = '_';

@@ -13,7 +13,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 #include "save/SaveCodec.h"
 #include "state/Checked.h"
 
@@ -118,7 +118,7 @@ long long CheckRowSpan(const state::Engine& e) {
 
 bool Refuse(state::Engine& e) {
     if (e.io.dialogs)
-        e.io.dialogs->MessageBox(platform::Utf8ToAnsi("警告"), platform::Utf8ToAnsi("セーブデータが不正です。"),
+        e.io.dialogs->MessageBox(core::Utf8ToAnsi("警告"), core::Utf8ToAnsi("セーブデータが不正です。"),
                                  platform::BoxIcon::Warning);
     return false;
 }
@@ -140,13 +140,13 @@ bool SaveExists(const state::Engine& e) {
 
 std::string ScrambleText(state::Engine& e, const std::string& text) {
     std::string result;
-    for (char16_t code : platform::AnsiCharacterCodes(text)) {
+    for (char16_t code : core::AnsiCharacterCodes(text)) {
         long long lowered = static_cast<long long>(code) - ScrambleOffset;
         std::string character;
-        if (lowered < 0 || lowered > 0xFFFF || !platform::AnsiFromCode(static_cast<unsigned>(lowered), character)) {
+        if (lowered < 0 || lowered > 0xFFFF || !core::AnsiFromCode(static_cast<unsigned>(lowered), character)) {
             if (e.io.dialogs)
-                e.io.dialogs->MessageBox(platform::Utf8ToAnsi("エラー"),
-                                         platform::Utf8ToAnsi("文字コードを変換できません。"),
+                e.io.dialogs->MessageBox(core::Utf8ToAnsi("エラー"),
+                                         core::Utf8ToAnsi("文字コードを変換できません。"),
                                          platform::BoxIcon::Warning);
             return {};
         }

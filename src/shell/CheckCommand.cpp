@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/GameCheck.h"
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 
 namespace lf::shell {
 
@@ -100,7 +100,7 @@ void WriteText(std::ostream& out, const std::string& file, const std::vector<Che
 int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader* images, std::ostream& out,
                     std::ostream& err) {
     bool json = false;
-    std::string codePage = platform::CodePageName();
+    std::string codePage = core::CodePageName();
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -129,18 +129,18 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
     }
     // The code page is the program's; keep it as it was for whoever calls next.
     struct CodePageScope {
-        std::string previous = platform::CodePageName();
-        ~CodePageScope() { platform::SetCodePage(previous); }
+        std::string previous = core::CodePageName();
+        ~CodePageScope() { core::SetCodePage(previous); }
     } scope;
     if (!KnownCodePage(codePage)) {
         err << "leapforge check: unknown code page " << codePage << "\n" << Usage;
         return 2;
     }
-    platform::SetCodePage(codePage);
+    core::SetCodePage(codePage);
 
     const std::string& file = files[0];
     // The loader wants a folder part; a bare name on the command line means the current folder.
-    std::string path = platform::Utf8ToAnsi(file);
+    std::string path = core::Utf8ToAnsi(file);
     if (path.find_first_of("/\\") == std::string::npos) path = "./" + path;
 
     std::vector<CheckFinding> findings = game::CheckGame(path, images);

@@ -6,8 +6,8 @@
 #include "menus/OptionFrame.h"
 #include "menus/PauseFrame.h"
 #include "menus/TitleFrame.h"
-#include "platform/Screen.h"
-#include "platform/Sound.h"
+#include "core/Screen.h"
+#include "core/Sound.h"
 #include "play/EndFrame.h"
 #include "play/PlayFrame.h"
 #include "shell/Settings.h"
@@ -72,7 +72,7 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
         return true;
     }
     // 6.
-    platform::PresentFrame(e);
+    core::PresentFrame(e);
     // 7. Elapsed is a 16-bit count; a turn too long for it starts the pacing afresh.
     int64_t elapsed = static_cast<int64_t>(e.io.clock->NowMs()) - e.FrameStartTime;
     if (elapsed > INT16_MAX || elapsed < INT16_MIN) {
@@ -108,7 +108,7 @@ bool FormUnload(Engine& e) {
 
 void QuitSequence(Engine& e) {
     e.io.clock->EndPeriod();
-    platform::SoundCloseAll(e);
+    core::SoundCloseAll(e);
     if (e.io.window && e.io.window->IsOpen()) {
         FormUnload(e);
         e.io.window->Close();

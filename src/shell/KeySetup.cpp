@@ -1,7 +1,7 @@
 #include "shell/KeySetup.h"
 
-#include "platform/CodePage.h"
-#include "platform/Screen.h"
+#include "core/CodePage.h"
+#include "core/Screen.h"
 #include "shell/Settings.h"
 
 namespace lf::shell {
@@ -17,7 +17,7 @@ std::array<int16_t*, 8> KeySettings(state::Engine& e) {
 }
 
 void Text(state::Engine& e, int x, int y, int size, uint32_t color, const std::string& utf8) {
-    platform::DrawOutlinedText(e, x, y, size, e.Colors[1], color, platform::Utf8ToAnsi(utf8));
+    core::DrawOutlinedText(e, x, y, size, e.Colors[1], color, core::Utf8ToAnsi(utf8));
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ std::string KeyName(int key) {
 
 void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& keys) {
     const auto& c = e.Colors;
-    platform::FillBox(e, 0, 0, state::ScreenSize, state::ScreenSize, c[6]);
+    core::FillBox(e, 0, 0, state::ScreenSize, state::ScreenSize, c[6]);
     Text(e, 8, 6, 12, c[2], "キー設定 / Keys");
     for (int i = 0; i < 8; ++i) {
         int y = 28 + 15 * i;
@@ -122,11 +122,11 @@ bool RunKeySetup(state::Engine& e, KeyPresses& presses) {
     std::array<int16_t, 8> keys{};
     auto settings = KeySettings(e);
     for (size_t i = 0; i < 8; ++i) keys[i] = *settings[i];
-    e.io.window->SetTitle(platform::Utf8ToAnsi("Leapforge - キー設定 / Keys"));
+    e.io.window->SetTitle(core::Utf8ToAnsi("Leapforge - キー設定 / Keys"));
     e.io.window->Show();
     for (int index = 0; index < 8; ++index) {
         DrawKeySetup(e, index, keys);
-        platform::PresentFrame(e);
+        core::PresentFrame(e);
         int key = presses.Next();
         if (key < 0) return false;
         if (key != KeepKey) keys[static_cast<size_t>(index)] = static_cast<int16_t>(key);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/CodePage.h"
-#include "platform/Surface.h"
+#include "core/CodePage.h"
+#include "core/Surface.h"
 #include "shell/Trace.h"
 
 namespace lf::shell {
@@ -13,7 +13,7 @@ class Runner::LoggingSound : public platform::SoundService {
 public:
     LoggingSound(state::Engine& e, platform::SoundService* inner, std::ofstream& log) : e_(e), inner_(inner), log_(log) {}
     std::string Send(const std::string& command) override {
-        if (log_.is_open()) log_ << e_.FrameCount << '\t' << platform::AnsiToUtf8(command) << '\n' << std::flush;
+        if (log_.is_open()) log_ << e_.FrameCount << '\t' << core::AnsiToUtf8(command) << '\n' << std::flush;
         return inner_ ? inner_->Send(command) : std::string();
     }
 
@@ -39,7 +39,7 @@ public:
 private:
     void Log(const std::string& caption, const std::string& text) {
         if (trace_.is_open())
-            trace_ << BoxLine(e_.FrameCount, platform::AnsiToUtf8(caption), platform::AnsiToUtf8(text)) << '\n'
+            trace_ << BoxLine(e_.FrameCount, core::AnsiToUtf8(caption), core::AnsiToUtf8(text)) << '\n'
                    << std::flush;
     }
     state::Engine& e_;
@@ -54,7 +54,7 @@ public:
     FocusWindow(state::Engine& e, platform::Window* inner) : e_(e), inner_(inner) {}
     void PumpEvents() override { inner_->PumpEvents(); }
     void SetCloseHandler(std::function<bool()> handler) override { inner_->SetCloseHandler(std::move(handler)); }
-    void Present(const platform::Surface& picture) override { inner_->Present(picture); }
+    void Present(const core::Surface& picture) override { inner_->Present(picture); }
     void SetTitle(const std::string& ansiTitle) override { inner_->SetTitle(ansiTitle); }
     bool IsActive() override {
         bool active = scripted ? scriptedActive : inner_->IsActive();

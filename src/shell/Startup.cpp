@@ -5,9 +5,9 @@
 
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
-#include "platform/CodePage.h"
-#include "platform/Screen.h"
-#include "platform/Sound.h"
+#include "core/CodePage.h"
+#include "core/Screen.h"
+#include "core/Sound.h"
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "state/Checked.h"
@@ -29,7 +29,7 @@ void RunStep(Step&& step) {
 
 // A file of the system directory as the platform's services take paths: code-page bytes.
 std::string SystemFile(const Engine& e, const std::string& ansiName) {
-    return platform::Utf8ToAnsi(e.SystemDir) + "/" + ansiName;
+    return core::Utf8ToAnsi(e.SystemDir) + "/" + ansiName;
 }
 
 void LoadNamedGame(Engine& e, const std::string& ansiPath) {
@@ -60,11 +60,11 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
     e.GameMode = ModeTitle;
     // 5.
     e.Colors = DefaultColors();
-    RunStep([&] { e.Picture4 = platform::BuiltInBackgroundTile(); });
+    RunStep([&] { e.Picture4 = core::BuiltInBackgroundTile(); });
     RunStep([&] { e.io.window->SetTitle(e.WindowTitle); });
     // 6.
-    RunStep([&] { platform::SoundOpen(e, SystemFile(e, "select.wav"), "SFX_SystemMenuSelect"); });
-    RunStep([&] { platform::SoundOpen(e, SystemFile(e, "ok.wav"), "SFX_SystemMenuAccept"); });
+    RunStep([&] { core::SoundOpen(e, SystemFile(e, "select.wav"), "SFX_SystemMenuSelect"); });
+    RunStep([&] { core::SoundOpen(e, SystemFile(e, "ok.wav"), "SFX_SystemMenuAccept"); });
     // 7.
     e.FillColor = e.Colors[6];
     // 8.
@@ -88,7 +88,7 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
     const std::string& commandLine = options.commandLine;
     if (commandLine == "/develop") {
         RunStep([&] {
-            e.io.dialogs->MessageBox(ProgramTitle, platform::Utf8ToAnsi("開発者向けモードで起動しています。"),
+            e.io.dialogs->MessageBox(ProgramTitle, core::Utf8ToAnsi("開発者向けモードで起動しています。"),
                                      platform::BoxIcon::Information);
         });
     } else if (!commandLine.empty()) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/MapBuffer.h"
-#include "platform/Surface.h"
+#include "core/MapBuffer.h"
+#include "core/Surface.h"
 #include "state/Constants.h"
 #include "state/SaveRecord.h"
 
@@ -67,10 +67,10 @@ struct State {
 
     // Palette and surfaces of the window
     std::array<uint32_t, ColorCount> Colors = DefaultColors();
-    platform::Surface Picture1{ScreenSize, ScreenSize};
-    platform::MapBuffer Picture2;
-    std::shared_ptr<const platform::Surface> Picture3 = std::make_shared<platform::Surface>();
-    platform::Surface Picture4{32, 32};
+    core::Surface Picture1{ScreenSize, ScreenSize};
+    core::MapBuffer Picture2;
+    std::shared_ptr<const core::Surface> Picture3 = std::make_shared<core::Surface>();
+    core::Surface Picture4{32, 32};
     uint32_t FillColor = RGB(100, 100, 100);  // fill colour of Picture1, used by discs
     std::string WindowTitle = ProgramName;
 

@@ -1,6 +1,6 @@
 // Headless keys: only what a key script or a replay injects.
 #pragma once
-#include "platform/KeyLatch.h"
+#include "core/KeyLatch.h"
 #include "platform/Services.h"
 
 namespace lf::platform {
@@ -15,7 +15,7 @@ public:
     void SetKeyObserver(std::function<void(int, bool)> observer) override { latch_.SetObserver(std::move(observer)); }
 
 private:
-    KeyLatch latch_;
+    core::KeyLatch latch_;
 };
 
 }  // namespace lf::platform

@@ -1,13 +1,13 @@
 #include "platform/headless/HeadlessSound.h"
 
-#include "platform/FileNames.h"
-#include "platform/SoundCommand.h"
+#include "core/FileNames.h"
+#include "core/SoundCommand.h"
 #include "platform/headless/SoundLength.h"
 
 namespace lf::platform {
 
 bool HeadlessSound::IsBound(const std::string& alias) const {
-    return aliases_.count(ParseSoundCommand("close " + alias).alias) != 0;
+    return aliases_.count(core::ParseSoundCommand("close " + alias).alias) != 0;
 }
 
 void HeadlessSound::Update(Alias& alias) {
@@ -22,15 +22,15 @@ void HeadlessSound::Update(Alias& alias) {
 }
 
 std::string HeadlessSound::Send(const std::string& text) {
-    const SoundCommand command = ParseSoundCommand(text);
-    if (command.verb == SoundVerb::Invalid) return {};
-    if (command.verb == SoundVerb::Open) {
+    const core::SoundCommand command = core::ParseSoundCommand(text);
+    if (command.verb == core::SoundVerb::Invalid) return {};
+    if (command.verb == core::SoundVerb::Open) {
         if (aliases_.count(command.alias)) return {};  // an open alias keeps its earlier file
-        SoundLength length = SoundFileLength(ResolveNativePath(command.file));
+        SoundLength length = SoundFileLength(core::ResolveNativePath(command.file));
         if (length.playable) aliases_[command.alias].lengthMs = length.ms;
         return {};
     }
-    if (command.verb == SoundVerb::CloseAll) {
+    if (command.verb == core::SoundVerb::CloseAll) {
         aliases_.clear();
         return {};
     }
@@ -39,8 +39,8 @@ std::string HeadlessSound::Send(const std::string& text) {
     Alias& alias = found->second;
     Update(alias);
     switch (command.verb) {
-        case SoundVerb::Close: aliases_.erase(found); break;
-        case SoundVerb::Play:
+        case core::SoundVerb::Close: aliases_.erase(found); break;
+        case core::SoundVerb::Play:
             // Without "from 0" a sound continues where it is: a paused one from its halt, one never
             // played (or stopped) from its start, one that ran to its end not at all.
             if (command.fromStart) {
@@ -52,25 +52,25 @@ std::string HeadlessSound::Send(const std::string& text) {
             alias.startedAt = clock_.NowMs();
             Update(alias);  // a sound of no length is over at once
             break;
-        case SoundVerb::Resume:
+        case core::SoundVerb::Resume:
             if (alias.mode != Mode::Paused) break;
             alias.mode = Mode::Playing;
             alias.startedAt = clock_.NowMs();
             break;
-        case SoundVerb::Pause:
+        case core::SoundVerb::Pause:
             if (alias.mode != Mode::Playing) break;
             alias.positionMs += static_cast<int32_t>(static_cast<uint32_t>(clock_.NowMs()) -
                                                      static_cast<uint32_t>(alias.startedAt));
             alias.mode = Mode::Paused;
             break;
-        case SoundVerb::Stop:
+        case core::SoundVerb::Stop:
             alias.mode = Mode::Stopped;
             alias.positionMs = 0;
             break;
-        case SoundVerb::StatusMode:
-            return alias.mode == Mode::Playing  ? StatusPlaying
-                   : alias.mode == Mode::Paused ? StatusPaused
-                                                : StatusStopped;
+        case core::SoundVerb::StatusMode:
+            return alias.mode == Mode::Playing  ? core::StatusPlaying
+                   : alias.mode == Mode::Paused ? core::StatusPaused
+                                                : core::StatusStopped;
         default: break;
     }
     return {};

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/Services.h"
-#include "platform/Surface.h"
+#include "core/Surface.h"
 
 namespace lf::platform {
 
@@ -12,7 +12,7 @@ class HeadlessWindow : public Window {
 public:
     void PumpEvents() override;
     void SetCloseHandler(std::function<bool()> handler) override { closeHandler_ = std::move(handler); }
-    void Present(const Surface& picture) override { presented_ = picture; }
+    void Present(const core::Surface& picture) override { presented_ = picture; }
     void SetTitle(const std::string& ansiTitle) override { title_ = ansiTitle; }
     bool IsActive() override { return active_; }
     void Show() override { shown_ = true; }
@@ -22,13 +22,13 @@ public:
     void RequestClose() override { closeRequested_ = true; }
     // Automation: focus changes.
     void SetActive(bool active) { active_ = active; }
-    const Surface& Presented() const { return presented_; }
+    const core::Surface& Presented() const { return presented_; }
     const std::string& Title() const { return title_; }
     bool Shown() const { return shown_; }
 
 private:
     std::function<bool()> closeHandler_;
-    Surface presented_;
+    core::Surface presented_;
     std::string title_;
     bool active_ = true;
     bool shown_ = false;

@@ -3,14 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/Surface.h"
+#include "core/Surface.h"
 
 namespace lf::platform {
 
 ImageFileLoader::ImageFileLoader() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
 ImageFileLoader::~ImageFileLoader() { IMG_Quit(); }
 
-bool ImageFileLoader::Load(const std::string& path, Surface& out) {
+bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -28,7 +28,7 @@ bool ImageFileLoader::Load(const std::string& path, Surface& out) {
     return true;
 }
 
-bool ImageFileLoader::SavePng(const Surface& picture, const std::string& path) {
+bool ImageFileLoader::SavePng(const core::Surface& picture, const std::string& path) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ABGR8888);
     if (!out) return false;
     SDL_LockSurface(out);

@@ -8,8 +8,8 @@ class ImageFileLoader : public ImageLoader {
 public:
     ImageFileLoader();
     ~ImageFileLoader() override;
-    bool Load(const std::string& path, Surface& out) override;
-    bool SavePng(const Surface& picture, const std::string& path) override;
+    bool Load(const std::string& path, core::Surface& out) override;
+    bool SavePng(const core::Surface& picture, const std::string& path) override;
 };
 
 }  // namespace lf::platform

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace lf::platform {
@@ -32,24 +32,24 @@ constexpr uint32_t Highlight = Rgb(50, 100, 200);
 constexpr int TextPoints = 9;
 constexpr int LineHeight = 14;
 
-void Fill(Surface& s, int x, int y, int w, int h, uint32_t color) {
+void Fill(core::Surface& s, int x, int y, int w, int h, uint32_t color) {
     for (int row = y; row < y + h; ++row)
         for (int col = x; col < x + w; ++col) s.Set(col, row, color);
 }
 
-void Frame(Surface& s, int x, int y, int w, int h, uint32_t color) {
+void Frame(core::Surface& s, int x, int y, int w, int h, uint32_t color) {
     Fill(s, x, y, w, 1, color);
     Fill(s, x, y + h - 1, w, 1, color);
     Fill(s, x, y, 1, h, color);
     Fill(s, x + w - 1, y, 1, h, color);
 }
 
-void Text(TextRenderer* text, Surface& s, int x, int y, uint32_t color, const std::string& ansi) {
+void Text(TextRenderer* text, core::Surface& s, int x, int y, uint32_t color, const std::string& ansi) {
     if (text) text->DrawText(s, x, y, TextPoints, color, ansi);
 }
 
 // A 24 x 24 sign: a yellow triangle with "!" for warnings, a blue disc with "i" for information.
-void DrawSign(Surface& s, int x, int y, BoxIcon icon) {
+void DrawSign(core::Surface& s, int x, int y, BoxIcon icon) {
     for (int row = 0; row < 24; ++row) {
         for (int col = 0; col < 24; ++col) {
             if (icon == BoxIcon::Warning) {
@@ -76,7 +76,7 @@ void DrawSign(Surface& s, int x, int y, BoxIcon icon) {
 // One character of ANSI text at a time, double-byte characters whole.
 std::vector<std::string> Characters(const std::string& ansi) {
     std::vector<std::string> out;
-    for (char16_t code : AnsiCharacterCodes(ansi)) {
+    for (char16_t code : core::AnsiCharacterCodes(ansi)) {
         if (code < 256) out.emplace_back(1, static_cast<char>(code));
         else out.push_back({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
     }
@@ -165,7 +165,7 @@ bool IsDismissKey(const SDL_Event& event) {
 int TextWidth(TextRenderer& text, const std::string& ansi, int pointSize) {
     if (ansi.empty()) return 0;
     int height = pointSize * 3 + 8;
-    Surface scratch(static_cast<int>(ansi.size()) * (pointSize * 2 + 4) + 8, height, 0);
+    core::Surface scratch(static_cast<int>(ansi.size()) * (pointSize * 2 + 4) + 8, height, 0);
     text.DrawText(scratch, 0, 0, pointSize, 1, ansi);
     int right = 0;
     for (int y = 0; y < scratch.Height(); ++y)
@@ -208,9 +208,9 @@ bool ChooserShows(const std::string& name, bool isDirectory, const std::string& 
     });
 }
 
-Surface DrawMessageBox(const Surface& background, TextRenderer* text, const std::string& caption,
+core::Surface DrawMessageBox(const core::Surface& background, TextRenderer* text, const std::string& caption,
                        const std::string& message, BoxIcon icon, int okButton[4]) {
-    Surface s = background;
+    core::Surface s = background;
     if (s.Width() == 0) s.Resize(224, 224);
     for (uint32_t& pixel : s.Pixels()) pixel = (pixel >> 1) & 0x7F7F7F;  // dim what lies behind
 
@@ -246,7 +246,7 @@ void SdlDialogs::MessageBox(const std::string& caption, const std::string& messa
     window_.DeliverPending();
     ShownForBox shown(window_);
     int ok[4];
-    Surface box = DrawMessageBox(window_.Presented(), text_, caption, message, icon, ok);
+    core::Surface box = DrawMessageBox(window_.Presented(), text_, caption, message, icon, ok);
     window_.ShowPicture(box);
     for (;;) {
         SDL_Event event;
@@ -273,10 +273,10 @@ std::string SdlDialogs::ChooseOpenFile(const std::string& title, const std::stri
     // The program's directory arrives as a native path; a code-page path is taken too.
     std::error_code ec;
     std::string dir = initialDir;
-    if (!fs::is_directory(dir, ec)) dir = AnsiToUtf8(initialDir);
+    if (!fs::is_directory(dir, ec)) dir = core::AnsiToUtf8(initialDir);
     if (!fs::is_directory(dir, ec)) dir = fs::current_path(ec).string();
-    const std::string titleUtf8 = AnsiToUtf8(title);
-    const std::string filterUtf8 = AnsiToUtf8(filterName);
+    const std::string titleUtf8 = core::AnsiToUtf8(title);
+    const std::string filterUtf8 = core::AnsiToUtf8(filterName);
 
     std::string chosen;
     const char* choice = std::getenv("LEAPFORGE_FILE_CHOOSER");
@@ -284,7 +284,7 @@ std::string SdlDialogs::ChooseOpenFile(const std::string& title, const std::stri
     if (builtInOnly || !DesktopChooser(titleUtf8, filterUtf8, pattern, dir, chosen))
         chosen = BuiltInChooser(titleUtf8, filterUtf8, pattern, dir);
     window_.ShowPresented();
-    return chosen.empty() ? std::string() : Utf8ToAnsi(chosen);
+    return chosen.empty() ? std::string() : core::Utf8ToAnsi(chosen);
 }
 
 bool SdlDialogs::DesktopChooser(const std::string& titleUtf8, const std::string& filterUtf8, const std::string& pattern,
@@ -352,14 +352,14 @@ std::string SdlDialogs::BuiltInChooser(const std::string& titleUtf8, const std::
     std::vector<Entry> entries = ListFolder(dir, pattern);
     size_t selected = 0, top = 0;
     const int listTop = 50, rows = 12;
-    const std::string title = Utf8ToAnsi(titleUtf8), filter = Utf8ToAnsi(filterUtf8);
+    const std::string title = core::Utf8ToAnsi(titleUtf8), filter = core::Utf8ToAnsi(filterUtf8);
 
     auto draw = [&] {
-        Surface s(224, 224, Face);
+        core::Surface s(224, 224, Face);
         Fill(s, 0, 0, 224, 18, TitleBar);
         Text(text_, s, 5, 3, White, title);
         Text(text_, s, 4, 20, Black, filter);
-        Text(text_, s, 4, 34, Edge, FitFromEnd(text_, Utf8ToAnsi(dir.string()), 216));
+        Text(text_, s, 4, 34, Edge, FitFromEnd(text_, core::Utf8ToAnsi(dir.string()), 216));
         Frame(s, 2, listTop - 2, 220, rows * LineHeight + 4, Edge);
         if (selected < top) top = selected;
         if (selected >= top + rows) top = selected - rows + 1;
@@ -367,7 +367,7 @@ std::string SdlDialogs::BuiltInChooser(const std::string& titleUtf8, const std::
             int y = listTop + static_cast<int>(i - top) * LineHeight;
             bool current = i == selected;
             if (current) Fill(s, 3, y - 1, 218, LineHeight, Highlight);
-            std::string label = Utf8ToAnsi(entries[i].name) + (entries[i].directory ? "/" : "");
+            std::string label = core::Utf8ToAnsi(entries[i].name) + (entries[i].directory ? "/" : "");
             Text(text_, s, 6, y, current ? White : Black, FitFromEnd(text_, label, 212));
         }
         window_.ShowPicture(s);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Services.h"
-#include "platform/Surface.h"
+#include "core/Surface.h"
 
 namespace lf::platform {
 
@@ -42,7 +42,7 @@ std::vector<std::string> WrapText(TextRenderer& text, const std::string& ansi, i
 // Width in pixels of the drawn text (its rightmost glyph pixel + 1), 0 for nothing drawn.
 int TextWidth(TextRenderer& text, const std::string& ansi, int pointSize);
 // The message box over `background`; okButton receives the OK button's rectangle (x, y, w, h).
-Surface DrawMessageBox(const Surface& background, TextRenderer* text, const std::string& caption,
+core::Surface DrawMessageBox(const core::Surface& background, TextRenderer* text, const std::string& caption,
                        const std::string& message, BoxIcon icon, int okButton[4]);
 // Does a directory entry belong in the chooser list? Folders always; files whose name matches
 // the pattern ("*.lfa": the extension, without regard to letter case).

@@ -16,7 +16,7 @@
 
 #include <array>
 
-#include "platform/KeyLatch.h"
+#include "core/KeyLatch.h"
 #include "platform/Services.h"
 
 namespace lf::platform {
@@ -43,7 +43,7 @@ private:
     void LetGo(int virtualKey);
     static bool Valid(int virtualKey) { return virtualKey >= 0 && virtualKey < 256; }
 
-    KeyLatch latch_;
+    core::KeyLatch latch_;
     std::array<bool, 256> keyboardHeld_{};
     std::array<int, 256> holders_{};
 };

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/FileNames.h"
-#include "platform/SoundCommand.h"
+#include "core/FileNames.h"
+#include "core/SoundCommand.h"
 #include "platform/headless/HeadlessSound.h"
 
 namespace lf::platform {
@@ -73,7 +73,7 @@ int SdlSound::TakeChannel() {
 
 void SdlSound::Open(const std::string& name, const std::string& ansiFile) {
     if (aliases_.count(name)) return;  // an open alias keeps its earlier file
-    const std::string path = ResolveNativePath(ansiFile);
+    const std::string path = core::ResolveNativePath(ansiFile);
     Alias alias;
     if (!IsMidiFile(path)) alias.chunk = Mix_LoadWAV(path.c_str());
     if (!alias.chunk) alias.music = Mix_LoadMUS(path.c_str());
@@ -104,8 +104,8 @@ void SdlSound::Close(const std::string& name) {
 void SdlSound::Play(Alias& alias, bool fromStart) {
     if (!fromStart) {
         const char* status = Status(alias);
-        if (status == StatusPaused) return Resume(alias);
-        if (status == StatusPlaying) return;
+        if (status == core::StatusPaused) return Resume(alias);
+        if (status == core::StatusPlaying) return;
         // Continuing a sound that ran to its end plays nothing.
         if (alias.playedSinceRewind) return;
     }
@@ -121,14 +121,14 @@ void SdlSound::Play(Alias& alias, bool fromStart) {
 }
 
 void SdlSound::Pause(Alias& alias) {
-    if (Status(alias) != StatusPlaying) return;
+    if (Status(alias) != core::StatusPlaying) return;
     alias.paused = true;
     if (alias.chunk) Mix_Pause(alias.channel);
     else Mix_PauseMusic();
 }
 
 void SdlSound::Resume(Alias& alias) {
-    if (Status(alias) != StatusPaused) return;
+    if (Status(alias) != core::StatusPaused) return;
     alias.paused = false;
     if (alias.chunk) Mix_Resume(alias.channel);
     else Mix_ResumeMusic();
@@ -149,19 +149,19 @@ const char* SdlSound::Status(Alias& alias) {
     bool active = alias.chunk ? Mix_Playing(alias.channel) != 0 : musicOwner_ == &alias && Mix_PlayingMusic() != 0;
     if (!active) {
         alias.paused = false;
-        return StatusStopped;
+        return core::StatusStopped;
     }
-    return alias.paused ? StatusPaused : StatusPlaying;
+    return alias.paused ? core::StatusPaused : core::StatusPlaying;
 }
 
 std::string SdlSound::Send(const std::string& text) {
     if (!device_) return silent_->Send(text);
-    const SoundCommand command = ParseSoundCommand(text);
+    const core::SoundCommand command = core::ParseSoundCommand(text);
     switch (command.verb) {
-        case SoundVerb::Invalid: return {};
-        case SoundVerb::Open: Open(command.alias, command.file); return {};
-        case SoundVerb::Close: Close(command.alias); return {};
-        case SoundVerb::CloseAll:
+        case core::SoundVerb::Invalid: return {};
+        case core::SoundVerb::Open: Open(command.alias, command.file); return {};
+        case core::SoundVerb::Close: Close(command.alias); return {};
+        case core::SoundVerb::CloseAll:
             while (!aliases_.empty()) Close(aliases_.begin()->first);
             return {};
         default: break;
@@ -170,11 +170,11 @@ std::string SdlSound::Send(const std::string& text) {
     if (found == aliases_.end()) return {};
     Alias& alias = found->second;
     switch (command.verb) {
-        case SoundVerb::Play: Play(alias, command.fromStart); break;
-        case SoundVerb::Pause: Pause(alias); break;
-        case SoundVerb::Resume: Resume(alias); break;
-        case SoundVerb::Stop: Stop(alias); break;
-        case SoundVerb::StatusMode: return Status(alias);
+        case core::SoundVerb::Play: Play(alias, command.fromStart); break;
+        case core::SoundVerb::Pause: Pause(alias); break;
+        case core::SoundVerb::Resume: Resume(alias); break;
+        case core::SoundVerb::Stop: Stop(alias); break;
+        case core::SoundVerb::StatusMode: return Status(alias);
         default: break;
     }
     return {};

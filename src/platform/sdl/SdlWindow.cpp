@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/CodePage.h"
-#include "platform/Screenshot.h"
+#include "core/CodePage.h"
+#include "core/Screenshot.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 
@@ -104,7 +104,7 @@ void SdlWindow::Hide() {
 }
 
 void SdlWindow::SetTitle(const std::string& ansiTitle) {
-    title_ = AnsiToUtf8(ansiTitle);
+    title_ = core::AnsiToUtf8(ansiTitle);
     // A screenshot notice keeps the title until its time is up, then this title comes back.
     if (!noticeUp_) ShowTitle(title_);
 }
@@ -124,7 +124,7 @@ std::string SdlWindow::TakeScreenshot(bool atWindowScale) {
     int x = 0, y = 0, factor = 1;
     if (!atWindowScale || !PictureRect(x, y, factor)) factor = 1;
     std::string name =
-        SaveScreenshot(presented_, factor, screenshotDir_, *images_, std::chrono::system_clock::now());
+        core::SaveScreenshot(presented_, factor, screenshotDir_, *images_, std::chrono::system_clock::now());
     if (name.empty()) return name;
     noticeUp_ = true;
     noticeEnds_ = SDL_GetTicks() + TitleNoticeMs;
@@ -196,12 +196,12 @@ void SdlWindow::PumpEvents() {
     if (window_ && (!closeHandler_ || closeHandler_())) Close();
 }
 
-void SdlWindow::Present(const Surface& picture) {
+void SdlWindow::Present(const core::Surface& picture) {
     presented_ = picture;
     ShowPicture(picture);
 }
 
-void SdlWindow::ShowPicture(const Surface& picture) {
+void SdlWindow::ShowPicture(const core::Surface& picture) {
     if (!renderer_ || picture.Width() <= 0 || picture.Height() <= 0) return;
     if (!texture_ || textureW_ != picture.Width() || textureH_ != picture.Height()) {
         if (texture_) SDL_DestroyTexture(texture_);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/Services.h"
-#include "platform/Surface.h"
+#include "core/Surface.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -32,7 +32,7 @@ public:
 
     void PumpEvents() override;
     void SetCloseHandler(std::function<bool()> handler) override { closeHandler_ = std::move(handler); }
-    void Present(const Surface& picture) override;
+    void Present(const core::Surface& picture) override;
     void SetTitle(const std::string& ansiTitle) override;
     bool IsActive() override;
     void Show() override;
@@ -58,9 +58,9 @@ public:
     // Delivers pending events as PumpEvents does, but leaves a close request waiting.
     void DeliverPending();
     // Shows a picture without making it the presented frame; ShowPresented puts the frame back.
-    void ShowPicture(const Surface& picture);
+    void ShowPicture(const core::Surface& picture);
     void ShowPresented() { ShowPicture(presented_); }
-    const Surface& Presented() const { return presented_; }
+    const core::Surface& Presented() const { return presented_; }
     // Window coordinates of the mouse to picture coordinates; false outside the picture.
     bool ToPicture(int windowX, int windowY, int& pictureX, int& pictureY) const;
     void ToggleFullscreen();
@@ -83,7 +83,7 @@ private:
     std::function<bool()> closeHandler_;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
-    Surface presented_;
+    core::Surface presented_;
     SdlGamepads* pads_ = nullptr;
     std::string screenshotDir_;
     ImageLoader* images_ = nullptr;

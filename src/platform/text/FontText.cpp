@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/CodePage.h"
-#include "platform/Surface.h"
+#include "core/CodePage.h"
+#include "core/Surface.h"
 
 namespace lf::platform {
 
@@ -114,7 +114,7 @@ public:
     FontText(const FontText&) = delete;
     FontText& operator=(const FontText&) = delete;
 
-    void DrawText(Surface& target, int x, int y, int pointSize, uint32_t color, const std::string& ansiText) override {
+    void DrawText(core::Surface& target, int x, int y, int pointSize, uint32_t color, const std::string& ansiText) override {
         if (!face_ || ansiText.empty()) return;
         int pixels = PointsToPixels(std::clamp(pointSize, 0, 255));
         if (pixels <= 0) return;
@@ -190,10 +190,10 @@ private:
 
     // An outlined text is drawn five times running: remember the last conversion.
     const std::u32string& Decode(const std::string& ansiText) {
-        if (ansiText != lastAnsi_ || CodePageName() != lastCodePage_) {
+        if (ansiText != lastAnsi_ || core::CodePageName() != lastCodePage_) {
             lastAnsi_ = ansiText;
-            lastCodePage_ = CodePageName();
-            lastText_ = AnsiToUtf32(ansiText);
+            lastCodePage_ = core::CodePageName();
+            lastText_ = core::AnsiToUtf32(ansiText);
         }
         return lastText_;
     }

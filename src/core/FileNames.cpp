@@ -1,13 +1,13 @@
-#include "platform/FileNames.h"
+#include "core/FileNames.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 
-namespace lf::platform {
+namespace lf::core {
 
 namespace fs = std::filesystem;
 
@@ -64,4 +64,4 @@ std::string StoredFileName(const std::string& nativePath) {
     return {};
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

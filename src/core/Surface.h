@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-namespace lf::platform {
+namespace lf::core {
 
 enum class RasterOp { SrcCopy, SrcAnd, SrcInvert };
 
@@ -49,4 +49,4 @@ private:
 // Block transfer of w x h pixels from src (sx, sy) to dst (dx, dy), clipped to dst.
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const PixelSource& src, int sx, int sy, RasterOp op);
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "core/Surface.h"
 
-namespace lf::platform {
+namespace lf::core {
 
 class MapBuffer : public PixelSource {
 public:
@@ -33,4 +33,4 @@ private:
     std::shared_ptr<const Surface> tileset_;
 };
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace lf::platform {
+namespace lf::core {
 
 // The code page in force (iconv name), CP932 unless set otherwise.
 void SetCodePage(const std::string& name);
@@ -20,4 +20,4 @@ std::u16string AnsiCharacterCodes(const std::string& ansi);
 // Inverse of AnsiCharacterCodes for one code; false when the code is no character of the code page.
 bool AnsiFromCode(unsigned code, std::string& out);
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -1,8 +1,8 @@
-#include "platform/Surface.h"
+#include "core/Surface.h"
 
 #include <algorithm>
 
-namespace lf::platform {
+namespace lf::core {
 
 Surface::Surface(int width, int height, uint32_t fill) { Resize(width, height, fill); }
 
@@ -64,4 +64,4 @@ void BitBlt(Surface& dst, int dx, int dy, int w, int h, const PixelSource& src, 
     }
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

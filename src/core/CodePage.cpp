@@ -1,4 +1,4 @@
-#include "platform/CodePage.h"
+#include "core/CodePage.h"
 
 #include <iconv.h>
 
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-namespace lf::platform {
+namespace lf::core {
 
 namespace {
 
@@ -139,4 +139,4 @@ bool AnsiFromCode(unsigned code, std::string& out) {
     return true;
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

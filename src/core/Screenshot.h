@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/Services.h"
-#include "platform/Surface.h"
+#include "core/Surface.h"
 
-namespace lf::platform {
+namespace lf::core {
 
 // "leapforge-YYYYMMDD-HHMMSS-mmm.png" for a moment, in local time.
 std::string ScreenshotName(std::chrono::system_clock::time_point when);
@@ -15,7 +15,7 @@ Surface ScalePicture(const Surface& picture, int factor);
 // Saves the picture, scaled by `factor`, under dir (created when missing) with the name of
 // `when`; a name already taken gets "-2", "-3"... before ".png". Returns the file name (without
 // the directory), or empty when nothing could be written.
-std::string SaveScreenshot(const Surface& picture, int factor, const std::string& dir, ImageLoader& images,
+std::string SaveScreenshot(const Surface& picture, int factor, const std::string& dir, platform::ImageLoader& images,
                            std::chrono::system_clock::time_point when);
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-namespace lf::platform {
+namespace lf::core {
 
 enum class SoundVerb { Invalid, Open, Close, CloseAll, Play, Pause, Resume, Stop, StatusMode };
 
@@ -27,4 +27,4 @@ inline constexpr const char* StatusStopped = "stopped";
 inline constexpr const char* StatusPlaying = "playing";
 inline constexpr const char* StatusPaused = "paused";
 
-}  // namespace lf::platform
+}  // namespace lf::core

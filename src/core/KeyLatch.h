@@ -4,7 +4,7 @@
 #include <array>
 #include <functional>
 
-namespace lf::platform {
+namespace lf::core {
 
 class KeyLatch {
 public:
@@ -40,4 +40,4 @@ private:
     std::function<void(int, bool)> observer_;
 };
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -1,8 +1,8 @@
-#include "platform/MapBuffer.h"
+#include "core/MapBuffer.h"
 
 #include <algorithm>
 
-namespace lf::platform {
+namespace lf::core {
 
 namespace {
 // A cell that was never drawn reads black, as a fresh bitmap does.
@@ -51,4 +51,4 @@ void MapBuffer::ReadRow(int x, int y, int count, uint32_t* out) const {
     }
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -1,9 +1,9 @@
-#include "platform/SoundCommand.h"
+#include "core/SoundCommand.h"
 
 #include <cctype>
 #include <vector>
 
-namespace lf::platform {
+namespace lf::core {
 
 namespace {
 
@@ -100,4 +100,4 @@ SoundCommand ParseSoundCommand(const std::string& text) {
     return command;
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

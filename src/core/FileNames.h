@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace lf::platform {
+namespace lf::core {
 
 // ANSI path to a native path, with every backslash turned into '/'. No lookup.
 std::string NativePath(const std::string& ansiPath);
@@ -14,4 +14,4 @@ std::string ResolveNativePath(const std::string& ansiPath);
 // first, then one that differs only in letter case); empty when there is none. ANSI bytes.
 std::string StoredFileName(const std::string& nativePath);
 
-}  // namespace lf::platform
+}  // namespace lf::core

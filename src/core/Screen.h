@@ -5,7 +5,7 @@
 
 #include "state/Engine.h"
 
-namespace lf::platform {
+namespace lf::core {
 
 void DrawView(state::Engine& e);
 // Draws `tile` into the map buffer at cell (column, row) of the pre-drawing loop.
@@ -27,4 +27,4 @@ void PresentFrame(state::Engine& e);
 // The built-in background tile (Picture4 at x 0..31).
 Surface BuiltInBackgroundTile();
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -4,7 +4,7 @@
 
 #include "state/Engine.h"
 
-namespace lf::platform {
+namespace lf::core {
 
 inline constexpr const char* AliasOrder[] = {"SFX_Jump",   "SFX_Enemy",  "SFX_Clear",
                                              "SFX_GameOver", "BGM_Game", "SFX_Select",
@@ -19,4 +19,4 @@ void SoundPlay(state::Engine& e, const std::string& alias);
 void SoundStop(state::Engine& e, const std::string& alias);
 void PlayMenuSound(state::Engine& e, const std::string& name);
 
-}  // namespace lf::platform
+}  // namespace lf::core

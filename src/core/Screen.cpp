@@ -1,4 +1,4 @@
-#include "platform/Screen.h"
+#include "core/Screen.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "state/Checked.h"
 
-namespace lf::platform {
+namespace lf::core {
 
 namespace {
 
@@ -209,4 +209,4 @@ Surface BuiltInBackgroundTile() {
     return tile;
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -1,6 +1,6 @@
-#include "platform/Sound.h"
+#include "core/Sound.h"
 
-namespace lf::platform {
+namespace lf::core {
 
 std::string SendSoundCommand(state::Engine& e, const std::string& command) {
     if (!e.io.sound) return {};
@@ -33,4 +33,4 @@ void PlayMenuSound(state::Engine& e, const std::string& name) {
     }
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

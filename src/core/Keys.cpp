@@ -1,8 +1,8 @@
-#include "platform/Keys.h"
+#include "core/Keys.h"
 
 #include "state/Checked.h"
 
-namespace lf::platform {
+namespace lf::core {
 
 bool IsKeyDown(state::Engine& e, int key) {
     if (!e.io.keyboard) return false;
@@ -24,4 +24,4 @@ void FlushKeys(state::Engine& e) {
         IsKeyDown(e, key);
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -5,9 +5,9 @@
 
 #include "platform/Services.h"
 
-namespace lf::platform {
+namespace lf::core {
 
-class SeededRandom : public Random {
+class SeededRandom : public platform::Random {
 public:
     explicit SeededRandom(uint64_t seed) : engine_(seed) {}
     double Next() override {
@@ -19,4 +19,4 @@ private:
     std::mt19937_64 engine_;
 };
 
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -1,10 +1,10 @@
-#include "platform/Screenshot.h"
+#include "core/Screenshot.h"
 
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 
-namespace lf::platform {
+namespace lf::core {
 
 std::string ScreenshotName(std::chrono::system_clock::time_point when) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(when);
@@ -27,7 +27,7 @@ Surface ScalePicture(const Surface& picture, int factor) {
     return out;
 }
 
-std::string SaveScreenshot(const Surface& picture, int factor, const std::string& dir, ImageLoader& images,
+std::string SaveScreenshot(const Surface& picture, int factor, const std::string& dir, platform::ImageLoader& images,
                            std::chrono::system_clock::time_point when) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -53,4 +53,4 @@ std::string SaveScreenshot(const Surface& picture, int factor, const std::string
     return name;
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core
