@@ -90,19 +90,13 @@ TEST_F(KeySetupTest, KeyboardPressesBecomeSetUpKeysWithModifiersShared) {
     e.io.keyboard->Inject(161, true);  // right Shift
     e.io.keyboard->Inject(16, true);   // its shared code, as the SDL keyboard reports it too
     e.io.keyboard->Inject(163, true);  // right Ctrl
+    e.io.keyboard->Inject(164, true);  // left Alt
     EXPECT_EQ(presses.Next(), 65);
     EXPECT_EQ(presses.Next(), 16);
     EXPECT_EQ(presses.Next(), 17);
+    EXPECT_EQ(presses.Next(), 18);
     e.io.window->Close();
     EXPECT_EQ(presses.Next(), -1);
-}
-
-TEST(KeyName, NamesKeysAsTheKeyboardShowsThem) {
-    const std::pair<int, const char*> cases[] = {
-        {32, "Space"}, {37, "Left"}, {13, "Enter"}, {16, "Shift"}, {48, "0"},     {65, "A"},      {90, "Z"},
-        {96, "Num 0"}, {105, "Num 9"}, {112, "F1"}, {123, "F12"}, {188, ","},     {250, "Key 250"}, {-3, "Key -3"},
-    };
-    for (const auto& [key, name] : cases) EXPECT_EQ(shell::KeyName(key), name) << key;
 }
 
 }  // namespace

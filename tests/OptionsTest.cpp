@@ -8,6 +8,7 @@
 
 #include "core/Random.h"
 #include "core/Screen.h"
+#include "core/VirtualKeys.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/KeyScript.h"
 #include "shell/Options.h"
@@ -45,6 +46,38 @@ TEST(KeyScript, NamesCodesAndComments) {
     EXPECT_EQ(events[2].key, 37);
     EXPECT_EQ(events[3].key, 'Z');
     EXPECT_EQ(events[4].key, '7');
+}
+
+TEST(KeyScript, KeyWordsReadAsCodes) {
+    const std::pair<const char*, int> cases[] = {
+        // names and aliases, in any case
+        {"Space", 32}, {"SPACE", 32}, {"left", 37}, {"Up", 38}, {"right", 39}, {"down", 40},
+        {"Enter", 13}, {"return", 13}, {"Escape", 27}, {"esc", 27}, {"tab", 9}, {"Shift", 16},
+        {"control", 17}, {"Ctrl", 17}, {"Alt", 18}, {"q", 81}, {"R", 82}, {"F5", 116},
+        {"PageUp", 33}, {"Num3", 99}, {"LeftShift", 160}, {";", 186}, {"-", 189},
+        // a lone digit is the digit key; two or more digits are a code
+        {"0", 48}, {"7", 55}, {"00", 0}, {"08", 8}, {"32", 32}, {"032", 32}, {"255", 255},
+        // nothing
+        {"256", -1}, {"99999999999999999999", -1}, {"-5", -1}, {"Page", -1}, {"", -1}, {"Key", -1},
+    };
+    for (const auto& [word, code] : cases) EXPECT_EQ(KeyCodeFromName(word), code) << word;
+}
+
+TEST(KeyScript, EveryNamedKeyHasAOneWordName) {
+    for (const lf::core::VirtualKeyEntry& entry : lf::core::VirtualKeyTable()) {
+        std::vector<std::string> words = entry.aliases;
+        words.push_back(entry.name);
+        bool found = false;
+        for (const std::string& word : words)
+            if (word.find(' ') == std::string::npos && KeyCodeFromName(word) == entry.code) found = true;
+        EXPECT_TRUE(found) << entry.name;
+    }
+}
+
+TEST(KeyScript, EveryWrittenWordReadsBackAsItsCode) {
+    const std::pair<int, const char*> words[] = {{0, "00"}, {8, "08"}, {9, "09"}, {10, "10"}, {32, "32"}, {255, "255"}};
+    for (const auto& [code, word] : words) EXPECT_EQ(KeyScriptWord(code), word);
+    for (int code = 0; code < 256; ++code) EXPECT_EQ(KeyCodeFromName(KeyScriptWord(code)), code) << code;
 }
 
 TEST(KeyScript, MalformedLineNamesItsNumber) {

@@ -245,7 +245,8 @@ TEST(RecordingFile, EveryKeyCodeReadsBackAsWritten) {
     TempDir dir;
     const std::string file = (dir / "codes.rec").string();
     // Single-digit codes (Backspace 8, Tab 9) must not come back as the digit keys '8' and '9'.
-    const std::vector<int> codes = {0, 8, 9, 10, 32, 56, 57, 255};
+    std::vector<int> codes;
+    for (int code = 0; code < 256; ++code) codes.push_back(code);
     {
         lf::shell::RecordingWriter writer(file, 42, {"--", "game.lfa"});
         int32_t frame = 100;
@@ -253,6 +254,10 @@ TEST(RecordingFile, EveryKeyCodeReadsBackAsWritten) {
         writer.Focus(frame, false);
         writer.Finish(frame + 1);
     }
+    const std::string text = ReadText(file);
+    for (const char* line : {"\n100 00 down\n", "\n108 08 down\n", "\n109 09 down\n", "\n110 10 down\n",
+                             "\n132 32 down\n", "\n155 55 down\n", "\n355 255 down\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
     std::ifstream in(file, std::ios::binary);
     lf::shell::Recording recording = lf::shell::ParseRecording(in);
     EXPECT_EQ(recording.seed, 42u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/VirtualKeys.h"
+
 namespace lf::platform {
 namespace {
 
@@ -79,6 +81,18 @@ TEST(SdlKeyboard, MapsKeysToVirtualKeyNumbers) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(VirtualKeyOf(c.keycode, c.scancode), c.virtualKey);
     }
+}
+
+TEST(SdlKeyboard, EveryKeyTheWindowReportsHasAName) {
+    // The key set-up shows a name for each key pressed; "Key N" would mean the table lacks one.
+    int mapped = 0;
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        int code = VirtualKeyOf(SDLK_UNKNOWN, static_cast<SDL_Scancode>(scancode));
+        if (code == 0) continue;
+        ++mapped;
+        EXPECT_NE(core::VirtualKeyName(code).rfind("Key ", 0), 0u) << "scancode " << scancode << ", code " << code;
+    }
+    EXPECT_GT(mapped, 100);
 }
 
 TEST(SdlKeyboard, EitherSideHoldsTheSharedModifierCode) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <sstream>
 #include <stdexcept>
+
+#include "core/VirtualKeys.h"
 
 namespace lf::shell {
 
@@ -19,19 +22,17 @@ std::string Lower(std::string text) {
 
 int KeyCodeFromName(const std::string& name) {
     if (name.empty()) return -1;
-    if (std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        if (name.size() == 1) return name[0];  // the digit keys 0-9
-        long value = std::stol(name);
-        return value <= 255 ? static_cast<int>(value) : -1;
+    // A lone digit is the digit key, found by its name; a longer number is a code.
+    if (name.size() > 1 && std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        int value = 0;
+        auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+        return error == std::errc() && end == name.data() + name.size() && value <= 255 ? value : -1;
     }
-    std::string lower = Lower(name);
-    if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') return std::toupper(lower[0]);
-    static const std::pair<const char*, int> names[] = {
-        {"space", 32}, {"left", 37}, {"up", 38}, {"right", 39}, {"down", 40}, {"enter", 13}, {"return", 13},
-        {"escape", 27}, {"esc", 27}, {"tab", 9}, {"shift", 16}, {"control", 17}, {"ctrl", 17}};
-    for (const auto& [keyName, code] : names)
-        if (lower == keyName) return code;
-    return -1;
+    return core::VirtualKeyByName(name);
+}
+
+std::string KeyScriptWord(int code) {
+    return (code >= 0 && code < 10 ? "0" : "") + std::to_string(code);
 }
 
 std::vector<KeyEvent> ParseKeyScript(std::istream& in) {

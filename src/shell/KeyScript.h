@@ -19,7 +19,11 @@ constexpr int FocusEvent = -100;
 
 // Throws std::invalid_argument naming the line of a malformed event.
 std::vector<KeyEvent> ParseKeyScript(std::istream& in);
-// Decimal virtual-key code or a name (Space, Left, Right, Up, Down, Enter, Escape, A-Z, 0-9); -1 if unknown.
+// A key script's word for a key: a name or alias of the virtual-key table (any case; "7" is the digit
+// key), or a code of two or more digits ("32", "08"). -1 if it names no key.
 int KeyCodeFromName(const std::string& name);
+// The word a recording writes for a code: its number, with a leading zero below 10 so that it does
+// not read back as a digit key.
+std::string KeyScriptWord(int code);
 
 }  // namespace lf::shell

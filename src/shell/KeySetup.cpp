@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/Screen.h"
+#include "core/VirtualKeys.h"
 #include "shell/Settings.h"
 
 namespace lf::shell {
@@ -24,8 +25,8 @@ void Text(state::Engine& e, int x, int y, int size, uint32_t color, const std::s
 
 ObservedKeyPresses::ObservedKeyPresses(state::Engine& e) : e_(e) {
     e_.io.keyboard->SetKeyObserver([this](int key, bool down) {
-        if (!down || (key >= 16 && key <= 18)) return;  // the shared code follows its side's own
-        if (key >= 160 && key <= 165) key = 16 + (key - 160) / 2;
+        if (!down || core::IsSharedModifier(key)) return;  // the shared code follows its side's own
+        if (const core::SidedModifier* modifier = core::SidedModifierOf(key)) key = modifier->shared;
         pending_.push_back(key);
     });
 }
@@ -45,61 +46,6 @@ int ObservedKeyPresses::Next() {
     }
 }
 
-std::string KeyName(int key) {
-    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::string(1, static_cast<char>(key));
-    if (key >= 96 && key <= 105) return "Num " + std::to_string(key - 96);
-    if (key >= 112 && key <= 135) return "F" + std::to_string(key - 111);
-    switch (key) {
-        case 8: return "Backspace";
-        case 9: return "Tab";
-        case 12: return "Clear";
-        case 13: return "Enter";
-        case 16: return "Shift";
-        case 17: return "Ctrl";
-        case 18: return "Alt";
-        case 19: return "Pause";
-        case 20: return "Caps Lock";
-        case 27: return "Esc";
-        case 32: return "Space";
-        case 33: return "Page Up";
-        case 34: return "Page Down";
-        case 35: return "End";
-        case 36: return "Home";
-        case 37: return "Left";
-        case 38: return "Up";
-        case 39: return "Right";
-        case 40: return "Down";
-        case 44: return "Print Screen";
-        case 45: return "Insert";
-        case 46: return "Delete";
-        case 106: return "Num *";
-        case 107: return "Num +";
-        case 109: return "Num -";
-        case 110: return "Num .";
-        case 111: return "Num /";
-        case 144: return "Num Lock";
-        case 145: return "Scroll Lock";
-        case 160: return "Left Shift";
-        case 161: return "Right Shift";
-        case 162: return "Left Ctrl";
-        case 163: return "Right Ctrl";
-        case 164: return "Left Alt";
-        case 165: return "Right Alt";
-        case 186: return ";";
-        case 187: return "=";
-        case 188: return ",";
-        case 189: return "-";
-        case 190: return ".";
-        case 191: return "/";
-        case 192: return "`";
-        case 219: return "[";
-        case 220: return "\\";
-        case 221: return "]";
-        case 222: return "'";
-        default: return "Key " + std::to_string(key);
-    }
-}
-
 void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& keys) {
     const auto& c = e.Colors;
     core::FillBox(e, 0, 0, state::ScreenSize, state::ScreenSize, c[6]);
@@ -109,11 +55,11 @@ void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& key
         uint32_t color = i == index ? c[4] : c[2];
         if (i == index) Text(e, 4, y, 10, color, ">");
         Text(e, 14, y, 10, color, KeySetupNames[static_cast<size_t>(i)]);
-        Text(e, 130, y, 10, color, KeyName(keys[static_cast<size_t>(i)]));
+        Text(e, 130, y, 10, color, core::VirtualKeyName(keys[static_cast<size_t>(i)]));
     }
     const std::string name = KeySetupNames[static_cast<size_t>(index)];
     Text(e, 8, 158, 10, c[2], name + ": press a key");
-    Text(e, 8, 176, 10, c[2], "現在 / Now: " + KeyName(keys[static_cast<size_t>(index)]));
+    Text(e, 8, 176, 10, c[2], "現在 / Now: " + core::VirtualKeyName(keys[static_cast<size_t>(index)]));
     Text(e, 8, 196, 10, c[2], "Esc: そのまま / keep");
 }
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <string>
 
+#include "core/VirtualKeys.h"
 #include "state/Engine.h"
 
 namespace lf::shell {
@@ -35,10 +35,8 @@ private:
 
 // The eight prompts' names, in the settings file's order (KeyJump first), UTF-8.
 extern const std::array<const char*, 8> KeySetupNames;
-constexpr int KeepKey = 27;  // Escape keeps the key as it is
+constexpr int KeepKey = core::vk::Escape;  // keeps the key as it is
 
-// A short English name of a virtual key ("Space", "Left", "A", "F5", "Num 3"); "Key N" for others.
-std::string KeyName(int virtualKey);
 // Draws the prompt for key number `index` (0 to 7) onto Picture1; `keys` are the codes so far.
 void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& keys);
 // Reads config.dat, asks for each key in turn (showing each prompt in the window) and writes

@@ -91,8 +91,7 @@ RecordingWriter::RecordingWriter(const std::string& path, unsigned long long see
 }
 
 void RecordingWriter::Key(int32_t frame, int key, bool down) {
-    // A lone digit in a key script names the digit key, so codes below 10 (Backspace, Tab) get a zero.
-    out_ << frame << ' ' << (key >= 0 && key < 10 ? "0" : "") << key << (down ? " down\n" : " up\n");
+    out_ << frame << ' ' << KeyScriptWord(key) << (down ? " down\n" : " up\n");
     out_.flush();
 }
 

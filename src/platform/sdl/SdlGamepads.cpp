@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "core/VirtualKeys.h"
 #include "platform/sdl/SdlKeyboard.h"
 
 namespace lf::platform {
@@ -11,7 +12,11 @@ namespace {
 // Indexes into the eight key settings.
 constexpr int RoleJump = 0, RoleLeft = 2, RoleRight = 3, RoleDown = 4, RoleUp = 5, RolePause = 6, RoleSave = 7;
 
-std::array<int, 8> DefaultKeys() { return {32, 88, 37, 39, 40, 38, 81, 82}; }
+// The eight keys' defaults, for a program that gives no settings.
+std::array<int, 8> DefaultKeys() {
+    namespace vk = core::vk;
+    return {vk::Space, vk::Letter('X'), vk::Left, vk::Right, vk::Down, vk::Up, vk::Letter('Q'), vk::Letter('R')};
+}
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // Keyboard of the SDL window, answered by Windows virtual-key numbers (the numbers stored in the
-// settings file).
+// settings file, named in core/VirtualKeys.h).
 //
 // Mapping: a key that gives a Latin letter in the current layout is that letter (the key labelled
 // A is 65, as on Windows); letter keys of other scripts, and digit keys that the layout does not
