@@ -66,15 +66,16 @@ std::vector<VirtualKeyEntry> BuildTable() {
         std::string number = std::to_string(digit);
         table.push_back({vk::NumPad0 + digit, "Num " + number, {"Num" + number}});
     }
-    for (int code = vk::F1; code <= vk::F24; ++code) table.push_back({code, "F" + std::to_string(code - vk::F1 + 1), {}});
+    for (int code = vk::F1; code <= vk::F24; ++code)
+        table.push_back({code, "F" + std::to_string(code - vk::F1 + 1), {}});
     std::sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
     return table;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 constexpr std::array<SidedModifier, 3> SidedModifiers = {{

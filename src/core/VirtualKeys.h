@@ -17,7 +17,7 @@ constexpr int Pause = 19, CapsLock = 20, Escape = 27, Space = 32;
 constexpr int PageUp = 33, PageDown = 34, End = 35, Home = 36;
 constexpr int Left = 37, Up = 38, Right = 39, Down = 40;
 constexpr int PrintScreen = 44, Insert = 45, Delete = 46;
-constexpr int Digit0 = 48, Digit9 = 57;  // the top-row digits, '0' to '9'
+constexpr int Digit0 = 48, Digit9 = 57;    // the top-row digits, '0' to '9'
 constexpr int LetterA = 65, LetterZ = 90;  // 'A' to 'Z'
 constexpr int LeftWin = 91, RightWin = 92, Menu = 93;
 constexpr int NumPad0 = 96, NumPad9 = 105;
