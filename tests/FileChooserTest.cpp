@@ -23,7 +23,7 @@ std::vector<ChooserEntry> FakeTree(const std::filesystem::path& folder) {
     static const std::map<std::string, std::vector<ChooserEntry>> tree = [] {
         std::map<std::string, std::vector<ChooserEntry>> t;
         t["/"] = {{"many", true}, {"games", true}};
-        t["/games"] = {{"z.lfa", false},  {"b-folder", true}, {"notes.txt", false}, {".hidden", true},
+        t["/games"] = {{"z.lfa", false},     {"b-folder", true}, {"notes.txt", false},   {".hidden", true},
                        {"Upper.LFA", false}, {"a-folder", true}, {".secret.lfa", false}, {"m.lfa", false}};
         t["/games/a-folder"] = {{"inner.lfa", false}};
         for (int i = 0; i < 30; ++i) t["/many"].push_back({"f" + std::to_string(100 + i) + ".lfa", false});
@@ -67,19 +67,34 @@ TEST(FileChooser, KeysMoveOpenAndClose) {
         {"page down twice", "/many", {Key::PageDown, Key::PageDown}, ChooserResult::Open, "/many", 24, 13},
         {"end shows the last twelve", "/many", {Key::End}, ChooserResult::Open, "/many", 30, 19},
         {"page up scrolls back", "/many", {Key::End, Key::PageUp}, ChooserResult::Open, "/many", 18, 18},
-        {"page up stops at the first", "/many", {Key::End, Key::PageUp, Key::PageUp, Key::PageUp},
-         ChooserResult::Open, "/many", 0, 0},
+        {"page up stops at the first",
+         "/many",
+         {Key::End, Key::PageUp, Key::PageUp, Key::PageUp},
+         ChooserResult::Open,
+         "/many",
+         0,
+         0},
         {"up above the view scrolls", "/many", {Key::End, Key::PageUp, Key::Up}, ChooserResult::Open, "/many", 17, 17},
         {"enter opens a folder", "/games", {Key::Down, Key::Enter}, ChooserResult::Open, "/games/a-folder", 0, 0},
         {"enter on .. opens the parent", "/games", {Key::Enter}, ChooserResult::Open, "/", 0, 0},
-        {"opening a folder starts at the top", "/", {Key::Down, Key::End, Key::Enter}, ChooserResult::Open, "/many", 0,
+        {"opening a folder starts at the top",
+         "/",
+         {Key::Down, Key::End, Key::Enter},
+         ChooserResult::Open,
+         "/many",
+         0,
          0},
         {"backspace goes up", "/games/a-folder", {Key::Backspace}, ChooserResult::Open, "/games", 0, 0},
         {"backspace at the root stays", "/", {Key::Down, Key::Backspace}, ChooserResult::Open, "/", 1, 0},
         {"escape cancels", "/games", {Key::Down, Key::Escape}, ChooserResult::Cancelled, "/games", 1, 0},
         {"enter takes a file", "/games", {Key::End, Key::Enter}, ChooserResult::Chosen, "/games", 5, 0},
-        {"enter in an empty folder without parent does nothing", "nowhere", {Key::Enter, Key::Down}, ChooserResult::Open,
-         "nowhere", 0, 0},
+        {"enter in an empty folder without parent does nothing",
+         "nowhere",
+         {Key::Enter, Key::Down},
+         ChooserResult::Open,
+         "nowhere",
+         0,
+         0},
     };
     for (const Case& c : cases) {
         FileChooser chooser(c.start, "*.lfa", FakeTree);
@@ -134,11 +149,16 @@ TEST(ChooserShows, PatternMatchesTheExtensionInAnyCase) {
         bool shown;
     };
     const Case cases[] = {
-        {"game.lfa", false, "*.lfa", true},       {"GAME.LFA", false, "*.lfa", true},
-        {"game.lfa.txt", false, "*.lfa", false},  {".lfa", false, "*.lfa", false},
-        {"lfa", false, "*.lfa", false},           {"folder", true, "*.lfa", true},
-        {"notes.txt", false, "*", true},          {"notes.txt", false, "*.*", true},
-        {"notes.txt", false, "", true},           {"readme.txt", false, "readme.txt", true},
+        {"game.lfa", false, "*.lfa", true},
+        {"GAME.LFA", false, "*.lfa", true},
+        {"game.lfa.txt", false, "*.lfa", false},
+        {".lfa", false, "*.lfa", false},
+        {"lfa", false, "*.lfa", false},
+        {"folder", true, "*.lfa", true},
+        {"notes.txt", false, "*", true},
+        {"notes.txt", false, "*.*", true},
+        {"notes.txt", false, "", true},
+        {"readme.txt", false, "readme.txt", true},
         {"README.TXT", false, "readme.txt", false},
     };
     for (const Case& c : cases)

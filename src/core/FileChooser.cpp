@@ -64,15 +64,31 @@ void FileChooser::Open(const fs::path& folder) {
 ChooserResult FileChooser::Press(ChooserKey key) {
     const size_t last = entries_.empty() ? 0 : entries_.size() - 1;
     switch (key) {
-        case ChooserKey::Up: if (selected_ > 0) --selected_; break;
-        case ChooserKey::Down: if (selected_ < last) ++selected_; break;
-        case ChooserKey::PageUp: selected_ = selected_ > ChooserRows ? selected_ - ChooserRows : 0; break;
-        case ChooserKey::PageDown: selected_ = std::min(last, selected_ + ChooserRows); break;
-        case ChooserKey::Home: selected_ = 0; break;
-        case ChooserKey::End: selected_ = last; break;
-        case ChooserKey::Backspace: if (HasParent()) Open(folder_.parent_path()); break;
-        case ChooserKey::Escape: return ChooserResult::Cancelled;
-        case ChooserKey::Enter: return Activate();
+        case ChooserKey::Up:
+            if (selected_ > 0) --selected_;
+            break;
+        case ChooserKey::Down:
+            if (selected_ < last) ++selected_;
+            break;
+        case ChooserKey::PageUp:
+            selected_ = selected_ > ChooserRows ? selected_ - ChooserRows : 0;
+            break;
+        case ChooserKey::PageDown:
+            selected_ = std::min(last, selected_ + ChooserRows);
+            break;
+        case ChooserKey::Home:
+            selected_ = 0;
+            break;
+        case ChooserKey::End:
+            selected_ = last;
+            break;
+        case ChooserKey::Backspace:
+            if (HasParent()) Open(folder_.parent_path());
+            break;
+        case ChooserKey::Escape:
+            return ChooserResult::Cancelled;
+        case ChooserKey::Enter:
+            return Activate();
     }
     KeepSelectionInView();
     return ChooserResult::Open;

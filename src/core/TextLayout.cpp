@@ -11,8 +11,10 @@ namespace {
 std::vector<std::string> Characters(const std::string& ansi) {
     std::vector<std::string> out;
     for (char16_t code : AnsiCharacterCodes(ansi)) {
-        if (code < 256) out.emplace_back(1, static_cast<char>(code));
-        else out.push_back({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
+        if (code < 256)
+            out.emplace_back(1, static_cast<char>(code));
+        else
+            out.push_back({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
     }
     return out;
 }

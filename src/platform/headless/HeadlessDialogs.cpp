@@ -7,8 +7,8 @@
 
 namespace lf::platform {
 
-HeadlessDialogs::HeadlessDialogs(const HeadlessWindow& window, TextRenderer* text, ImageLoader* images,
-                                 bool hasAnswer, std::string answer, std::vector<std::pair<int, std::string>> shots)
+HeadlessDialogs::HeadlessDialogs(const HeadlessWindow& window, TextRenderer* text, ImageLoader* images, bool hasAnswer,
+                                 std::string answer, std::vector<std::pair<int, std::string>> shots)
     : window_(window),
       text_(text),
       images_(images),
