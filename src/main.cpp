@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     backendOptions.fullscreen = options.fullscreen;
     backendOptions.hasAnswer = options.hasAnswer;
     backendOptions.answerDialog = options.answerDialog;
+    backendOptions.dialogShots = options.dialogShots;
     backendOptions.programDir = e.ProgramDir;
     backendOptions.keySettings = [&e] {
         return std::array<int, 8>{e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave};

@@ -18,19 +18,24 @@
 using namespace lf::shell;
 
 TEST(Options, RunnerOptionsAndArgumentText) {
-    Options o = ParseOptions({"--headless", "--frames", "40", "--screenshot", "12:a.png", "--seed", "7", "/develop"});
+    Options o = ParseOptions({"--headless", "--frames", "40", "--screenshot", "12:a.png", "--dialog-shot", "2:box.png",
+                              "--seed", "7", "/develop"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 40);
     ASSERT_EQ(o.screenshots.size(), 1u);
     EXPECT_EQ(o.screenshots[0].first, 12);
     EXPECT_EQ(o.screenshots[0].second, "a.png");
+    ASSERT_EQ(o.dialogShots.size(), 1u);
+    EXPECT_EQ(o.dialogShots[0].first, 2);
+    EXPECT_EQ(o.dialogShots[0].second, "box.png");
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(o.commandLine, "/develop");
 }
 
 TEST(Options, BadValuesAreRefused) {
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--scale", "9"}, {"--scale", "0"}, {"--frames"}, {"--screenshot", "x.png"}, {"--bogus"}}) {
+             {"--scale", "9"}, {"--scale", "0"}, {"--frames"}, {"--screenshot", "x.png"}, {"--bogus"},
+             {"--dialog-shot", "0:x.png"}, {"--dialog-shot", "1:"}}) {
         EXPECT_THROW(ParseOptions(args), std::invalid_argument) << args[0];
     }
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -17,6 +19,7 @@ struct BackendOptions {
     bool fullscreen = false;
     bool hasAnswer = false;     // headless: what the open-file dialog returns
     std::string answerDialog;
+    std::vector<std::pair<int, std::string>> dialogShots;  // headless: box or chooser number, PNG file
     std::string programDir;
     KeySettingsSource keySettings;  // what a gamepad's buttons stand for; defaults when empty
     std::string screenshotDir;      // where F12 saves the picture; none when empty

@@ -20,6 +20,15 @@ int ParseInt(const std::string& option, const std::string& text, int low, int hi
     return static_cast<int>(value);
 }
 
+// "N:FILE" of --screenshot and --dialog-shot; `form` names N in the message.
+std::pair<int, std::string> NumberedFile(const std::string& option, const std::string& text, const std::string& form,
+                                         int low) {
+    size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size())
+        throw std::invalid_argument(option + " needs " + form + ":FILE.png, not '" + text + "'");
+    return {ParseInt(option, text.substr(0, colon), low, 2147483647), text.substr(colon + 1)};
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -35,6 +44,7 @@ std::string UsageText() {
            "  --input FILE         key script: lines 'FRAME KEY down|up'\n"
            "  --trace FILE         one JSON object per turn\n"
            "  --screenshot F:FILE  save the screen buffer after frame F as PNG (repeatable)\n"
+           "  --dialog-shot N:FILE save the N-th message box or file chooser as PNG in headless mode (repeatable)\n"
            "  --sound-log FILE     every sound command with its frame number\n"
            "  --answer-dialog PATH what the open-file dialog returns in headless mode\n"
            "  --seed N             seed of the random generator\n"
@@ -63,12 +73,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--trace") {
             options.traceFile = value(i);
         } else if (arg == "--screenshot") {
-            const std::string& shot = value(i);
-            size_t colon = shot.find(':');
-            if (colon == std::string::npos || colon + 1 == shot.size())
-                throw std::invalid_argument("--screenshot needs FRAME:FILE.png, not '" + shot + "'");
-            int frame = ParseInt(arg, shot.substr(0, colon), -2147483647, 2147483647);
-            options.screenshots.emplace_back(frame, shot.substr(colon + 1));
+            options.screenshots.push_back(NumberedFile(arg, value(i), "FRAME", -2147483647));
+        } else if (arg == "--dialog-shot") {
+            options.dialogShots.push_back(NumberedFile(arg, value(i), "N", 1));
         } else if (arg == "--sound-log") {
             options.soundLog = value(i);
         } else if (arg == "--answer-dialog") {

@@ -13,6 +13,7 @@ struct Options {
     std::string inputFile;
     std::string traceFile;
     std::vector<std::pair<int, std::string>> screenshots;
+    std::vector<std::pair<int, std::string>> dialogShots;  // headless: the N-th box or chooser as PNG
     std::string soundLog;
     bool hasAnswer = false;
     std::string answerDialog;

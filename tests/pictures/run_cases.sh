@@ -53,6 +53,7 @@ for dir in "$pictures"/cases/*/; do
     frames=$(setting frames "$caseFile")
     shots=$(setting shots "$caseFile")
     extra=$(setting args "$caseFile")
+    boxes=$(setting dialogs "$caseFile")
 
     work=$(mktemp -d)
     mkdir -p "$work/system" "$work/shots"
@@ -60,6 +61,9 @@ for dir in "$pictures"/cases/*/; do
     [ -f "$dir/keys.txt" ] && args+=(--input "$dir/keys.txt")
     for frame in $shots; do
         args+=(--screenshot "$frame:$work/shots/frame-$frame.png")
+    done
+    for box in $boxes; do
+        args+=(--dialog-shot "$box:$work/shots/dialog-$box.png")
     done
     # Extra arguments are split on blanks; none of ours need quoting.
     # shellcheck disable=SC2206
@@ -76,34 +80,37 @@ for dir in "$pictures"/cases/*/; do
     fi
 
     ok=1
-    for frame in $shots; do
-        actual="$work/shots/frame-$frame.png"
-        reference="$dir/frame-$frame.png"
+    pictures_of_case=()
+    for frame in $shots; do pictures_of_case+=("frame-$frame"); done
+    for box in $boxes; do pictures_of_case+=("dialog-$box"); done
+    for picture in "${pictures_of_case[@]}"; do
+        actual="$work/shots/$picture.png"
+        reference="$dir/$picture.png"
         if [ ! -f "$actual" ]; then
-            echo "FAIL $name: no screenshot of frame $frame"
+            echo "FAIL $name: no $picture.png was saved"
             ok=0
             continue
         fi
         if [ $rebaseline -eq 1 ]; then
             cp "$actual" "$reference"
-            echo "STORED $name frame $frame"
+            echo "STORED $name $picture"
             continue
         fi
         if [ ! -f "$reference" ]; then
-            echo "FAIL $name: no reference frame-$frame.png (make one with --rebaseline)"
+            echo "FAIL $name: no reference $picture.png (make one with --rebaseline)"
             mkdir -p "$output/$name"
             cp "$actual" "$output/$name/"
             ok=0
             continue
         fi
         mkdir -p "$output/$name"
-        python3 "$compare" "$reference" "$actual" "$output/$name/frame-$frame.diff.png" >"$work/compare.log" 2>&1
+        python3 "$compare" "$reference" "$actual" "$output/$name/$picture.diff.png" >"$work/compare.log" 2>&1
         status=$?
         if [ $status -ne 0 ]; then
-            cp "$actual" "$output/$name/frame-$frame.png"
-            echo "FAIL $name frame $frame: $(cat "$work/compare.log")"
-            echo "    actual: $output/$name/frame-$frame.png"
-            [ -f "$output/$name/frame-$frame.diff.png" ] && echo "    difference: $output/$name/frame-$frame.diff.png"
+            cp "$actual" "$output/$name/$picture.png"
+            echo "FAIL $name $picture: $(cat "$work/compare.log")"
+            echo "    actual: $output/$name/$picture.png"
+            [ -f "$output/$name/$picture.diff.png" ] && echo "    difference: $output/$name/$picture.diff.png"
             ok=0
         fi
     done

@@ -5,7 +5,8 @@
 namespace lf::platform {
 
 HeadlessBackend::HeadlessBackend(const BackendOptions& options)
-    : dialogs(options.hasAnswer, options.answerDialog), text(MakeFontText()) {}
+    : text(MakeFontText()),
+      dialogs(window, text.get(), &images, options.hasAnswer, options.answerDialog, options.dialogShots) {}
 
 HeadlessBackend::~HeadlessBackend() = default;
 

@@ -21,10 +21,10 @@ public:
     VirtualClock clock;
     HeadlessKeyboard keyboard;
     HeadlessSound sound{clock};
-    HeadlessDialogs dialogs;
     HeadlessWindow window;
     ImageFileLoader images;
     std::unique_ptr<TextRenderer> text;
+    HeadlessDialogs dialogs;  // draws with the members above
 };
 
 }  // namespace lf::platform

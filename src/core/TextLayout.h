@@ -1,0 +1,19 @@
+// Measuring and fitting ANSI text as a text renderer draws it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+namespace lf::core {
+
+// Width in pixels of the drawn text (its rightmost glyph pixel + 1), 0 for nothing drawn.
+int TextWidth(platform::TextRenderer& text, const std::string& ansi, int pointSize);
+// Splits ANSI text into lines of at most maxWidth pixels at `pointSize` (at line ends, and between
+// any two characters when a line is too long; a double-byte character is never split).
+std::vector<std::string> WrapText(platform::TextRenderer& text, const std::string& ansi, int pointSize, int maxWidth);
+// The last characters of a text that fit `width` pixels, with "..." in front when cut; the text
+// itself without a renderer.
+std::string FitFromEnd(platform::TextRenderer* text, const std::string& ansi, int pointSize, int width);
+
+}  // namespace lf::core
