@@ -1,0 +1,106 @@
+"""Compares the runs that capture-wrapper.py dumped for two builds, after normalizing what must
+differ between them (their directories, temporary names, the trace's failure text)."""
+import os
+import re
+
+TEMP_NAME = re.compile(rb"/tmp/[^/\s\"'\0]+")
+FAILED_TEXT = re.compile(rb'"failed": "(?:[^"\\]|\\.)*"')
+
+
+class Side:
+    """One build's dump and the directories its outputs name."""
+
+    def __init__(self, label, dump, roots):
+        self.label = label
+        self.dump = dump
+        # Longest first: one side's build directory may lie inside its source directory.
+        self.roots = sorted(((os.fsencode(path), os.fsencode(tag)) for path, tag in roots),
+                            key=lambda root: -len(root[0]))
+
+    def runs(self):
+        """{(key, ordinal): run directory}."""
+        found = {}
+        runs = os.path.join(self.dump, "runs")
+        for safe in sorted(os.listdir(runs)) if os.path.isdir(runs) else []:
+            for ordinal in sorted(os.listdir(os.path.join(runs, safe))):
+                run_dir = os.path.join(runs, safe, ordinal)
+                with open(os.path.join(run_dir, "key")) as f:
+                    found[(f.read().strip(), int(ordinal))] = run_dir
+        return found
+
+    def normalized(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        if path.endswith(".png"):
+            return data
+        for root, tag in self.roots:
+            data = data.replace(root, tag)
+        data = TEMP_NAME.sub(b"/tmp/<tmp>", data)
+        if path.endswith(".jsonl"):
+            data = FAILED_TEXT.sub(b'"failed": true', data)
+        return data
+
+
+def files_of(run_dir):
+    names = set()
+    for folder, _dirs, files in os.walk(run_dir):
+        for name in files:
+            names.add(os.path.relpath(os.path.join(folder, name), run_dir))
+    names.discard("key")
+    return names
+
+
+def is_text(data):
+    return b"\0" not in data[:4096]
+
+
+def shorten(text, limit=160):
+    return text if len(text) <= limit else text[:limit] + "..."
+
+
+def first_difference(before, after, labels):
+    """A readable account of where two different contents part."""
+    if is_text(before) and is_text(after):
+        left, right = before.split(b"\n"), after.split(b"\n")
+        for number, (a, b) in enumerate(zip(left, right), start=1):
+            if a != b:
+                return (f"line {number}:\n        {labels[0]}: {shorten(a.decode(errors='replace'))}\n"
+                        f"        {labels[1]}: {shorten(b.decode(errors='replace'))}")
+        return f"{labels[0]} has {len(left) - 1} lines, {labels[1]} {len(right) - 1}"
+    for offset, (a, b) in enumerate(zip(before, after)):
+        if a != b:
+            return f"byte {offset}: {a:#04x} against {b:#04x} (sizes {len(before)} and {len(after)})"
+    return f"sizes {len(before)} and {len(after)}, same up to the shorter"
+
+
+class Report:
+    def __init__(self):
+        self.compared_runs = 0
+        self.compared_files = 0
+        self.one_sided = []  # (label, key, ordinal)
+        self.differences = []  # text blocks
+
+    def ok(self):
+        return not self.differences
+
+
+def compare(before, after):
+    report = Report()
+    runs = before.runs(), after.runs()
+    labels = before.label, after.label
+    for side, mine, theirs in ((before, runs[0], runs[1]), (after, runs[1], runs[0])):
+        report.one_sided += [(side.label, key, ordinal) for key, ordinal in sorted(mine) if (key, ordinal) not in theirs]
+    for key, ordinal in sorted(runs[0].keys() & runs[1].keys()):
+        report.compared_runs += 1
+        dirs = runs[0][(key, ordinal)], runs[1][(key, ordinal)]
+        names = files_of(dirs[0]), files_of(dirs[1])
+        where = f"{key} #{ordinal}"
+        for label, only in ((labels[0], names[0] - names[1]), (labels[1], names[1] - names[0])):
+            for name in sorted(only):
+                report.differences.append(f"{where}: {name} written only by {label}")
+        for name in sorted(names[0] & names[1]):
+            report.compared_files += 1
+            contents = before.normalized(os.path.join(dirs[0], name)), after.normalized(os.path.join(dirs[1], name))
+            if contents[0] != contents[1]:
+                report.differences.append(f"{where}: {name} differs at {first_difference(*contents, labels)}")
+    return report
