@@ -1,5 +1,6 @@
 """Compares the runs that capture-wrapper.py dumped for two builds, after normalizing what must
 differ between them (their directories, temporary names, the trace's failure text)."""
+import importlib.util
 import os
 import re
 
@@ -54,23 +55,61 @@ def is_text(data):
     return b"\0" not in data[:4096]
 
 
-def shorten(text, limit=160):
-    return text if len(text) <= limit else text[:limit] + "..."
+def excerpt(line, column, width=100):
+    """The part of a line around a column, marked with ... where it is cut."""
+    start = max(0, column - width // 3)
+    text = line[start:start + width].decode(errors="replace")
+    return ("..." if start else "") + text + ("..." if start + width < len(line) else "")
 
 
 def first_difference(before, after, labels):
     """A readable account of where two different contents part."""
+    width = max(len(label) for label in labels) + 1
+    labels = [(label + ":").ljust(width) for label in labels]
     if is_text(before) and is_text(after):
         left, right = before.split(b"\n"), after.split(b"\n")
         for number, (a, b) in enumerate(zip(left, right), start=1):
             if a != b:
-                return (f"line {number}:\n        {labels[0]}: {shorten(a.decode(errors='replace'))}\n"
-                        f"        {labels[1]}: {shorten(b.decode(errors='replace'))}")
-        return f"{labels[0]} has {len(left) - 1} lines, {labels[1]} {len(right) - 1}"
+                column = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+                return (f"line {number}, column {column + 1}:\n        {labels[0]} {excerpt(a, column)}\n"
+                        f"        {labels[1]} {excerpt(b, column)}")
+        return f"the end: {len(left)} and {len(right)} lines, the same up to the shorter"
     for offset, (a, b) in enumerate(zip(before, after)):
         if a != b:
             return f"byte {offset}: {a:#04x} against {b:#04x} (sizes {len(before)} and {len(after)})"
     return f"sizes {len(before)} and {len(after)}, same up to the shorter"
+
+
+def load_png_reader():
+    """read_png of the reference-picture comparer beside the tests, when this tree has it."""
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "pictures", "compare.py")
+    try:
+        spec = importlib.util.spec_from_file_location("picture_compare", path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        return module.read_png
+    except (OSError, AttributeError, ImportError):
+        return None
+
+
+READ_PNG = load_png_reader()
+
+
+def picture_difference(paths):
+    """Which pixels two PNG files differ in, or None when they cannot be decoded."""
+    try:
+        (w1, h1, rows1), (w2, h2, rows2) = READ_PNG(paths[0]), READ_PNG(paths[1])
+    except Exception:  # a damaged picture is reported by its bytes
+        return None
+    if (w1, h1) != (w2, h2):
+        return f"sizes {w1}x{h1} and {w2}x{h2}"
+    changed = [(x, y) for y in range(h1) for x in range(w1) if rows1[y][x] != rows2[y][x]]
+    if not changed:
+        return "the same pixels, encoded differently"
+    xs, ys = [x for x, _ in changed], [y for _, y in changed]
+    return (f"{len(changed)} pixels, within x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}; first at "
+            f"({changed[0][0]}, {changed[0][1]}): {rows1[changed[0][1]][changed[0][0]]} against "
+            f"{rows2[changed[0][1]][changed[0][0]]}")
 
 
 class Report:
@@ -102,5 +141,8 @@ def compare(before, after):
             report.compared_files += 1
             contents = before.normalized(os.path.join(dirs[0], name)), after.normalized(os.path.join(dirs[1], name))
             if contents[0] != contents[1]:
-                report.differences.append(f"{where}: {name} differs at {first_difference(*contents, labels)}")
+                paths = os.path.join(dirs[0], name), os.path.join(dirs[1], name)
+                pixels = picture_difference(paths) if name.endswith(".png") and READ_PNG else None
+                account = pixels if pixels else "at " + first_difference(*contents, labels)
+                report.differences.append(f"{where}: {name} differs: {account}")
     return report
