@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/Version.h"  // ProgramVersion, ProgramTitle
+
 namespace lf::state {
 
 constexpr int16_t ModeTitle = 1;
@@ -36,8 +38,6 @@ constexpr int CellSize = 32;
 constexpr int MaxMapColumns = 1023;
 
 constexpr const char* ProgramName = "Leapforge";
-constexpr const char* ProgramVersion = "1.6.31";
-constexpr const char* ProgramTitle = "Leapforge 1.6.31";
 
 // Colour values: red in bits 0-7, green 8-15, blue 16-23.
 constexpr uint32_t RGB(uint32_t r, uint32_t g, uint32_t b) { return r + 256 * g + 65536 * b; }
