@@ -52,7 +52,7 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
 // --configure-keys: a copy that is playing would write its own keys over ours when it quits.
 int ConfigureKeys(lf::state::Engine& e) {
     lf::shell::SingleInstance instance;
-    if (!instance.Acquire(e.SystemDir)) {
+    if (!instance.Acquire(e.Paths.SystemDir)) {
         std::cerr << "leapforge: quit the running game first; it writes its keys back when it quits\n";
         return 1;
     }
@@ -90,19 +90,19 @@ int main(int argc, char** argv) {
     options.answerDialog = core::Utf8ToAnsi(options.answerDialog);
 
     state::Engine e;
-    e.ProgramDir = ProgramDirectory(argv[0]);
-    e.SystemDir = options.systemDir.empty() ? e.ProgramDir + "/system" : options.systemDir;
+    e.Paths.ProgramDir = ProgramDirectory(argv[0]);
+    e.Paths.SystemDir = options.systemDir.empty() ? e.Paths.ProgramDir + "/system" : options.systemDir;
 
     platform::BackendOptions backendOptions;
     backendOptions.scale = options.scale;
     backendOptions.fullscreen = options.fullscreen;
     backendOptions.hasAnswer = options.hasAnswer;
     backendOptions.answerDialog = options.answerDialog;
-    backendOptions.programDir = e.ProgramDir;
+    backendOptions.programDir = e.Paths.ProgramDir;
     backendOptions.keySettings = [&e] {
-        return std::array<int, 8>{e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave};
+        return std::array<int, 8>{e.Settings.Keys[lf::state::KeyRole::Jump], e.Settings.Keys[lf::state::KeyRole::Extra], e.Settings.Keys[lf::state::KeyRole::Left], e.Settings.Keys[lf::state::KeyRole::Right], e.Settings.Keys[lf::state::KeyRole::Down], e.Settings.Keys[lf::state::KeyRole::Up], e.Settings.Keys[lf::state::KeyRole::Pause], e.Settings.Keys[lf::state::KeyRole::Save]};
     };
-    backendOptions.screenshotDir = e.SystemDir + "/screenshots";
+    backendOptions.screenshotDir = e.Paths.SystemDir + "/screenshots";
 
     if (!options.renderMap.empty()) return RenderMapAndExit(e, options, backendOptions);
     if (options.configureKeys && options.headless) {

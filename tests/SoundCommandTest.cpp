@@ -122,8 +122,8 @@ TEST(SoundOperations, SendTheirCommandTextsUnderTheirConditions) {
         Capture capture;
         state::Engine e;
         e.io.sound = &capture;
-        e.SoundOn = c.soundOn;
-        e.BgmOn = false;  // no operation here depends on the music switch
+        e.Settings.SoundOn = c.soundOn;
+        e.Settings.BgmOn = false;  // no operation here depends on the music switch
         e.GameLoaded = c.gameLoaded;
         c.call(e);
         EXPECT_EQ(capture.sent, c.sent);
