@@ -1,4 +1,5 @@
 // The leapforge program: picks the backend, hangs the runner options on, and runs.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -100,7 +101,9 @@ int main(int argc, char** argv) {
     backendOptions.answerDialog = options.answerDialog;
     backendOptions.programDir = e.Paths.ProgramDir;
     backendOptions.keySettings = [&e] {
-        return std::array<int, 8>{e.Settings.Keys[lf::state::KeyRole::Jump], e.Settings.Keys[lf::state::KeyRole::Extra], e.Settings.Keys[lf::state::KeyRole::Left], e.Settings.Keys[lf::state::KeyRole::Right], e.Settings.Keys[lf::state::KeyRole::Down], e.Settings.Keys[lf::state::KeyRole::Up], e.Settings.Keys[lf::state::KeyRole::Pause], e.Settings.Keys[lf::state::KeyRole::Save]};
+        std::array<int, 8> keys{};
+        std::copy(e.Settings.Keys.begin(), e.Settings.Keys.end(), keys.begin());
+        return keys;
     };
     backendOptions.screenshotDir = e.Paths.SystemDir + "/screenshots";
 

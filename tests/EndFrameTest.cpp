@@ -39,7 +39,7 @@ struct EndFrameTest : MenuFixture {
         e.Loop.Mode = state::GameMode::Goal;
     }
     void End() { Frame(play::EndFrame); }
-    // Runs frames until D (frame number minus EndStartFrame) reaches `d` for the next call.
+    // Runs frames until D (frame number minus Ending.StartFrame) reaches `d` for the next call.
     void RunTo(int d) {
         while (e.Loop.FrameCount - e.Ending.StartFrame < d) End();
     }

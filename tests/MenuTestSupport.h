@@ -138,7 +138,7 @@ struct MenuFixture : ::testing::Test {
 
     // A loaded game (as far as the menus look at it) with or without a save file.
     void PretendLoaded(bool withSave, const std::string& title = "Demo") {
-        e.GameLoaded = 1;
+        e.GameLoaded = true;
         e.Game.GameTitle = title;
         if (withSave) WriteFile(lf::save::SavePath(e), "not a valid save");
     }

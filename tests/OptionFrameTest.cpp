@@ -125,7 +125,7 @@ TEST_F(OptionFrameTest, SkinnedMenuMarksSwitchedOffItemsAwayFromTheCursor) {
     }
     e.Display.Tileset = tileset;
     e.Game.SkinMode = 2;
-    e.GameLoaded = 1;
+    e.GameLoaded = true;
     auto drawn = [&](int index) { return e.Display.ScreenBuffer.At(index, 0) == state::RGB(10 + index, 0, 0); };
     struct Case {
         bool soundOn, bgmOn;

@@ -332,7 +332,7 @@ TEST_F(MapFixture, ViewOriginBeyondSixteenBitsFailsTheFrame) {
 }
 
 TEST_F(ScreenFixture, MenuBackgroundScrollsOnePixelPerFrame) {
-    // Picture4 as after a load: x 0-31 the built-in tile, x 32-63 the game's tile.
+    // The menu backdrop as after a load: x 0-31 the built-in tile, x 32-63 the game's tile.
     e.Display.MenuBackdrop = Surface(64, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 64; ++x) e.Display.MenuBackdrop.At(x, y) = Code(x / 32, x % 32, y);
@@ -341,7 +341,7 @@ TEST_F(ScreenFixture, MenuBackgroundScrollsOnePixelPerFrame) {
     } cases[] = {{0, 1, 0, 0}, {1, 1, 0, 1}, {1, -1, 0, 1}, {32, -1, 1, 0}, {65, 1, 1, 1}, {63, -1, 1, 31}};
     for (const Case& c : cases) {
         e.Loop.FrameCount = c.frame;
-        e.GameLoaded = static_cast<int16_t>(c.loaded);
+        e.GameLoaded = c.loaded != 0;
         e.Display.ScreenBuffer = Surface(224, 224, Background);
         DrawMenuBackground(e, c.direction);
         for (int y = 0; y < 224; ++y)

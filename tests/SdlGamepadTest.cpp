@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "MenuTestSupport.h"
@@ -224,8 +225,9 @@ struct PadTitleTest : menutest::MenuFixture {
         MenuFixture::SetUp();
         e.io.keyboard = &keyboard;
         pads = std::make_unique<SdlGamepads>(keyboard, [this] {
-            return std::array<int, 8>{e.Settings.Keys[state::KeyRole::Jump], e.Settings.Keys[state::KeyRole::Extra], e.Settings.Keys[state::KeyRole::Left], e.Settings.Keys[state::KeyRole::Right],
-                                      e.Settings.Keys[state::KeyRole::Down], e.Settings.Keys[state::KeyRole::Up],    e.Settings.Keys[state::KeyRole::Pause], e.Settings.Keys[state::KeyRole::Save]};
+            std::array<int, 8> keys{};
+            std::copy(e.Settings.Keys.begin(), e.Settings.Keys.end(), keys.begin());
+            return keys;
         });
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

@@ -12,7 +12,7 @@ namespace {
 struct SettingsTest : MenuFixture {
     std::string Written() { return ReadFile(shell::SettingsPath(e)); }
     std::vector<int16_t> Keys() const {
-        return {e.Settings.Keys[lf::state::KeyRole::Jump], e.Settings.Keys[lf::state::KeyRole::Extra], e.Settings.Keys[lf::state::KeyRole::Left], e.Settings.Keys[lf::state::KeyRole::Right], e.Settings.Keys[lf::state::KeyRole::Down], e.Settings.Keys[lf::state::KeyRole::Up], e.Settings.Keys[lf::state::KeyRole::Pause], e.Settings.Keys[lf::state::KeyRole::Save]};
+        return {e.Settings.Keys.begin(), e.Settings.Keys.end()};
     }
 };
 

@@ -20,7 +20,7 @@ void ResetKeyWait(state::Engine& e, int key) {
 }
 
 void FlushKeys(state::Engine& e) {
-    for (int key : {e.Settings.Keys[state::KeyRole::Jump], e.Settings.Keys[state::KeyRole::Extra], e.Settings.Keys[state::KeyRole::Left], e.Settings.Keys[state::KeyRole::Right], e.Settings.Keys[state::KeyRole::Down], e.Settings.Keys[state::KeyRole::Up], e.Settings.Keys[state::KeyRole::Pause], e.Settings.Keys[state::KeyRole::Save]})
+    for (int key : e.Settings.Keys)
         IsKeyDown(e, key);
 }
 

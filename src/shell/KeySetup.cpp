@@ -13,7 +13,9 @@ const std::array<const char*, 8> KeySetupNames = {
 namespace {
 
 std::array<int16_t*, 8> KeySettings(state::Engine& e) {
-    return {&e.Settings.Keys[state::KeyRole::Jump], &e.Settings.Keys[state::KeyRole::Extra], &e.Settings.Keys[state::KeyRole::Left], &e.Settings.Keys[state::KeyRole::Right], &e.Settings.Keys[state::KeyRole::Down], &e.Settings.Keys[state::KeyRole::Up], &e.Settings.Keys[state::KeyRole::Pause], &e.Settings.Keys[state::KeyRole::Save]};
+    std::array<int16_t*, 8> keys{};
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = &e.Settings.Keys.Values[i];
+    return keys;
 }
 
 void Text(state::Engine& e, int x, int y, int size, uint32_t color, const std::string& utf8) {

@@ -39,7 +39,7 @@ constexpr int KeepKey = 27;  // Escape keeps the key as it is
 
 // A short English name of a virtual key ("Space", "Left", "A", "F5", "Num 3"); "Key N" for others.
 std::string KeyName(int virtualKey);
-// Draws the prompt for key number `index` (0 to 7) onto Picture1; `keys` are the codes so far.
+// Draws the prompt for key number `index` (0 to 7) onto the screen buffer; `keys` are the codes so far.
 void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& keys);
 // Reads config.dat, asks for each key in turn (showing each prompt in the window) and writes
 // config.dat. False, with config.dat untouched, when the window closed before the last key.

@@ -41,7 +41,7 @@ std::string SettingsText(const state::Engine& e) {
     text += SwitchText(e.Settings.SoundOn);
     text += ',';
     text += SwitchText(e.Settings.BgmOn);
-    for (int16_t key : {e.Settings.Keys[state::KeyRole::Jump], e.Settings.Keys[state::KeyRole::Extra], e.Settings.Keys[state::KeyRole::Left], e.Settings.Keys[state::KeyRole::Right], e.Settings.Keys[state::KeyRole::Down], e.Settings.Keys[state::KeyRole::Up], e.Settings.Keys[state::KeyRole::Pause], e.Settings.Keys[state::KeyRole::Save]}) {
+    for (int16_t key : e.Settings.Keys) {
         text += ',';
         text += std::to_string(key);
     }
@@ -56,9 +56,7 @@ void ReadSettingsText(state::Engine& e, std::string text) {
         // Each item lands in its setting as soon as it is read, so a failure keeps the earlier ones.
         e.Settings.SoundOn = reader.ReadBoolean();
         e.Settings.BgmOn = reader.ReadBoolean();
-        for (int16_t* key : {&e.Settings.Keys[state::KeyRole::Jump], &e.Settings.Keys[state::KeyRole::Extra], &e.Settings.Keys[state::KeyRole::Left], &e.Settings.Keys[state::KeyRole::Right], &e.Settings.Keys[state::KeyRole::Down], &e.Settings.Keys[state::KeyRole::Up], &e.Settings.Keys[state::KeyRole::Pause],
-                             &e.Settings.Keys[state::KeyRole::Save]})
-            *key = reader.ReadInt16();
+        for (int16_t& key : e.Settings.Keys) key = reader.ReadInt16();
         e.Settings.StartupGame = reader.ReadText();
     } catch (const std::exception&) {
         // The first missing or unreadable item ends the reading; the rest keep their defaults.

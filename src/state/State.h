@@ -134,7 +134,7 @@ struct ProgramPaths {
 struct State {
     LoopState Loop;
     UserSettings Settings;
-    std::array<int32_t, KeyWaitSize> KeyWait{};  // key repeat table: per key code, the frame it acts again
+    std::array<int32_t, KeyWaitSize> KeyWait{};  // key repeat table: per key code, the frame count it waits for
     DisplayState Display;
 
     GameData Game;
