@@ -26,34 +26,34 @@ struct Scene {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < tileset->Width(); ++x)
                 tileset->At(x, y) = y < 32 ? state::RGB(x % 256, y * 4, 90) : ((x + y) % 3 ? 0xFFFFFF : 0);
-        e.Picture3 = tileset;
-        e.Picture2.Resize(40, 30);
+        e.Display.Tileset = tileset;
+        e.Display.MapPicture.Resize(40, 30);
         for (int row = 0; row < 30; ++row)
             for (int column = 0; column < 40; ++column)
                 core::DrawMapTile(e, column, row, static_cast<int16_t>(11 + (row * 7 + column) % 5));
-        e.PlayerX = 600;
-        e.PlayerY = 400;
-        e.PlayerFrame = 4;
+        e.Player.X = 600;
+        e.Player.Y = 400;
+        e.Player.Sprite = 4;
         // 29 enemies spread over the view and a little beyond: with the player, 30 sprites.
-        e.WalkerLast = 14;
-        e.BouncerLast = 13;
-        for (int i = 0; i <= e.WalkerLast; ++i) {
-            e.WalkerState[i] = i % 5 == 0 ? 2 : 1;
-            e.WalkerFacing[i] = static_cast<uint8_t>(i % 2);
-            e.WalkerX[i] = static_cast<int16_t>(480 + 17 * i);
-            e.WalkerY[i] = static_cast<int16_t>(300 + 13 * i);
+        e.Enemies.WalkerLast = 14;
+        e.Enemies.BouncerLast = 13;
+        for (int i = 0; i <= e.Enemies.WalkerLast; ++i) {
+            e.Enemies.Walkers[i].State = i % 5 == 0 ? lf::state::WalkerState::Stomped : lf::state::WalkerState::Walking;
+            e.Enemies.Walkers[i].Facing = static_cast<lf::state::WalkerFacing>(i % 2);
+            e.Enemies.Walkers[i].X = static_cast<int16_t>(480 + 17 * i);
+            e.Enemies.Walkers[i].Y = static_cast<int16_t>(300 + 13 * i);
         }
-        for (int i = 0; i <= e.BouncerLast; ++i) {
-            e.BouncerAlive[i] = 1;
-            e.BouncerX[i] = static_cast<int16_t>(700 - 19 * i);
-            e.BouncerY[i] = static_cast<int16_t>(290 + 15 * i);
+        for (int i = 0; i <= e.Enemies.BouncerLast; ++i) {
+            e.Enemies.Bouncers[i].Alive = true;
+            e.Enemies.Bouncers[i].X = static_cast<int16_t>(700 - 19 * i);
+            e.Enemies.Bouncers[i].Y = static_cast<int16_t>(290 + 15 * i);
         }
     }
 
     void Frame() {
         core::DrawView(e);
         core::DrawObjects(e);
-        core::DrawOutlinedText(e, 60, 5, 16, e.Colors[1], e.Colors[2], "Time:1234");
+        core::DrawOutlinedText(e, 60, 5, 16, e.Display.Colors[lf::state::ColorRole::Outline], e.Display.Colors[lf::state::ColorRole::Text], "Time:1234");
     }
 };
 
@@ -62,7 +62,7 @@ void BM_PlayFrameDrawing(benchmark::State& state) {
     scene.Frame();  // fills the glyph cache, as the first frame of a round does
     for (auto _ : state) {
         scene.Frame();
-        benchmark::DoNotOptimize(scene.e.Picture1.Pixels().data());
+        benchmark::DoNotOptimize(scene.e.Display.ScreenBuffer.Pixels().data());
         benchmark::ClobberMemory();
     }
 }

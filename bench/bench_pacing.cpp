@@ -35,8 +35,8 @@ int main() {
     e.io.clock = &clock;
     auto dir = std::filesystem::temp_directory_path() / "leapforge-bench-pacing";
     std::filesystem::create_directories(dir);
-    e.ProgramDir = dir.string();
-    e.SystemDir = dir.string();
+    e.Paths.ProgramDir = dir.string();
+    e.Paths.SystemDir = dir.string();
 
     std::vector<double> periods;
     periods.reserve(Turns);

@@ -51,33 +51,33 @@ struct PlayBench {
             set(r, left, state::CellWall);
             set(r, left + width, state::CellWall);
         }
-        e.Picture3 = std::make_shared<core::Surface>(640, 64);
-        e.Picture2.SetTileset(e.Picture3);
-        e.Picture2.Resize(columns, rows);
+        e.Display.Tileset = std::make_shared<core::Surface>(640, 64);
+        e.Display.MapPicture.SetTileset(e.Display.Tileset);
+        e.Display.MapPicture.Resize(columns, rows);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                e.Picture2.SetTile(c, r, g.MapData[static_cast<size_t>(r) * static_cast<size_t>(columns) +
+                e.Display.MapPicture.SetTile(c, r, g.MapData[static_cast<size_t>(r) * static_cast<size_t>(columns) +
                                                    static_cast<size_t>(c)] == state::CellWall ? 12 : 11);
-        e.BouncerLast = 49;
+        e.Enemies.BouncerLast = 49;
         for (int i = 0; i < 50; ++i) {
-            e.BouncerAlive[i] = 1;
-            e.BouncerX[i] = static_cast<int16_t>(32 * (left + 2 + i % 25));
-            e.BouncerY[i] = static_cast<int16_t>(32 * (top + 2 + i / 25 * 4));
-            e.BouncerSpeedX[i] = static_cast<int16_t>(2 + i % 4);
-            e.BouncerSpeedY[i] = static_cast<int16_t>(2 + (i + 1) % 3);
+            e.Enemies.Bouncers[i].Alive = true;
+            e.Enemies.Bouncers[i].X = static_cast<int16_t>(32 * (left + 2 + i % 25));
+            e.Enemies.Bouncers[i].Y = static_cast<int16_t>(32 * (top + 2 + i / 25 * 4));
+            e.Enemies.Bouncers[i].SpeedX = static_cast<int16_t>(2 + i % 4);
+            e.Enemies.Bouncers[i].SpeedY = static_cast<int16_t>(2 + (i + 1) % 3);
         }
-        e.WalkerLast = 99;
+        e.Enemies.WalkerLast = 99;
         for (int i = 0; i < 100; ++i) {
-            e.WalkerState[i] = 1;
-            e.WalkerX[i] = static_cast<int16_t>(32 * (left + 1) + 8 * (i % 100));
-            e.WalkerY[i] = static_cast<int16_t>(32 * (top + height - 1));
-            e.WalkerSpeed[i] = 1.5f + 0.015f * static_cast<float>(i);
-            e.WalkerFacing[i] = 1;
+            e.Enemies.Walkers[i].State = lf::state::WalkerState::Walking;
+            e.Enemies.Walkers[i].X = static_cast<int16_t>(32 * (left + 1) + 8 * (i % 100));
+            e.Enemies.Walkers[i].Y = static_cast<int16_t>(32 * (top + height - 1));
+            e.Enemies.Walkers[i].Speed = 1.5f + 0.015f * static_cast<float>(i);
+            e.Enemies.Walkers[i].Facing = lf::state::WalkerFacing::Right;
         }
-        e.PlayerX = static_cast<int16_t>(32 * (left + 15));
-        e.PlayerY = static_cast<int16_t>(32 * (top + height - 1));
-        e.GameMode = state::ModePlay;
-        e.TimeLeft = 30000;
+        e.Player.X = static_cast<int16_t>(32 * (left + 15));
+        e.Player.Y = static_cast<int16_t>(32 * (top + height - 1));
+        e.Loop.Mode = state::GameMode::Play;
+        e.Round.TimeLeft = 30000;
     }
 
     void Frame() {
@@ -86,11 +86,11 @@ struct PlayBench {
         } catch (const std::exception&) {
             ++failures;  // reported: a failing frame skips its drawing and would flatter the figure
         }
-        ++e.FrameCount;
+        ++e.Loop.FrameCount;
         // Keep the round going: outcomes and the clock are reset, the motion carries on.
-        e.GameMode = state::ModePlay;
-        if (e.TimeLeft < 100) e.TimeLeft = 30000;
-        for (int i = 0; i < 100; ++i) e.WalkerState[i] = 1;
+        e.Loop.Mode = state::GameMode::Play;
+        if (e.Round.TimeLeft < 100) e.Round.TimeLeft = 30000;
+        for (int i = 0; i < 100; ++i) e.Enemies.Walkers[i].State = lf::state::WalkerState::Walking;
     }
 };
 
@@ -98,7 +98,7 @@ void BM_PlayFrame(benchmark::State& state) {
     PlayBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         bench.Frame();
-        benchmark::DoNotOptimize(bench.e.Picture1);
+        benchmark::DoNotOptimize(bench.e.Display.ScreenBuffer);
     }
     state.counters["failed_frames"] = static_cast<double>(bench.failures);
     // Seconds per frame divided by the 25 ms budget.

@@ -35,7 +35,7 @@ struct Setup {
     Setup() {
         auto dir = std::filesystem::temp_directory_path() / ("lf-fuzz-save-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        e.SystemDir = dir.string();
+        e.Paths.SystemDir = dir.string();
         e.io.dialogs = &dialogs;
         e.Game.GameTitle = "Fuzz";
         e.Game.MapLastCol = 3;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lf::shell::ReadSettingsText(first, std::string(reinterpret_cast<const char*>(data), size));
     const std::string written = lf::shell::SettingsText(first);
     if (written.size() < 2 || written.compare(written.size() - 2, 2, "\r\n") != 0) std::abort();
-    if (first.StartupGame.find_first_of("\"\r\n") != std::string::npos) return 0;
+    if (first.Settings.StartupGame.find_first_of("\"\r\n") != std::string::npos) return 0;
     lf::state::Engine second;
     lf::shell::ReadSettingsText(second, written);
     if (lf::shell::SettingsText(second) != written) std::abort();

@@ -1,4 +1,5 @@
 // The leapforge program: picks the backend, hangs the runner options on, and runs.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -52,7 +53,7 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
 // --configure-keys: a copy that is playing would write its own keys over ours when it quits.
 int ConfigureKeys(lf::state::Engine& e) {
     lf::shell::SingleInstance instance;
-    if (!instance.Acquire(e.SystemDir)) {
+    if (!instance.Acquire(e.Paths.SystemDir)) {
         std::cerr << "leapforge: quit the running game first; it writes its keys back when it quits\n";
         return 1;
     }
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
     options.answerDialog = core::Utf8ToAnsi(options.answerDialog);
 
     state::Engine e;
-    e.ProgramDir = ProgramDirectory(argv[0]);
-    e.SystemDir = options.systemDir.empty() ? e.ProgramDir + "/system" : options.systemDir;
+    e.Paths.ProgramDir = ProgramDirectory(argv[0]);
+    e.Paths.SystemDir = options.systemDir.empty() ? e.Paths.ProgramDir + "/system" : options.systemDir;
 
     platform::BackendOptions backendOptions;
     backendOptions.scale = options.scale;
@@ -99,11 +100,13 @@ int main(int argc, char** argv) {
     backendOptions.hasAnswer = options.hasAnswer;
     backendOptions.answerDialog = options.answerDialog;
     backendOptions.dialogShots = options.dialogShots;
-    backendOptions.programDir = e.ProgramDir;
+    backendOptions.programDir = e.Paths.ProgramDir;
     backendOptions.keySettings = [&e] {
-        return std::array<int, 8>{e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave};
+        std::array<int, 8> keys{};
+        std::copy(e.Settings.Keys.begin(), e.Settings.Keys.end(), keys.begin());
+        return keys;
     };
-    backendOptions.screenshotDir = e.SystemDir + "/screenshots";
+    backendOptions.screenshotDir = e.Paths.SystemDir + "/screenshots";
 
     if (!options.renderMap.empty()) return RenderMapAndExit(e, options, backendOptions);
     if (options.configureKeys && options.headless) {

@@ -19,22 +19,22 @@ std::vector<std::string> OpenMap() {
 
 struct Enemies : PlayEngine {
     explicit Enemies(const std::vector<std::string>& rows = OpenMap()) : PlayEngine(rows) { Place(160, 224); }
-    void AddBouncer(int x, int y, int sx, int sy, int alive = 1) {
-        int i = ++e.BouncerLast;
-        e.BouncerX[i] = static_cast<int16_t>(x);
-        e.BouncerY[i] = static_cast<int16_t>(y);
-        e.BouncerSpeedX[i] = static_cast<int16_t>(sx);
-        e.BouncerSpeedY[i] = static_cast<int16_t>(sy);
-        e.BouncerAlive[i] = static_cast<int16_t>(alive);
+    void AddBouncer(int x, int y, int sx, int sy, bool alive = true) {
+        int i = ++e.Enemies.BouncerLast;
+        e.Enemies.Bouncers[i].X = static_cast<int16_t>(x);
+        e.Enemies.Bouncers[i].Y = static_cast<int16_t>(y);
+        e.Enemies.Bouncers[i].SpeedX = static_cast<int16_t>(sx);
+        e.Enemies.Bouncers[i].SpeedY = static_cast<int16_t>(sy);
+        e.Enemies.Bouncers[i].Alive = alive;
     }
     // A walker on the floor row 7 (y 224) unless told otherwise.
     void AddWalker(int x, float speed, int y = 224) {
-        int i = ++e.WalkerLast;
-        e.WalkerX[i] = static_cast<int16_t>(x);
-        e.WalkerY[i] = static_cast<int16_t>(y);
-        e.WalkerSpeed[i] = speed;
-        e.WalkerFacing[i] = 1;
-        e.WalkerState[i] = 1;
+        int i = ++e.Enemies.WalkerLast;
+        e.Enemies.Walkers[i].X = static_cast<int16_t>(x);
+        e.Enemies.Walkers[i].Y = static_cast<int16_t>(y);
+        e.Enemies.Walkers[i].Speed = speed;
+        e.Enemies.Walkers[i].Facing = lf::state::WalkerFacing::Right;
+        e.Enemies.Walkers[i].State = lf::state::WalkerState::Walking;
     }
 };
 
@@ -52,7 +52,7 @@ TEST(Bouncers, ContactNeedsBothDistancesUnder20) {
         // Speed 0 keeps the bouncer where it is (the edge tests only flip the sign of 0).
         m.AddBouncer(192 + c.dx, 160 + c.dy, 0, 0, c.alive ? 1 : 0);
         play::MoveBouncers(m.e, c.contact);
-        EXPECT_EQ(m.e.GameMode, c.hits ? state::ModeMissHit : state::ModePlay);
+        EXPECT_EQ(m.e.Loop.Mode, c.hits ? state::GameMode::MissHit : state::GameMode::Play);
     }
 }
 
@@ -62,13 +62,13 @@ TEST(Bouncers, ReboundOffWallsSnapsToTheCell) {
     Enemies m(rows);
     m.AddBouncer(222, 96, 5, 0);  // right edge reaches 258: into the wall
     play::MoveBouncers(m.e, false);
-    EXPECT_EQ(m.e.BouncerX[0], 224);  // the start of its own cell
-    EXPECT_EQ(m.e.BouncerSpeedX[0], -5);
+    EXPECT_EQ(m.e.Enemies.Bouncers[0].X, 224);  // the start of its own cell
+    EXPECT_EQ(m.e.Enemies.Bouncers[0].SpeedX, -5);
 
     m.AddBouncer(160, 222, 0, 4);  // bottom edge into the floor at row 8 (y 256)
     play::MoveBouncers(m.e, false);
-    EXPECT_EQ(m.e.BouncerY[1], 224);
-    EXPECT_EQ(m.e.BouncerSpeedY[1], -4);
+    EXPECT_EQ(m.e.Enemies.Bouncers[1].Y, 224);
+    EXPECT_EQ(m.e.Enemies.Bouncers[1].SpeedY, -4);
 }
 
 TEST(Bouncers, EdgeBoundsComeFromTheMapBuffersOuterSize) {
@@ -84,8 +84,8 @@ TEST(Bouncers, EdgeBoundsComeFromTheMapBuffersOuterSize) {
         Enemies m(rows);
         m.AddBouncer(c.x, c.y, c.sx, c.sy);
         play::MoveBouncers(m.e, false);
-        EXPECT_EQ(m.e.BouncerSpeedX[0], c.expectSx);
-        EXPECT_EQ(m.e.BouncerSpeedY[0], c.expectSy);
+        EXPECT_EQ(m.e.Enemies.Bouncers[0].SpeedX, c.expectSx);
+        EXPECT_EQ(m.e.Enemies.Bouncers[0].SpeedY, c.expectSy);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(Bouncers, ASpawnInTheFirstColumnTrembles) {
     Enemies m(rows);
     m.AddBouncer(0, 160, 3, 0);
     std::vector<int> xs;
-    for (int i = 0; i < 4; ++i) { play::MoveBouncers(m.e, false); xs.push_back(m.e.BouncerX[0]); }
+    for (int i = 0; i < 4; ++i) { play::MoveBouncers(m.e, false); xs.push_back(m.e.Enemies.Bouncers[0].X); }
     EXPECT_EQ(xs, (std::vector<int>{-3, 0, -3, 0}));
 }
 
@@ -107,7 +107,7 @@ TEST(Walkers, SpeedsBelowAndAbove2Point5Move2And3PixelsAFrame) {
         m.AddWalker(100, c.speed);
         for (int i = 1; i <= 4; ++i) {
             play::MoveWalkers(m.e, false);
-            EXPECT_EQ(m.e.WalkerX[0], 100 + i * c.perFrame);
+            EXPECT_EQ(m.e.Enemies.Walkers[0].X, 100 + i * c.perFrame);
         }
     }
 }
@@ -128,9 +128,9 @@ TEST(Walkers, TurnAtAWallAndAtAGap) {
         Enemies m(rows);
         m.AddWalker(128 - 31 + 30, 2.0f);  // x 127 -> 129: right edge 160 enters column 5
         play::MoveWalkers(m.e, false);
-        EXPECT_EQ(m.e.WalkerX[0], 129);  // the position is not corrected
-        EXPECT_EQ(m.e.WalkerSpeed[0] < 0, c.turns);
-        EXPECT_EQ(m.e.WalkerFacing[0], c.turns ? 0 : 1);
+        EXPECT_EQ(m.e.Enemies.Walkers[0].X, 129);  // the position is not corrected
+        EXPECT_EQ(m.e.Enemies.Walkers[0].Speed < 0, c.turns);
+        EXPECT_EQ(m.e.Enemies.Walkers[0].Facing, c.turns ? lf::state::WalkerFacing::Left : lf::state::WalkerFacing::Right);
     }
 }
 
@@ -138,19 +138,19 @@ TEST(Walkers, EdgeReboundKeepsTheFacingAndAFirstColumnSpawnTrembles) {
     Enemies m;
     m.AddWalker(0, 2.0f);
     std::vector<int> xs;
-    for (int i = 0; i < 4; ++i) { play::MoveWalkers(m.e, false); xs.push_back(m.e.WalkerX[0]); }
+    for (int i = 0; i < 4; ++i) { play::MoveWalkers(m.e, false); xs.push_back(m.e.Enemies.Walkers[0].X); }
     EXPECT_EQ(xs, (std::vector<int>{-2, 0, -2, 0}));
-    EXPECT_EQ(m.e.WalkerFacing[0], 1);
+    EXPECT_EQ(m.e.Enemies.Walkers[0].Facing, lf::state::WalkerFacing::Right);
 
     // 16 columns: outer width 516, reverse when X > 450.
     Enemies right;
     right.AddWalker(451, 2.0f);
     play::MoveWalkers(right.e, false);
-    EXPECT_EQ(right.e.WalkerX[0], 449);
+    EXPECT_EQ(right.e.Enemies.Walkers[0].X, 449);
     Enemies inside;
     inside.AddWalker(450, 0.4f);
     play::MoveWalkers(inside.e, false);
-    EXPECT_GT(inside.e.WalkerSpeed[0], 0.0f);
+    EXPECT_GT(inside.e.Enemies.Walkers[0].Speed, 0.0f);
 }
 
 TEST(Walkers, StompAndSideHitWindows) {
@@ -166,15 +166,15 @@ TEST(Walkers, StompAndSideHitWindows) {
         SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy << " speed " << c.speedX);
         Enemies m;
         m.Place(192, 192);
-        m.e.SpeedX = static_cast<int16_t>(c.speedX);
+        m.e.Player.SpeedX = static_cast<int16_t>(c.speedX);
         m.AddWalker(192 + c.dx, 0.4f, 192 + c.dy);
         play::MoveWalkers(m.e, true);
-        EXPECT_EQ(m.e.WalkerState[0], c.stomped ? 2 : 1);
-        EXPECT_EQ(m.e.GameMode, c.hit ? state::ModeMissHit : state::ModePlay);
+        EXPECT_EQ(m.e.Enemies.Walkers[0].State, c.stomped ? lf::state::WalkerState::Stomped : lf::state::WalkerState::Walking);
+        EXPECT_EQ(m.e.Loop.Mode, c.hit ? state::GameMode::MissHit : state::GameMode::Play);
         if (c.stomped) {
-            EXPECT_EQ(m.e.SpeedY, -10);
-            EXPECT_TRUE(m.e.InAir);
-            EXPECT_EQ(m.e.Pose, 2);
+            EXPECT_EQ(m.e.Player.SpeedY, -10);
+            EXPECT_TRUE(m.e.Player.InAir);
+            EXPECT_EQ(m.e.Player.Pose, lf::state::PlayerPose::Airborne);
         }
     }
 }
@@ -186,17 +186,17 @@ TEST(Walkers, TwoStompsInOneFrameEachBounceAndSound) {
     m.AddWalker(180, 0.4f, 200);
     m.AddWalker(200, 0.4f, 210);
     play::MoveWalkers(m.e, true);
-    EXPECT_EQ(m.e.WalkerState[0], 2);
-    EXPECT_EQ(m.e.WalkerState[1], 2);
-    EXPECT_EQ(m.e.SpeedY, -12);
+    EXPECT_EQ(m.e.Enemies.Walkers[0].State, lf::state::WalkerState::Stomped);
+    EXPECT_EQ(m.e.Enemies.Walkers[1].State, lf::state::WalkerState::Stomped);
+    EXPECT_EQ(m.e.Player.SpeedY, -12);
     EXPECT_EQ(m.sound.Count("play SFX_Enemy from 0"), 2);
 
     // A defeated walker neither moves nor harms.
-    int x = m.e.WalkerX[1];
-    m.e.WalkerSpeed[1] = 3.0f;
+    int x = m.e.Enemies.Walkers[1].X;
+    m.e.Enemies.Walkers[1].Speed = 3.0f;
     play::MoveWalkers(m.e, true);
-    EXPECT_EQ(m.e.WalkerX[1], x);
-    EXPECT_EQ(m.e.GameMode, state::ModePlay);
+    EXPECT_EQ(m.e.Enemies.Walkers[1].X, x);
+    EXPECT_EQ(m.e.Loop.Mode, state::GameMode::Play);
 }
 
 TEST(Walkers, WithoutContactNothingTouchesThePlayer) {
@@ -205,8 +205,8 @@ TEST(Walkers, WithoutContactNothingTouchesThePlayer) {
     m.AddWalker(192, 0.4f, 192);
     m.AddWalker(215, 0.4f, 192);
     play::MoveWalkers(m.e, false);
-    EXPECT_EQ(m.e.WalkerState[0], 1);
-    EXPECT_EQ(m.e.GameMode, state::ModePlay);
+    EXPECT_EQ(m.e.Enemies.Walkers[0].State, lf::state::WalkerState::Walking);
+    EXPECT_EQ(m.e.Loop.Mode, state::GameMode::Play);
     EXPECT_TRUE(m.sound.commands.empty());
 }
 
@@ -216,7 +216,7 @@ TEST(Walkers, AWalkerInTheLastRowTakesTheMapEdgeAsGround) {
     m.AddWalker(100, 2.0f, 32 * 5);
     for (int i = 1; i <= 3; ++i) {
         ASSERT_NO_THROW(play::MoveWalkers(m.e, false));
-        EXPECT_EQ(m.e.WalkerX[0], 100 + 2 * i);
+        EXPECT_EQ(m.e.Enemies.Walkers[0].X, 100 + 2 * i);
     }
 }
 

@@ -50,8 +50,8 @@ struct LoopFixture : ::testing::Test {
         e.io = backend.GetServices();
         e.io.clock = &clock;
         e.io.window = &window;
-        e.GameMode = 99;  // no frame procedure: the loop alone is measured
-        window.SetCloseHandler([this] { return shell::FormUnload(e); });
+        e.Loop.Mode = static_cast<state::GameMode>(99);  // no frame procedure: the loop alone is measured
+        window.SetCloseHandler([this] { return shell::OnCloseRequest(e); });
     }
     void Turn() {
         clock.StartTurn();
@@ -70,7 +70,7 @@ TEST_F(LoopFixture, PacingTable) {
     for (Case c : {Case{10, 15, 0}, Case{24, 1, 0}, Case{25, -1, 1}, Case{37, -1, 1}, Case{38, -1, 2},
                    Case{62, -1, 2}, Case{63, -1, 3}, Case{250, -1, 10}}) {
         clock.sleeps.clear();
-        e.SkipFrames = 0;
+        e.Loop.SkipFrames = 0;
         clock.turnCost = c.t;
         Turn();
         if (c.sleep < 0) {
@@ -79,7 +79,7 @@ TEST_F(LoopFixture, PacingTable) {
             ASSERT_EQ(clock.sleeps.size(), 1u) << "t=" << c.t;
             EXPECT_EQ(clock.sleeps[0], c.sleep) << "t=" << c.t;
         }
-        EXPECT_EQ(e.SkipFrames, c.skip) << "t=" << c.t;
+        EXPECT_EQ(e.Loop.SkipFrames, c.skip) << "t=" << c.t;
     }
 }
 
@@ -87,34 +87,34 @@ TEST_F(LoopFixture, SkippedTurnsRunAndCountButNeitherPresentNorWait) {
     clock.turnCost = 63;
     Turn();  // late turn: presents, then three turns are skipped
     EXPECT_EQ(window.presents, 1);
-    EXPECT_EQ(e.SkipFrames, 3);
+    EXPECT_EQ(e.Loop.SkipFrames, 3);
     clock.turnCost = 5;
     clock.sleeps.clear();
     for (int i = 0; i < 3; ++i) Turn();
     EXPECT_EQ(window.presents, 1);
     EXPECT_TRUE(clock.sleeps.empty());
-    EXPECT_EQ(e.FrameCount, 4);
+    EXPECT_EQ(e.Loop.FrameCount, 4);
     Turn();  // the first turn after them shows the screen and paces again
     EXPECT_EQ(window.presents, 2);
     EXPECT_EQ(clock.sleeps, std::vector<int32_t>{20});
 }
 
 TEST_F(LoopFixture, CloseRequestQuitsInTheSameTurn) {
-    e.GameMode = state::ModePlay;
-    EXPECT_FALSE(shell::FormUnload(e));  // refused: turned into the quit mode
-    EXPECT_EQ(e.GameMode, state::ModeQuit);
-    e.FrameCount = 7;
+    e.Loop.Mode = state::GameMode::Play;
+    EXPECT_FALSE(shell::OnCloseRequest(e));  // refused: turned into the quit mode
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Quit);
+    e.Loop.FrameCount = 7;
     clock.StartTurn();
     EXPECT_FALSE(shell::RunTurn(e, {}));
-    EXPECT_EQ(e.FrameCount, 7);  // the quitting turn is not counted
+    EXPECT_EQ(e.Loop.FrameCount, 7);  // the quitting turn is not counted
     EXPECT_EQ(window.presents, 0);
     EXPECT_TRUE(clock.sleeps.empty());
     EXPECT_FALSE(window.IsOpen());
 }
 
 TEST_F(LoopFixture, CloseDuringQuitModeIsAcceptedAtOnce) {
-    e.GameMode = state::ModeQuit;
-    EXPECT_TRUE(shell::FormUnload(e));
+    e.Loop.Mode = state::GameMode::Quit;
+    EXPECT_TRUE(shell::OnCloseRequest(e));
     window.RequestClose();
     window.PumpEvents();
     EXPECT_FALSE(window.IsOpen());
@@ -123,37 +123,37 @@ TEST_F(LoopFixture, CloseDuringQuitModeIsAcceptedAtOnce) {
 }
 
 TEST_F(LoopFixture, ModeOutsideTheTableRunsNothingButCountsAndPresents) {
-    e.GameMode = 42;
-    e.Picture1.Set(3, 3, 0x123456);
+    e.Loop.Mode = static_cast<state::GameMode>(42);
+    e.Display.ScreenBuffer.Set(3, 3, 0x123456);
     clock.turnCost = 1;
     Turn();
-    EXPECT_EQ(e.FrameCount, 1);
+    EXPECT_EQ(e.Loop.FrameCount, 1);
     EXPECT_EQ(window.presents, 1);
     EXPECT_EQ(window.Presented().Get(3, 3), 0x123456u);
 }
 
 TEST_F(LoopFixture, FailingFrameKeepsThePictureAndTheLoopGoesOn) {
     // Play on an empty map: the first sensor read lies outside the grid.
-    e.GameMode = state::ModePlay;
-    e.Picture1.Set(10, 10, 0xABCDEF);
+    e.Loop.Mode = state::GameMode::Play;
+    e.Display.ScreenBuffer.Set(10, 10, 0xABCDEF);
     bool sawFailure = false;
     hooks.afterFrame = [&](int32_t, bool failed) { sawFailure = failed; };
     clock.turnCost = 1;
     Turn();
     EXPECT_TRUE(sawFailure);
-    EXPECT_EQ(e.FrameCount, 1);
+    EXPECT_EQ(e.Loop.FrameCount, 1);
     EXPECT_EQ(window.presents, 1);
     EXPECT_EQ(window.Presented().Get(10, 10), 0xABCDEFu);
-    EXPECT_EQ(e.GameMode, state::ModePlay);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Play);
 }
 
 TEST_F(LoopFixture, FrameCountStopsAtTheTopOfItsRangeAndTheLoopGoesOn) {
     clock.turnCost = 1;
     for (int32_t start : {INT32_MAX - 1, INT32_MAX}) {
-        e.FrameCount = start;
+        e.Loop.FrameCount = start;
         int presentsBefore = window.presents;
         Turn();
-        EXPECT_EQ(e.FrameCount, INT32_MAX) << "from " << start;  // the failing addition is skipped
+        EXPECT_EQ(e.Loop.FrameCount, INT32_MAX) << "from " << start;  // the failing addition is skipped
         EXPECT_EQ(window.presents, presentsBefore + 1);
     }
 }
@@ -162,7 +162,7 @@ TEST_F(LoopFixture, FastForwardRunsFourFramesPerPresentedTurn) {
     window.fastForward = true;
     clock.turnCost = 2;
     for (int i = 0; i < 8; ++i) Turn();
-    EXPECT_EQ(e.FrameCount, 8);
+    EXPECT_EQ(e.Loop.FrameCount, 8);
     EXPECT_EQ(window.presents, 2);
     EXPECT_EQ(clock.sleeps.size(), 2u);
     window.fastForward = false;  // released: back to one frame per turn at once

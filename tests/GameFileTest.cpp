@@ -146,9 +146,9 @@ TEST(GameFile, CustomBlock) {
     EXPECT_TRUE(g.HasExtension);
     EXPECT_EQ(g.CustomFlag, 1);
     EXPECT_EQ(g.SkinMode, 1);
-    EXPECT_EQ(g.Colors[0], RGB(255, 0, 128));
-    EXPECT_EQ(g.Colors[1], RGB(1, 2, 3));
-    EXPECT_EQ(g.Colors[6], RGB(0, 0, 255));
+    EXPECT_EQ(g.Colors[lf::state::ColorRole::Band], RGB(255, 0, 128));
+    EXPECT_EQ(g.Colors[lf::state::ColorRole::Outline], RGB(1, 2, 3));
+    EXPECT_EQ(g.Colors[lf::state::ColorRole::Cursor], RGB(0, 0, 255));
     EXPECT_EQ(g.MaxRunSpeed, 5);
     EXPECT_EQ(g.MaxFallSpeed, 11);
     EXPECT_EQ(g.JumpPower, 16);

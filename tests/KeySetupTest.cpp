@@ -74,12 +74,12 @@ TEST_F(KeySetupTest, EachPromptNamesItsKeyAndShowsTheCurrentOne) {
     // The prompt differs from key to key, and a different current key changes the picture.
     std::array<int16_t, 8> keys{32, 88, 37, 39, 40, 38, 81, 82};
     shell::DrawKeySetup(e, 0, keys);
-    core::Surface first = e.Picture1;
+    core::Surface first = e.Display.ScreenBuffer;
     shell::DrawKeySetup(e, 1, keys);
-    EXPECT_FALSE(e.Picture1 == first);
+    EXPECT_FALSE(e.Display.ScreenBuffer == first);
     keys[0] = 90;
     shell::DrawKeySetup(e, 0, keys);
-    EXPECT_FALSE(e.Picture1 == first);
+    EXPECT_FALSE(e.Display.ScreenBuffer == first);
 }
 
 TEST_F(KeySetupTest, KeyboardPressesBecomeSetUpKeysWithModifiersShared) {

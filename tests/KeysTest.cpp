@@ -33,7 +33,7 @@ struct KeysFixture : ::testing::Test {
 };
 
 TEST_F(KeysFixture, ReleaseResetStampsOnlyKeysThatAreUp) {
-    e.FrameCount = 50;
+    e.Loop.FrameCount = 50;
     e.KeyWait[40] = 3;
     e.KeyWait[38] = 3;
     backend.keyboard.Inject(40, true);
@@ -45,15 +45,15 @@ TEST_F(KeysFixture, ReleaseResetStampsOnlyKeysThatAreUp) {
 }
 
 TEST_F(KeysFixture, FlushKeysForgetsEarlierTapsButNotHeldKeys) {
-    backend.keyboard.Inject(e.KeyJump, true);
-    backend.keyboard.Inject(e.KeyJump, false);
-    backend.keyboard.Inject(e.KeySave, true);
-    backend.keyboard.Inject(e.KeyExtra, true);
-    backend.keyboard.Inject(e.KeyExtra, false);
+    backend.keyboard.Inject(e.Settings.Keys[lf::state::KeyRole::Jump], true);
+    backend.keyboard.Inject(e.Settings.Keys[lf::state::KeyRole::Jump], false);
+    backend.keyboard.Inject(e.Settings.Keys[lf::state::KeyRole::Save], true);
+    backend.keyboard.Inject(e.Settings.Keys[lf::state::KeyRole::Extra], true);
+    backend.keyboard.Inject(e.Settings.Keys[lf::state::KeyRole::Extra], false);
     core::FlushKeys(e);
-    EXPECT_FALSE(core::IsKeyDown(e, e.KeyJump));
-    EXPECT_FALSE(core::IsKeyDown(e, e.KeyExtra));
-    EXPECT_TRUE(core::IsKeyDown(e, e.KeySave));
+    EXPECT_FALSE(core::IsKeyDown(e, e.Settings.Keys[lf::state::KeyRole::Jump]));
+    EXPECT_FALSE(core::IsKeyDown(e, e.Settings.Keys[lf::state::KeyRole::Extra]));
+    EXPECT_TRUE(core::IsKeyDown(e, e.Settings.Keys[lf::state::KeyRole::Save]));
 }
 
 TEST_F(KeysFixture, RepeatTableEntryOfACodeOutsideTheTableFails) {

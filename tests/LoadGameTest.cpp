@@ -59,8 +59,8 @@ protected:
         e.io.dialogs = &dialogs;
         e.io.sound = &sound;
         e.io.random = &random;
-        e.ProgramDir = dir().string();
-        e.SystemDir = (dir() / "system").string();
+        e.Paths.ProgramDir = dir().string();
+        e.Paths.SystemDir = (dir() / "system").string();
     }
 
     const fs::path& dir() const { return temp.path(); }
@@ -97,25 +97,24 @@ protected:
 struct Snapshot {
     explicit Snapshot(const lf::state::Engine& e)
         : title(e.Game.GameTitle), mapData(e.Game.MapData), startX(e.Game.StartX), startY(e.Game.StartY),
-          bouncerLast(e.BouncerLast), walkerLast(e.WalkerLast), bouncerAlive(e.BouncerAlive),
-          walkerState(e.WalkerState), bouncerHomeX(e.BouncerHomeX), walkerHomeX(e.WalkerHomeX),
-          window(e.WindowTitle), loaded(e.GameLoaded), cursor(e.MenuCursor), colors(e.Colors),
-          tileset(e.Picture3), picture4(e.Picture4), columns(e.Picture2.Columns()), rows(e.Picture2.Rows()) {
+          bouncerLast(e.Enemies.BouncerLast), walkerLast(e.Enemies.WalkerLast), bouncers(e.Enemies.Bouncers),
+          walkers(e.Enemies.Walkers),
+          window(e.Display.WindowTitle), loaded(e.GameLoaded), cursor(e.MenuCursor), colors(e.Display.Colors),
+          tileset(e.Display.Tileset), picture4(e.Display.MenuBackdrop), columns(e.Display.MapPicture.Columns()), rows(e.Display.MapPicture.Rows()) {
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c) tiles.push_back(e.Picture2.TileAt(c, r));
+            for (int c = 0; c < columns; ++c) tiles.push_back(e.Display.MapPicture.TileAt(c, r));
     }
     bool operator==(const Snapshot&) const = default;
 
     std::string title;
     std::vector<int16_t> mapData;
     int16_t startX, startY, bouncerLast, walkerLast;
-    std::array<int16_t, 50> bouncerAlive;
-    std::array<int16_t, 100> walkerState;
-    std::array<int16_t, 50> bouncerHomeX;
-    std::array<float, 100> walkerHomeX;
+    std::array<lf::state::Bouncer, 50> bouncers;
+    std::array<lf::state::Walker, 100> walkers;
     std::string window;
-    int16_t loaded, cursor;
-    std::array<uint32_t, 7> colors;
+    bool loaded;
+    int16_t cursor;
+    lf::state::Palette colors;
     std::shared_ptr<const lf::core::Surface> tileset;
     lf::core::Surface picture4;
     int columns, rows;
@@ -136,31 +135,31 @@ TEST_F(LoadGameTest, SuccessfulLoadSetsTheWholeGame) {
     EXPECT_EQ(e.Game.GameDir, (dir() / "first").string() + "/");
     EXPECT_EQ(e.Game.StartX, 32);
     EXPECT_EQ(e.Game.StartY, 64);
-    EXPECT_EQ(e.BouncerLast, 0);
-    EXPECT_EQ(e.BouncerAlive[0], 1);
-    EXPECT_EQ(e.BouncerHomeX[0], 32);
-    EXPECT_EQ(e.BouncerHomeY[0], 32);
-    EXPECT_EQ(e.WalkerLast, 1);
-    EXPECT_EQ(e.WalkerState[1], 1);
-    EXPECT_EQ(e.WalkerState[2], 0);
-    EXPECT_FLOAT_EQ(e.WalkerHomeX[1], 96);
-    EXPECT_FLOAT_EQ(e.WalkerHomeY[1], 32);
-    EXPECT_EQ(e.Picture2.Columns(), 5);
-    EXPECT_EQ(e.Picture2.OuterWidth(), 5 * 32 + 4);
-    EXPECT_EQ(e.Picture2.OuterHeight(), 4 * 32 + 4);
+    EXPECT_EQ(e.Enemies.BouncerLast, 0);
+    EXPECT_EQ(e.Enemies.Bouncers[0].Alive, true);
+    EXPECT_EQ(e.Enemies.Bouncers[0].HomeX, 32);
+    EXPECT_EQ(e.Enemies.Bouncers[0].HomeY, 32);
+    EXPECT_EQ(e.Enemies.WalkerLast, 1);
+    EXPECT_EQ(e.Enemies.Walkers[1].State, lf::state::WalkerState::Walking);
+    EXPECT_EQ(e.Enemies.Walkers[2].State, lf::state::WalkerState::Gone);
+    EXPECT_FLOAT_EQ(e.Enemies.Walkers[1].HomeX, 96);
+    EXPECT_FLOAT_EQ(e.Enemies.Walkers[1].HomeY, 32);
+    EXPECT_EQ(e.Display.MapPicture.Columns(), 5);
+    EXPECT_EQ(e.Display.MapPicture.OuterWidth(), 5 * 32 + 4);
+    EXPECT_EQ(e.Display.MapPicture.OuterHeight(), 4 * 32 + 4);
     // Tiles by cell value: walls 12, start/bouncer/walker/empty 11, goal 14.
-    EXPECT_EQ(e.Picture2.TileAt(0, 0), 12);
-    EXPECT_EQ(e.Picture2.TileAt(2, 1), 11);
-    EXPECT_EQ(e.Picture2.TileAt(3, 2), 14);
+    EXPECT_EQ(e.Display.MapPicture.TileAt(0, 0), 12);
+    EXPECT_EQ(e.Display.MapPicture.TileAt(2, 1), 11);
+    EXPECT_EQ(e.Display.MapPicture.TileAt(3, 2), 14);
     uint32_t pixel = 0;
-    e.Picture2.ReadRow(3 * 32 + 5, 2 * 32 + 5, 1, &pixel);
+    e.Display.MapPicture.ReadRow(3 * 32 + 5, 2 * 32 + 5, 1, &pixel);
     EXPECT_EQ(pixel, TileColor(14));
-    EXPECT_EQ(e.Picture3->Width(), 512);
-    EXPECT_EQ(e.WindowTitle, "First");
+    EXPECT_EQ(e.Display.Tileset->Width(), 512);
+    EXPECT_EQ(e.Display.WindowTitle, "First");
     EXPECT_EQ(backend.window.Title(), "First");
-    EXPECT_EQ(e.Picture4.Width(), 64);
-    EXPECT_EQ(e.Picture4.Get(40, 10), TileColor(11));
-    EXPECT_EQ(e.FillColor, e.Colors[6]);
+    EXPECT_EQ(e.Display.MenuBackdrop.Width(), 64);
+    EXPECT_EQ(e.Display.MenuBackdrop.Get(40, 10), TileColor(11));
+    EXPECT_EQ(e.Display.FillColor, e.Display.Colors[lf::state::ColorRole::Cursor]);
     EXPECT_EQ(e.MenuCursor, 0);
     // No extension block: no menu sounds; no bgm.mid on disk: no music.
     std::string gameDir = e.Game.GameDir;
@@ -176,7 +175,7 @@ TEST_F(LoadGameTest, TileForEveryCellValue) {
     LoadGame(e, Write("g", Game({"000102030405060708091099-1"})));
     ASSERT_EQ(e.GameLoaded, 1);
     const int16_t expected[] = {11, 11, 12, 13, 11, 11, 14, 12, 13, 14, 15, 104, 4};
-    for (int c = 0; c < 13; ++c) EXPECT_EQ(e.Picture2.TileAt(c, 0), expected[c]) << c;
+    for (int c = 0; c < 13; ++c) EXPECT_EQ(e.Display.MapPicture.TileAt(c, 0), expected[c]) << c;
 }
 
 TEST_F(LoadGameTest, ExtensionOpensMenuSoundsAndSetsPalette) {
@@ -185,8 +184,8 @@ TEST_F(LoadGameTest, ExtensionOpensMenuSoundsAndSetsPalette) {
     ext += "5,11,16,9\r\nsel.wav,ok.wav\r\n";
     LoadGame(e, Write("g", Game({"0102"}, "T", ext)));
     ASSERT_EQ(e.GameLoaded, 1);
-    EXPECT_EQ(e.Colors[6], lf::state::RGB(60, 0, 0));
-    EXPECT_EQ(e.FillColor, lf::state::RGB(60, 0, 0));
+    EXPECT_EQ(e.Display.Colors[lf::state::ColorRole::Cursor], lf::state::RGB(60, 0, 0));
+    EXPECT_EQ(e.Display.FillColor, lf::state::RGB(60, 0, 0));
     ASSERT_EQ(sound.commands.size(), 6u);
     EXPECT_EQ(sound.commands[4], "open \"" + e.Game.GameDir + "sel.wav\" alias SFX_Select");
     EXPECT_EQ(sound.commands[5], "open \"" + e.Game.GameDir + "ok.wav\" alias SFX_Accept");
@@ -215,7 +214,7 @@ TEST_F(LoadGameTest, SecondLoadClosesEverySoundFirst) {
     LoadFirst();
     sound.commands.clear();
     LoadGame(e, Write("second", Game({"0102"}, "Second")));
-    ASSERT_EQ(e.WindowTitle, "Second");
+    ASSERT_EQ(e.Display.WindowTitle, "Second");
     std::vector<std::string> expected;
     for (const char* alias : lf::core::AliasOrder) expected.push_back(std::string("close ") + alias);
     ASSERT_GE(sound.commands.size(), expected.size() + 4);
@@ -267,7 +266,7 @@ TEST_F(LoadGameTest, NamesResolveWhateverTheLetterCaseAndSeparator) {
 TEST_F(LoadGameTest, QuotedPathLoadsLikeThePlainOne) {
     std::string path = Write("with space", Game({"0102"}, "Quoted"));
     LoadGame(e, "\"" + path + "\"");
-    EXPECT_EQ(e.WindowTitle, "Quoted");
+    EXPECT_EQ(e.Display.WindowTitle, "Quoted");
     EXPECT_EQ(e.Game.GamePath, path);
 }
 
@@ -290,10 +289,10 @@ TEST_F(LoadGameTest, FileNamesWithABackslashTrailByteKeepTheirFolder) {
         WriteTileset(dir() / "jp" / "tiles.bmp");
         WriteFile(dir() / "jp" / c.name, Game({"0102"}, "JP"));
         dialogs.boxes.clear();
-        e.WindowTitle.clear();
+        e.Display.WindowTitle.clear();
         LoadGame(e, c.path + folder + Utf8ToAnsi(c.name) + c.tail);
         EXPECT_TRUE(dialogs.boxes.empty()) << lf::core::AnsiToUtf8(BoxText());
-        EXPECT_EQ(e.WindowTitle, "JP");
+        EXPECT_EQ(e.Display.WindowTitle, "JP");
         EXPECT_EQ(e.Game.GameDir, folder);
         EXPECT_EQ(e.Game.GamePath, folder + Utf8ToAnsi(c.name));
         ASSERT_FALSE(sound.commands.empty());
@@ -320,12 +319,12 @@ TEST_F(LoadGameTest, EnemyLimitsAndColumnLimit) {
         EXPECT_EQ(outcome.number, c.number) << c.columns;
         EXPECT_EQ(dialogs.boxes.size(), c.number ? 1u : 0u);
         if (c.number == 0) {
-            EXPECT_EQ(e.Picture2.Columns(), c.columns);
+            EXPECT_EQ(e.Display.MapPicture.Columns(), c.columns);
         }
     }
     LoadGame(e, Write("both", Header(1, 150) + Row(50, "04") + Row(100, "05")));
-    EXPECT_EQ(e.BouncerLast, 49);
-    EXPECT_EQ(e.WalkerLast, 99);
+    EXPECT_EQ(e.Enemies.BouncerLast, 49);
+    EXPECT_EQ(e.Enemies.WalkerLast, 99);
 }
 
 TEST_F(LoadGameTest, StartCells) {
@@ -346,7 +345,7 @@ TEST_F(LoadGameTest, RowLimitOfStartAndBouncerCells) {
     // Row 1024 is beyond what a 16-bit position holds; walkers keep real positions.
     grid[1024] = "05";
     LoadGame(e, Write("walker", Game(grid)));
-    EXPECT_FLOAT_EQ(e.WalkerHomeY[0], 1024 * 32);
+    EXPECT_FLOAT_EQ(e.Enemies.Walkers[0].HomeY, 1024 * 32);
     grid[1024] = "01";
     EXPECT_EQ(lf::game::LoadGameOutcome(e, Write("start", Game(grid))).number, lf::game::FailStartTooLow);
     grid[1024] = "04";
@@ -360,20 +359,20 @@ TEST_F(LoadGameTest, DialogChoosesOrCancels) {
     dialogs.answer = "";
     LoadGame(e, "");
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0], Utf8ToAnsi("ゲームを開く|Leapforgeゲーム(*.lfa)|*.lfa|") + e.ProgramDir);
+    EXPECT_EQ(dialogs.asked[0], Utf8ToAnsi("ゲームを開く|Leapforgeゲーム(*.lfa)|*.lfa|") + e.Paths.ProgramDir);
     EXPECT_TRUE(Snapshot(e) == before);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(sound.commands.size(), commands);
 
     dialogs.answer = Write("chosen", Game({"0102"}, "Chosen"));
     LoadGame(e, "");
-    EXPECT_EQ(e.WindowTitle, "Chosen");
+    EXPECT_EQ(e.Display.WindowTitle, "Chosen");
 }
 
 TEST_F(LoadGameTest, JapaneseTitleAndUtf8File) {
     std::string utf8Title = "草原\xE3\x81\xA7";
     LoadGame(e, Write("jp", "\xEF\xBB\xBF" + Game({"0102"}, utf8Title)));
-    EXPECT_EQ(e.WindowTitle, Utf8ToAnsi(utf8Title));
+    EXPECT_EQ(e.Display.WindowTitle, Utf8ToAnsi(utf8Title));
     EXPECT_EQ(backend.window.Title(), Utf8ToAnsi(utf8Title));
 }
 
@@ -428,15 +427,15 @@ TEST_F(LoadGameTest, EveryFailureKeepsThePreviousGame) {
     }
     // The previous game still starts a round.
     lf::game::StartRound(e, false);
-    EXPECT_EQ(e.PlayerX, 32);
-    EXPECT_EQ(e.PlayerY, 64);
+    EXPECT_EQ(e.Player.X, 32);
+    EXPECT_EQ(e.Player.Y, 64);
 }
 
 TEST_F(LoadGameTest, FailureBeforeAnyGameLeavesNoneLoaded) {
     LoadGame(e, Write("bad", Header(3, 2) + "0102\r\n"));
     EXPECT_EQ(e.GameLoaded, 0);
-    EXPECT_EQ(e.WindowTitle, "Leapforge");
-    EXPECT_EQ(e.Picture4.Width(), 32);
+    EXPECT_EQ(e.Display.WindowTitle, "Leapforge");
+    EXPECT_EQ(e.Display.MenuBackdrop.Width(), 32);
     EXPECT_EQ(BoxText().substr(0, 1), "5");
 }
 
@@ -448,6 +447,6 @@ TEST_F(LoadGameTest, SoundServiceFailuresDoNotStopTheLoad) {
     e.io.sound = &throwing;
     LoadGame(e, Write("g", Game({"0102"}, "Silent", "16\r\n0,0\r\n")));
     EXPECT_EQ(e.GameLoaded, 1);
-    EXPECT_EQ(e.WindowTitle, "Silent");
-    EXPECT_EQ(e.Picture4.Width(), 64);
+    EXPECT_EQ(e.Display.WindowTitle, "Silent");
+    EXPECT_EQ(e.Display.MenuBackdrop.Width(), 64);
 }

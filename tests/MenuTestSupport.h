@@ -110,9 +110,9 @@ struct MenuFixture : ::testing::Test {
         e.io.sound = &sound;
         e.io.dialogs = &dialogs;
         e.io.random = &random;
-        e.SystemDir = (dir / "system").string();
-        e.ProgramDir = dir.string();
-        e.FrameCount = 100;
+        e.Paths.SystemDir = (dir / "system").string();
+        e.Paths.ProgramDir = dir.string();
+        e.Loop.FrameCount = 100;
     }
     void TearDown() override {
         std::error_code ec;
@@ -129,7 +129,7 @@ struct MenuFixture : ::testing::Test {
     template <typename Procedure>
     void Frame(Procedure procedure) {
         procedure(e);
-        ++e.FrameCount;
+        ++e.Loop.FrameCount;
     }
     template <typename Procedure>
     void Frames(Procedure procedure, int count) {
@@ -138,7 +138,7 @@ struct MenuFixture : ::testing::Test {
 
     // A loaded game (as far as the menus look at it) with or without a save file.
     void PretendLoaded(bool withSave, const std::string& title = "Demo") {
-        e.GameLoaded = 1;
+        e.GameLoaded = true;
         e.Game.GameTitle = title;
         if (withSave) WriteFile(lf::save::SavePath(e), "not a valid save");
     }

@@ -15,7 +15,7 @@ constexpr int KeyDownCode = 40, KeyUpCode = 38, KeyJumpCode = 32;
 struct OptionFrameTest : MenuFixture {
     void SetUp() override {
         MenuFixture::SetUp();
-        e.GameMode = state::ModeOption;
+        e.Loop.Mode = state::GameMode::Option;
         e.MenuCursor = 0;
     }
     void Option() { Frame(menus::OptionFrame); }
@@ -31,7 +31,7 @@ TEST_F(OptionFrameTest, CursorWrapsBothWaysAndSkipsNothing) {
                    Case{0, KeyUpCode, 2}, Case{2, KeyUpCode, 1}, Case{1, KeyUpCode, 0}}) {
         SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
         Reset();
-        e.GameMode = state::ModeOption;
+        e.Loop.Mode = state::GameMode::Option;
         e.MenuCursor = static_cast<int16_t>(c.from);
         Tap(c.key);
         Option();
@@ -44,27 +44,27 @@ TEST_F(OptionFrameTest, SwitchesAndTheSoundThatFollowsThem) {
     // Switching SOUND off is silent, switching it on is heard; BGM neither starts nor stops music.
     Tap(KeyJumpCode);
     Option();
-    EXPECT_FALSE(e.SoundOn);
+    EXPECT_FALSE(e.Settings.SoundOn);
     EXPECT_TRUE(sound.commands.empty());
     Tap(KeyJumpCode);
     Option();
-    EXPECT_TRUE(e.SoundOn);
+    EXPECT_TRUE(e.Settings.SoundOn);
     EXPECT_EQ(sound.Plays("SFX_SystemMenuAccept"), 1);
 
     sound.commands.clear();
     e.MenuCursor = 1;
     Tap(KeyJumpCode);
     Option();
-    EXPECT_FALSE(e.BgmOn);
+    EXPECT_FALSE(e.Settings.BgmOn);
     EXPECT_EQ(sound.commands, (std::vector<std::string>{"play SFX_SystemMenuAccept from 0"}));
     Tap(KeyJumpCode);
     Option();
-    EXPECT_TRUE(e.BgmOn);
-    EXPECT_EQ(e.GameMode, state::ModeOption);
+    EXPECT_TRUE(e.Settings.BgmOn);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Option);
 }
 
 TEST_F(OptionFrameTest, SoundOffSilencesTheMenuMoves) {
-    e.SoundOn = false;
+    e.Settings.SoundOn = false;
     Tap(KeyDownCode);
     Option();
     EXPECT_EQ(e.MenuCursor, 1);
@@ -75,9 +75,9 @@ TEST_F(OptionFrameTest, HeldAcceptTogglesAtThePressThenEveryThirtyOneFrames) {
     Down(KeyJumpCode);
     std::vector<int> toggledAt;
     for (int i = 0; i < 63; ++i) {
-        bool before = e.SoundOn;
+        bool before = e.Settings.SoundOn;
         Option();
-        if (e.SoundOn != before) toggledAt.push_back(i);
+        if (e.Settings.SoundOn != before) toggledAt.push_back(i);
     }
     EXPECT_EQ(toggledAt, (std::vector<int>{0, 31, 62}));
 }
@@ -87,32 +87,32 @@ TEST_F(OptionFrameTest, OkReturnsToTheTitleOnOptionWithTheAcceptHeldOff) {
     e.MenuCursor = 2;
     Down(KeyJumpCode);
     Option();
-    EXPECT_EQ(e.GameMode, state::ModeTitle);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Title);
     EXPECT_EQ(e.MenuCursor, 3);
-    EXPECT_EQ(e.KeyWait[KeyJumpCode], e.FrameCount - 1 + 30);
+    EXPECT_EQ(e.KeyWait[KeyJumpCode], e.Loop.FrameCount - 1 + 30);
     EXPECT_EQ(sound.Plays("SFX_Accept"), 1);
 }
 
 TEST_F(OptionFrameTest, PlainMenuShowsTheStatesInTheirColours) {
-    e.Colors[4] = state::RGB(0, 200, 0);
-    e.Colors[5] = state::RGB(0, 0, 200);
-    e.Colors[6] = state::RGB(1, 2, 3);
-    e.FillColor = e.Colors[6];  // as the title menu leaves it
-    e.SoundOn = true;
-    e.BgmOn = false;
+    e.Display.Colors[lf::state::ColorRole::On] = state::RGB(0, 200, 0);
+    e.Display.Colors[lf::state::ColorRole::Off] = state::RGB(0, 0, 200);
+    e.Display.Colors[lf::state::ColorRole::Cursor] = state::RGB(1, 2, 3);
+    e.Display.FillColor = e.Display.Colors[lf::state::ColorRole::Cursor];  // as the title menu leaves it
+    e.Settings.SoundOn = true;
+    e.Settings.BgmOn = false;
     e.MenuCursor = 1;
     Option();
-    EXPECT_EQ(e.Picture1.At(40, 170 + 20), e.Colors[6]);  // cursor disc on "BGM"
+    EXPECT_EQ(e.Display.ScreenBuffer.At(40, 170 + 20), e.Display.Colors[lf::state::ColorRole::Cursor]);  // cursor disc on "BGM"
     auto countColour = [&](int y0, uint32_t colour) {
         int n = 0;
         for (int y = y0; y < y0 + 16; ++y)
-            for (int x = 150; x < 190; ++x) n += e.Picture1.At(x, y) == colour;
+            for (int x = 150; x < 190; ++x) n += e.Display.ScreenBuffer.At(x, y) == colour;
         return n;
     };
-    EXPECT_GT(countColour(160, e.Colors[4]), 0);  // "ON" beside SOUND
-    EXPECT_EQ(countColour(160, e.Colors[5]), 0);
-    EXPECT_GT(countColour(180, e.Colors[5]), 0);  // "OFF" beside BGM
-    EXPECT_EQ(countColour(180, e.Colors[4]), 0);
+    EXPECT_GT(countColour(160, e.Display.Colors[lf::state::ColorRole::On]), 0);  // "ON" beside SOUND
+    EXPECT_EQ(countColour(160, e.Display.Colors[lf::state::ColorRole::Off]), 0);
+    EXPECT_GT(countColour(180, e.Display.Colors[lf::state::ColorRole::Off]), 0);  // "OFF" beside BGM
+    EXPECT_EQ(countColour(180, e.Display.Colors[lf::state::ColorRole::On]), 0);
 }
 
 TEST_F(OptionFrameTest, SkinnedMenuMarksSwitchedOffItemsAwayFromTheCursor) {
@@ -123,10 +123,10 @@ TEST_F(OptionFrameTest, SkinnedMenuMarksSwitchedOffItemsAwayFromTheCursor) {
         tileset->At(i, 0) = state::RGB(10 + i, 0, 0);
         e.Game.SkinRects[i] = {static_cast<int16_t>(i), 0, static_cast<int16_t>(i), 0, 1, 1};
     }
-    e.Picture3 = tileset;
+    e.Display.Tileset = tileset;
     e.Game.SkinMode = 2;
-    e.GameLoaded = 1;
-    auto drawn = [&](int index) { return e.Picture1.At(index, 0) == state::RGB(10 + index, 0, 0); };
+    e.GameLoaded = true;
+    auto drawn = [&](int index) { return e.Display.ScreenBuffer.At(index, 0) == state::RGB(10 + index, 0, 0); };
     struct Case {
         bool soundOn, bgmOn;
         int cursor;
@@ -141,9 +141,9 @@ TEST_F(OptionFrameTest, SkinnedMenuMarksSwitchedOffItemsAwayFromTheCursor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cursor);
-        e.Picture1 = core::Surface(state::ScreenSize, state::ScreenSize);
-        e.SoundOn = c.soundOn;
-        e.BgmOn = c.bgmOn;
+        e.Display.ScreenBuffer = core::Surface(state::ScreenSize, state::ScreenSize);
+        e.Settings.SoundOn = c.soundOn;
+        e.Settings.BgmOn = c.bgmOn;
         e.MenuCursor = static_cast<int16_t>(c.cursor);
         Option();
         for (int i : c.shown) EXPECT_TRUE(drawn(i)) << "rectangle " << i;
@@ -158,5 +158,5 @@ TEST_F(OptionFrameTest, KeysAreQueriedOnceEachThenTheReleaseResets) {
     Option();
     EXPECT_EQ(log.queries,
               (std::vector<int>{KeyDownCode, KeyUpCode, KeyJumpCode, KeyJumpCode, KeyUpCode, KeyDownCode}));
-    EXPECT_FALSE(e.SoundOn);  // the accept acted on the press
+    EXPECT_FALSE(e.Settings.SoundOn);  // the accept acted on the press
 }

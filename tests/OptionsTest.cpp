@@ -124,7 +124,7 @@ TEST(RunnerOptions, FramesInputTraceAndScreenshotsCountTurnsAsTheLoopDoes) {
     lf::platform::HeadlessBackend backend{lf::platform::BackendOptions{}};
     lf::core::SeededRandom random(1);
     lf::state::Engine e;
-    e.SystemDir = options.systemDir;
+    e.Paths.SystemDir = options.systemDir;
     e.io = backend.GetServices();
     e.io.random = &random;
     {

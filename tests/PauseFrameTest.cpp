@@ -15,13 +15,13 @@ struct PauseFrameTest : MenuFixture {
     void SetUp() override {
         MenuFixture::SetUp();
         PretendLoaded(false);
-        e.GameMode = state::ModePause;
-        e.PlayerX = 160;
-        e.PlayerY = 96;
-        e.TimeLeft = 500;
+        e.Loop.Mode = state::GameMode::Pause;
+        e.Player.X = 160;
+        e.Player.Y = 96;
+        e.Round.TimeLeft = 500;
     }
     // Pause entered from play at the current frame, as play leaves the pause key's stamp.
-    void PausedNow() { e.KeyWait[KeyPauseCode] = e.FrameCount + 30; }
+    void PausedNow() { e.KeyWait[KeyPauseCode] = e.Loop.FrameCount + 30; }
     void Pause() { Frame(menus::PauseFrame); }
 };
 
@@ -30,38 +30,38 @@ struct PauseFrameTest : MenuFixture {
 TEST_F(PauseFrameTest, KeysInOneFrame) {
     struct Case {
         bool jump, pause, bgmOn;
-        int16_t mode;
+        state::GameMode mode;
         int accepts;
         bool musicResumed;
     };
     const Case cases[] = {
-        {false, false, true, state::ModePause, 0, false},
-        {true, false, true, state::ModeTitle, 1, false},
-        {false, true, true, state::ModePlay, 1, true},
-        {false, true, false, state::ModePlay, 1, false},
-        {true, true, true, state::ModePlay, 2, true},  // the resume runs second and wins
+        {false, false, true, state::GameMode::Pause, 0, false},
+        {true, false, true, state::GameMode::Title, 1, false},
+        {false, true, true, state::GameMode::Play, 1, true},
+        {false, true, false, state::GameMode::Play, 1, false},
+        {true, true, true, state::GameMode::Play, 2, true},  // the resume runs second and wins
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.jump) + std::to_string(c.pause) + std::to_string(c.bgmOn));
         SetUp();
-        e.BgmOn = c.bgmOn;
+        e.Settings.BgmOn = c.bgmOn;
         if (c.jump) Tap(KeyJumpCode);
         if (c.pause) Tap(KeyPauseCode);
         Pause();
-        EXPECT_EQ(e.GameMode, c.mode);
+        EXPECT_EQ(e.Loop.Mode, c.mode);
         EXPECT_EQ(sound.Plays("SFX_Accept"), c.accepts);
         EXPECT_EQ(sound.Sent("play BGM_Game notify"), c.musicResumed);
-        EXPECT_EQ(e.PlayerX, 160);
-        EXPECT_EQ(e.TimeLeft, 500);
+        EXPECT_EQ(e.Player.X, 160);
+        EXPECT_EQ(e.Round.TimeLeft, 500);
     }
 }
 
 TEST_F(PauseFrameTest, HeldPauseKeyResumesThirtyOneFramesAfterThePause) {
-    int32_t pausedAt = e.FrameCount;
+    int32_t pausedAt = e.Loop.FrameCount;
     PausedNow();
     Down(KeyPauseCode);
-    while (e.GameMode == state::ModePause && e.FrameCount < pausedAt + 100) Pause();
-    EXPECT_EQ(e.FrameCount - 1, pausedAt + 31);
+    while (e.Loop.Mode == state::GameMode::Pause && e.Loop.FrameCount < pausedAt + 100) Pause();
+    EXPECT_EQ(e.Loop.FrameCount - 1, pausedAt + 31);
 }
 
 TEST_F(PauseFrameTest, PauseKeyReleasedAndPressedAgainResumesAtOnce) {
@@ -70,10 +70,10 @@ TEST_F(PauseFrameTest, PauseKeyReleasedAndPressedAgainResumesAtOnce) {
     Pause();
     Up(KeyPauseCode);
     Pause();
-    EXPECT_EQ(e.GameMode, state::ModePause);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Pause);
     Down(KeyPauseCode);
     Pause();
-    EXPECT_EQ(e.GameMode, state::ModePlay);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Play);
 }
 
 TEST_F(PauseFrameTest, JumpHeldFromPlayReturnsToTheTitleInTheFirstFrame) {
@@ -81,18 +81,18 @@ TEST_F(PauseFrameTest, JumpHeldFromPlayReturnsToTheTitleInTheFirstFrame) {
     e.MenuCursor = 1;
     Down(KeyJumpCode);
     Pause();
-    EXPECT_EQ(e.GameMode, state::ModeTitle);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Title);
     EXPECT_EQ(e.MenuCursor, 1);  // the title menu opens where the round was started
     EXPECT_FALSE(sound.Sent("play BGM_Game notify"));
 }
 
 TEST_F(PauseFrameTest, BandWithItsBorderLines) {
-    e.Colors[0] = state::RGB(10, 20, 30);
-    e.Colors[1] = state::RGB(1, 1, 1);
+    e.Display.Colors[lf::state::ColorRole::Band] = state::RGB(10, 20, 30);
+    e.Display.Colors[lf::state::ColorRole::Outline] = state::RGB(1, 1, 1);
     Pause();
-    for (int y : {141, 160, 199}) EXPECT_EQ(e.Picture1.At(5, y), e.Colors[0]) << y;
-    EXPECT_EQ(e.Picture1.At(5, 139), e.Colors[1]);
-    EXPECT_EQ(e.Picture1.At(5, 200), e.Colors[1]);
+    for (int y : {141, 160, 199}) EXPECT_EQ(e.Display.ScreenBuffer.At(5, y), e.Display.Colors[lf::state::ColorRole::Band]) << y;
+    EXPECT_EQ(e.Display.ScreenBuffer.At(5, 139), e.Display.Colors[lf::state::ColorRole::Outline]);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(5, 200), e.Display.Colors[lf::state::ColorRole::Outline]);
 }
 
 TEST_F(PauseFrameTest, KeysAreQueriedJumpThenPauseAndResetInTheOtherOrder) {
@@ -101,5 +101,5 @@ TEST_F(PauseFrameTest, KeysAreQueriedJumpThenPauseAndResetInTheOtherOrder) {
     PausedNow();
     Pause();
     EXPECT_EQ(log.queries, (std::vector<int>{KeyJumpCode, KeyPauseCode, KeyPauseCode, KeyJumpCode}));
-    EXPECT_EQ(e.GameMode, state::ModePause);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Pause);
 }

@@ -110,13 +110,13 @@ struct PlayEngine {
               ("lf-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        e.SystemDir = (dir / "system").string();
+        e.Paths.SystemDir = (dir / "system").string();
         e.Game.GameTitle = "Test Game";
         e.Game.AnimInterval = 4;
         e.Game.TimeLimit = 1000;
         SetMap(rows);
-        e.FrameCount = 100;
-        e.GameMode = state::ModePlay;
+        e.Loop.FrameCount = 100;
+        e.Loop.Mode = state::GameMode::Play;
     }
     ~PlayEngine() {
         std::error_code ec;
@@ -130,8 +130,8 @@ struct PlayEngine {
         g.MapLastRow = static_cast<int32_t>(rows.size()) - 1;
         g.MapLastCol = static_cast<int16_t>(rows.empty() ? -1 : static_cast<int>(rows[0].size()) - 1);
         g.MapData.assign(rows.size() * static_cast<size_t>(g.MapLastCol + 1), 0);
-        e.BouncerLast = -1;
-        e.WalkerLast = -1;
+        e.Enemies.BouncerLast = -1;
+        e.Enemies.WalkerLast = -1;
         for (size_t r = 0; r < rows.size(); ++r) {
             for (size_t c = 0; c < rows[r].size(); ++c) {
                 int16_t v = CellOf(rows[r][c]);
@@ -141,26 +141,26 @@ struct PlayEngine {
                     g.StartX = x;
                     g.StartY = y;
                 } else if (v == state::CellBouncer) {
-                    ++e.BouncerLast;
-                    e.BouncerAlive[e.BouncerLast] = 1;
-                    e.BouncerHomeX[e.BouncerLast] = x;
-                    e.BouncerHomeY[e.BouncerLast] = y;
+                    ++e.Enemies.BouncerLast;
+                    e.Enemies.Bouncers[e.Enemies.BouncerLast].Alive = true;
+                    e.Enemies.Bouncers[e.Enemies.BouncerLast].HomeX = x;
+                    e.Enemies.Bouncers[e.Enemies.BouncerLast].HomeY = y;
                 } else if (v == state::CellWalker) {
-                    ++e.WalkerLast;
-                    e.WalkerState[e.WalkerLast] = 1;
-                    e.WalkerHomeX[e.WalkerLast] = x;
-                    e.WalkerHomeY[e.WalkerLast] = y;
+                    ++e.Enemies.WalkerLast;
+                    e.Enemies.Walkers[e.Enemies.WalkerLast].State = state::WalkerState::Walking;
+                    e.Enemies.Walkers[e.Enemies.WalkerLast].HomeX = x;
+                    e.Enemies.Walkers[e.Enemies.WalkerLast].HomeY = y;
                 }
             }
         }
-        e.Picture2.Resize(g.MapLastCol + 1, g.MapLastRow + 1);
+        e.Display.MapPicture.Resize(g.MapLastCol + 1, g.MapLastRow + 1);
     }
 
     void Hold(int key) { keyboard.Inject(key, true); }
     void Release(int key) { keyboard.Inject(key, false); }
     void Place(int x, int y) {
-        e.PlayerX = static_cast<int16_t>(x);
-        e.PlayerY = static_cast<int16_t>(y);
+        e.Player.X = static_cast<int16_t>(x);
+        e.Player.Y = static_cast<int16_t>(y);
     }
 };
 

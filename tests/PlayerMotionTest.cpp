@@ -23,12 +23,12 @@ std::vector<std::string> FlatMap() {
 struct Motion : PlayEngine {
     explicit Motion(const std::vector<std::string>& rows = FlatMap()) : PlayEngine(rows) {
         Place(160, 224);
-        e.InAir = false;
-        e.Facing = 3;
+        e.Player.InAir = false;
+        e.Player.Facing = lf::state::PlayerFacing::Right;
     }
     void Step(bool controlled = true) {
         play::MovePlayer(e, controlled);
-        ++e.FrameCount;
+        ++e.Loop.FrameCount;
     }
 };
 
@@ -51,47 +51,47 @@ TEST(PlayerMotion, CellAtTruncatesTowardZeroAndFailsOutsideTheGrid) {
 TEST(PlayerMotion, RunningAndBrakingSpeeds) {
     Motion m;
     std::vector<int> speeds;
-    m.Hold(m.e.KeyRight);
-    for (int i = 0; i < 6; ++i) { m.Step(); speeds.push_back(m.e.SpeedX); }
-    EXPECT_EQ(m.e.PlayerX, 160 + 1 + 2 + 3 + 4 + 4 + 4);
-    EXPECT_EQ(m.e.Facing, 3);
-    m.Release(m.e.KeyRight);
-    m.Hold(m.e.KeyLeft);
-    for (int i = 0; i < 6; ++i) { m.Step(); speeds.push_back(m.e.SpeedX); }
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+    for (int i = 0; i < 6; ++i) { m.Step(); speeds.push_back(m.e.Player.SpeedX); }
+    EXPECT_EQ(m.e.Player.X, 160 + 1 + 2 + 3 + 4 + 4 + 4);
+    EXPECT_EQ(m.e.Player.Facing, lf::state::PlayerFacing::Right);
+    m.Release(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);
+    for (int i = 0; i < 6; ++i) { m.Step(); speeds.push_back(m.e.Player.SpeedX); }
     EXPECT_EQ(speeds, (std::vector<int>{1, 2, 3, 4, 4, 4, 3, 2, 1, 0, -1, -2}));
-    EXPECT_EQ(m.e.Facing, 0);
+    EXPECT_EQ(m.e.Player.Facing, lf::state::PlayerFacing::Left);
 }
 
 TEST(PlayerMotion, BothKeysBrakeLikeNone) {
     for (bool both : {false, true}) {
         SCOPED_TRACE(both ? "both keys" : "no key");
         Motion m;
-        m.e.SpeedX = -3;
-        m.e.Walking = true;
-        if (both) { m.Hold(m.e.KeyLeft); m.Hold(m.e.KeyRight); }
+        m.e.Player.SpeedX = -3;
+        m.e.Player.Walking = true;
+        if (both) { m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]); m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]); }
         std::vector<int> speeds;
-        for (int i = 0; i < 4; ++i) { m.Step(); speeds.push_back(m.e.SpeedX); }
+        for (int i = 0; i < 4; ++i) { m.Step(); speeds.push_back(m.e.Player.SpeedX); }
         EXPECT_EQ(speeds, (std::vector<int>{-2, -1, 0, 0}));
-        EXPECT_FALSE(m.e.Walking);
-        EXPECT_EQ(m.e.Facing, 3);
+        EXPECT_FALSE(m.e.Player.Walking);
+        EXPECT_EQ(m.e.Player.Facing, lf::state::PlayerFacing::Right);
     }
 }
 
 TEST(PlayerMotion, JumpRises120PixelsOver15FramesWithTheDefaults) {
     Motion m;
-    m.Hold(m.e.KeyJump);
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
     m.Step();
-    m.Release(m.e.KeyJump);
+    m.Release(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
     EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 1);
-    EXPECT_EQ(m.e.PlayerFrame, 5);  // jump cell facing right
-    int highest = m.e.PlayerY, apexFrame = 1;
+    EXPECT_EQ(m.e.Player.Sprite, 5);  // jump cell facing right
+    int highest = m.e.Player.Y, apexFrame = 1;
     for (int frame = 2; frame <= 40; ++frame) {
         m.Step();
-        if (m.e.PlayerY < highest) { highest = m.e.PlayerY; apexFrame = frame; }
+        if (m.e.Player.Y < highest) { highest = m.e.Player.Y; apexFrame = frame; }
     }
     EXPECT_EQ(highest, 224 - 120);
     EXPECT_EQ(apexFrame, 15);
-    EXPECT_EQ(m.e.PlayerY, 224);  // back on the floor
+    EXPECT_EQ(m.e.Player.Y, 224);  // back on the floor
     EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 1);
 }
 
@@ -110,9 +110,9 @@ TEST(PlayerMotion, JumpRefusedWhenAWallIsInTheRowAbove) {
         if (c.wallColumn >= 0) rows[6][static_cast<size_t>(c.wallColumn)] = '#';
         Motion m(rows);
         m.Place(c.playerX, 224);
-        m.Hold(m.e.KeyJump);
+        m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
         m.Step();
-        EXPECT_EQ(m.e.SpeedY < 0, c.jumps);
+        EXPECT_EQ(m.e.Player.SpeedY < 0, c.jumps);
         EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), c.jumps ? 1 : 0);
     }
 }
@@ -123,19 +123,19 @@ TEST(PlayerMotion, StandingIsATwoFrameCycleAndJumpsOnlyStartOnItsGroundedFrames)
     std::vector<bool> inAir;
     for (int i = 0; i < 4; ++i) {
         m.Step();
-        EXPECT_EQ(m.e.PlayerY, 224);
-        inAir.push_back(m.e.InAir);
+        EXPECT_EQ(m.e.Player.Y, 224);
+        inAir.push_back(m.e.Player.InAir);
     }
     EXPECT_EQ(inAir, (std::vector<bool>{true, false, true, false}));
     m.Step();  // airborne again
-    ASSERT_TRUE(m.e.InAir);
-    m.Hold(m.e.KeyJump);
+    ASSERT_TRUE(m.e.Player.InAir);
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
     m.Step();  // InAir was true: no jump, lands
-    EXPECT_EQ(m.e.SpeedY, 0);
-    EXPECT_FALSE(m.e.InAir);
+    EXPECT_EQ(m.e.Player.SpeedY, 0);
+    EXPECT_FALSE(m.e.Player.InAir);
     m.Step();  // one frame late, the jump starts
-    EXPECT_EQ(m.e.SpeedY, -14);
-    EXPECT_EQ(m.e.PlayerY, 224 - 15);
+    EXPECT_EQ(m.e.Player.SpeedY, -14);
+    EXPECT_EQ(m.e.Player.Y, 224 - 15);
 }
 
 TEST(PlayerMotion, WalkingOffALedgeKeepsTheWalkUntilTheThirdFrame) {
@@ -143,25 +143,29 @@ TEST(PlayerMotion, WalkingOffALedgeKeepsTheWalkUntilTheThirdFrame) {
     for (size_t c = 9; c < 16; ++c) rows[8][c] = '.';  // the floor ends at x 287
     Motion m(rows);
     m.Place(288, 224);
-    m.e.Walking = true;
-    m.Hold(m.e.KeyRight);
-    struct Expect { bool walking; int pose; };
-    const Expect frames[] = {{true, 0}, {true, 0}, {false, 2}, {false, 2}};
+    m.e.Player.Walking = true;
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+    using lf::state::PlayerPose;
+    struct Expect { bool walking; PlayerPose pose; };
+    const Expect frames[] = {{true, PlayerPose::Grounded},
+                             {true, PlayerPose::Grounded},
+                             {false, PlayerPose::Airborne},
+                             {false, PlayerPose::Airborne}};
     for (const Expect& f : frames) {
         m.Step();
-        EXPECT_EQ(m.e.Walking, f.walking);
-        EXPECT_EQ(m.e.Pose, f.pose);
-        EXPECT_TRUE(m.e.InAir);
+        EXPECT_EQ(m.e.Player.Walking, f.walking);
+        EXPECT_EQ(m.e.Player.Pose, f.pose);
+        EXPECT_TRUE(m.e.Player.InAir);
     }
-    EXPECT_GT(m.e.PlayerY, 224);
+    EXPECT_GT(m.e.Player.Y, 224);
 }
 
 TEST(PlayerMotion, StartsOutsideTheMarginsArePulledInOnlyFromLeftAndTop) {
     Motion m;
     m.Place(0, 0);
-    m.e.InAir = true;
+    m.e.Player.InAir = true;
     std::vector<int> xs, ys;
-    for (int i = 0; i < 4; ++i) { m.Step(); xs.push_back(m.e.PlayerX); ys.push_back(m.e.PlayerY); }
+    for (int i = 0; i < 4; ++i) { m.Step(); xs.push_back(m.e.Player.X); ys.push_back(m.e.Player.Y); }
     EXPECT_EQ(xs, (std::vector<int>{32, 64, 96, 96}));
     EXPECT_EQ(ys[0], 32);
     EXPECT_EQ(ys[1], 64);
@@ -170,17 +174,17 @@ TEST(PlayerMotion, StartsOutsideTheMarginsArePulledInOnlyFromLeftAndTop) {
     Motion right;
     right.Place(416, 224);  // beyond the right margin 384: snaps to its own cell and stays there
     for (int i = 0; i < 3; ++i) right.Step();
-    EXPECT_EQ(right.e.PlayerX, 416);
+    EXPECT_EQ(right.e.Player.X, 416);
 }
 
 TEST(PlayerMotion, WalkPhaseFollowsTheFrameCounter) {
     Motion m;
-    m.Hold(m.e.KeyRight);
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
     for (int i = 0; i < 16; ++i) {
-        int count = m.e.FrameCount;
+        int count = m.e.Loop.FrameCount;
         m.Step();
-        ASSERT_TRUE(m.e.Walking);
-        EXPECT_EQ(m.e.PlayerFrame, (count % 8) < 4 ? 3 : 4) << "frame " << count;
+        ASSERT_TRUE(m.e.Player.Walking);
+        EXPECT_EQ(m.e.Player.Sprite, (count % 8) < 4 ? 3 : 4) << "frame " << count;
     }
 }
 
@@ -189,14 +193,14 @@ TEST(PlayerMotion, SensorFailuresEndTheStepAndKeepEarlierChanges) {
     auto rows = FlatMap();
     Motion m(rows);
     m.Place(480, 224);
-    m.Hold(m.e.KeyRight);
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
     EXPECT_THROW(m.Step(), state::FrameFailure);
-    EXPECT_EQ(m.e.PlayerX, 481);
-    EXPECT_EQ(m.e.SpeedX, 1);
+    EXPECT_EQ(m.e.Player.X, 481);
+    EXPECT_EQ(m.e.Player.SpeedX, 1);
 
     Motion zero;
     zero.e.Game.AnimInterval = 0;
-    zero.Hold(zero.e.KeyRight);
+    zero.Hold(zero.e.Settings.Keys[lf::state::KeyRole::Right]);
     EXPECT_THROW(zero.Step(), state::FrameFailure);
 }
 
@@ -205,41 +209,41 @@ TEST(PlayerMotion, AJumpTapDuringFramesThatFailBeforeTheJumpTestIsSeenLater) {
     // jump key is read, so a tap made meanwhile stays latched for the first step that gets there.
     Motion m;
     m.Place(480, 224);
-    m.Hold(m.e.KeyRight);
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
     EXPECT_THROW(m.Step(), state::FrameFailure);
-    m.Hold(m.e.KeyJump);
-    m.Release(m.e.KeyJump);
-    m.Release(m.e.KeyRight);
-    m.Hold(m.e.KeyLeft);
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
+    m.Release(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
+    m.Release(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);
     EXPECT_THROW(m.Step(), state::FrameFailure);  // braked to 0 at 481: fails again
     EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 0);
     m.Step();  // 480 again: the latched tap jumps though the key is up
-    EXPECT_EQ(m.e.PlayerX, 480);
-    EXPECT_EQ(m.e.SpeedY, -14);
-    EXPECT_EQ(m.e.PlayerY, 224 - 15);
+    EXPECT_EQ(m.e.Player.X, 480);
+    EXPECT_EQ(m.e.Player.SpeedY, -14);
+    EXPECT_EQ(m.e.Player.Y, 224 - 15);
     EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 1);
 }
 
 TEST(PlayerMotion, UncontrolledStepDriftsAndBrakesOnlyOnLanding) {
     Motion m;
-    m.e.SpeedX = 4;
-    m.e.PlayerFrame = 6;
-    m.Hold(m.e.KeyLeft);  // keys are not read
+    m.e.Player.SpeedX = 4;
+    m.e.Player.Sprite = 6;
+    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);  // keys are not read
     std::vector<int> speeds;
-    for (int i = 0; i < 6; ++i) { m.Step(false); speeds.push_back(m.e.SpeedX); }
+    for (int i = 0; i < 6; ++i) { m.Step(false); speeds.push_back(m.e.Player.SpeedX); }
     EXPECT_EQ(speeds, (std::vector<int>{4, 3, 3, 2, 2, 1}));
-    EXPECT_EQ(m.e.PlayerX, 160 + 4 + 4 + 3 + 3 + 2 + 2);
-    EXPECT_EQ(m.e.PlayerFrame, 6);
-    EXPECT_EQ(m.e.PlayerY, 224);
+    EXPECT_EQ(m.e.Player.X, 160 + 4 + 4 + 3 + 3 + 2 + 2);
+    EXPECT_EQ(m.e.Player.Sprite, 6);
+    EXPECT_EQ(m.e.Player.Y, 224);
 
     // No side or top margin: the player drifts left of 96 and rises above it.
     Motion drift;
     drift.Place(100, 100);
-    drift.e.SpeedX = -8;
-    drift.e.SpeedY = -10;
+    drift.e.Player.SpeedX = -8;
+    drift.e.Player.SpeedY = -10;
     drift.Step(false);
-    EXPECT_EQ(drift.e.PlayerX, 92);
-    EXPECT_EQ(drift.e.PlayerY, 90);
+    EXPECT_EQ(drift.e.Player.X, 92);
+    EXPECT_EQ(drift.e.Player.Y, 90);
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ std::vector<std::string> SaveMap() { return {"......", "S.....", "#.H.<.", "####
 struct Saves : PlayEngine {
     Saves() : PlayEngine(SaveMap()) {
         Place(150, 200);
-        e.TimeLeft = 777;
-        e.InAir = true;
-        e.Facing = 0;
+        e.Round.TimeLeft = 777;
+        e.Player.InAir = true;
+        e.Player.Facing = lf::state::PlayerFacing::Left;
         random.values = {0.5};  // the first save samples row 2
     }
     std::string Bytes() const {
@@ -93,13 +93,13 @@ TEST(SaveFile, RoundTripAcceptsTheRecordAndKeepsThePlayerAlone) {
     s.Place(1, 2);
     ASSERT_TRUE(save::ReadSave(s.e));
     EXPECT_TRUE(s.dialogs.boxes.empty());
-    const auto& rec = s.e.SaveRecordValue;
+    const auto& rec = s.e.LastSave;
     EXPECT_EQ(rec[1].Number, 150);
     EXPECT_EQ(rec[2].Number, 200);
     EXPECT_EQ(rec[3].Number, 777);
     EXPECT_EQ(rec[4].Number, -1);
     EXPECT_EQ(rec[5].Number, 0);
-    EXPECT_EQ(s.e.PlayerX, 1);  // ReadSave changes no player value
+    EXPECT_EQ(s.e.Player.X, 1);  // ReadSave changes no player value
 }
 
 TEST(SaveFile, RefusesDamagedOrForeignSavesWithTheOneWarning) {
@@ -215,12 +215,12 @@ TEST(SaveFile, AShorterSaveOverALongerFileKeepsTheOldTail) {
     save::WriteSave(s.e);
     std::string newer = s.Bytes();
     ASSERT_EQ(newer.size(), older.size());
-    std::string record = save::EncodeRecord(s.e.SaveRecordValue);
+    std::string record = save::EncodeRecord(s.e.LastSave);
     ASSERT_LT(record.size(), older.size());
     EXPECT_EQ(newer.substr(0, record.size()), record);
     EXPECT_EQ(newer.substr(record.size()), older.substr(record.size()));
     ASSERT_TRUE(save::ReadSave(s.e));
-    EXPECT_EQ(s.e.SaveRecordValue[1].Number, 100);
+    EXPECT_EQ(s.e.LastSave[1].Number, 100);
 }
 
 TEST(SaveFile, FileNamesStayInsideTheSaveDirectory) {
@@ -241,7 +241,7 @@ TEST(SaveFile, FileNamesStayInsideTheSaveDirectory) {
         Saves s;
         s.e.Game.GameTitle = c.title;
         fs::path path = save::SavePath(s.e);
-        EXPECT_EQ(path.parent_path(), fs::path(s.e.SystemDir));
+        EXPECT_EQ(path.parent_path(), fs::path(s.e.Paths.SystemDir));
         EXPECT_EQ(path.filename().string(), c.name);
         save::WriteSave(s.e);
         EXPECT_TRUE(fs::is_regular_file(path));
@@ -252,15 +252,15 @@ TEST(SaveFile, FileNamesStayInsideTheSaveDirectory) {
         EXPECT_EQ(outside, std::vector<std::string>{"system"});
         save::DeleteSave(s.e);
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_TRUE(fs::is_empty(s.e.SystemDir));
+        EXPECT_TRUE(fs::is_empty(s.e.Paths.SystemDir));
     }
 }
 
 TEST(SaveFile, SaveExistsOnlyForAPlainFileWithTheExactName) {
     Saves s;
     EXPECT_FALSE(save::SaveExists(s.e));
-    fs::create_directories(s.e.SystemDir);
-    std::ofstream(fs::path(s.e.SystemDir) / "test game.sav") << "x";
+    fs::create_directories(s.e.Paths.SystemDir);
+    std::ofstream(fs::path(s.e.Paths.SystemDir) / "test game.sav") << "x";
     EXPECT_FALSE(save::SaveExists(s.e));
     fs::create_directory(save::SavePath(s.e));
     EXPECT_FALSE(save::SaveExists(s.e));
@@ -269,7 +269,7 @@ TEST(SaveFile, SaveExistsOnlyForAPlainFileWithTheExactName) {
     EXPECT_TRUE(save::SaveExists(s.e));
     s.e.Game.GameTitle = "";
     EXPECT_FALSE(save::SaveExists(s.e));
-    std::ofstream(fs::path(s.e.SystemDir) / ".sav") << "x";
+    std::ofstream(fs::path(s.e.Paths.SystemDir) / ".sav") << "x";
     EXPECT_TRUE(save::SaveExists(s.e));
     ASSERT_NO_THROW(save::DeleteSave(s.e));
     EXPECT_FALSE(save::SaveExists(s.e));
@@ -324,7 +324,7 @@ TEST(SaveFile, TheCheckRowStaysInsideEveryMap) {
             s.SetMap(std::vector<std::string>(static_cast<size_t>(rows), "#."));
             s.random.values = {u};
             ASSERT_NO_THROW(save::WriteSave(s.e));
-            double r = s.e.SaveRecordValue[8].Number;
+            double r = s.e.LastSave[8].Number;
             EXPECT_GE(r, 0);
             EXPECT_LE(r, rows - 1);
             EXPECT_TRUE(save::ReadSave(s.e));
@@ -335,7 +335,7 @@ TEST(SaveFile, TheCheckRowStaysInsideEveryMap) {
 TEST(SaveFile, AFailedWriteFailsTheFrameAndKeepsTheOldFile) {
     Saves s;
     fs::create_directories(s.dir);
-    std::ofstream(s.e.SystemDir) << "not a directory";
+    std::ofstream(s.e.Paths.SystemDir) << "not a directory";
     EXPECT_THROW(save::WriteSave(s.e), state::FrameFailure);
 }
 

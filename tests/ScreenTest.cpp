@@ -17,6 +17,25 @@ namespace lf::core {
 namespace {
 
 using state::RGB;
+using state::WalkerFacing;
+using state::WalkerState;
+
+state::Walker WalkerAt(int x, int y, WalkerState st, WalkerFacing facing) {
+    state::Walker w;
+    w.X = static_cast<int16_t>(x);
+    w.Y = static_cast<int16_t>(y);
+    w.State = st;
+    w.Facing = facing;
+    return w;
+}
+
+state::Bouncer BouncerAt(int x, int y, bool alive) {
+    state::Bouncer b;
+    b.X = static_cast<int16_t>(x);
+    b.Y = static_cast<int16_t>(y);
+    b.Alive = alive;
+    return b;
+}
 
 // Picture pixel of tile t: tells apart the tile and the position inside it, never black.
 uint32_t Code(int tile, int x, int y) {
@@ -37,12 +56,12 @@ constexpr uint32_t Background = 0x5A5A5A;
 struct ScreenFixture : ::testing::Test {
     state::Engine e;
     void SetUp() override {
-        e.Picture3 = CodedTileset(11);
-        e.Picture1 = Surface(224, 224, Background);
+        e.Display.Tileset = CodedTileset(11);
+        e.Display.ScreenBuffer = Surface(224, 224, Background);
     }
     // Which tile (0-based) lands at a screen pixel, or -1 for the untouched background.
     int TileAt(int x, int y) const {
-        uint32_t v = e.Picture1.At(x, y);
+        uint32_t v = e.Display.ScreenBuffer.At(x, y);
         return v == Background ? -1 : static_cast<int>(v >> 16) - 1;
     }
 };
@@ -115,30 +134,29 @@ TEST_F(ScreenFixture, SpriteShowsBackgroundWhereTheMaskIsWhite) {
             set->At(x, y) = figure ? RGB(200, 10, 10) : 0;
             set->At(x, 32 + y) = figure ? 0 : 0xFFFFFF;
         }
-    e.Picture3 = set;
+    e.Display.Tileset = set;
     DrawSprite(e, 10, 20, 0, 0, 0, 32);
-    EXPECT_EQ(e.Picture1.At(10, 20), Background);
-    EXPECT_EQ(e.Picture1.At(25, 51), Background);
-    EXPECT_EQ(e.Picture1.At(26, 20), RGB(200, 10, 10));
-    EXPECT_EQ(e.Picture1.At(41, 51), RGB(200, 10, 10));
-    EXPECT_EQ(e.Picture1.At(42, 20), Background) << "sprite is 32 wide";
-    EXPECT_EQ(e.Picture1.At(26, 52), Background) << "sprite is 32 high";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(10, 20), Background);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(25, 51), Background);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(26, 20), RGB(200, 10, 10));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(41, 51), RGB(200, 10, 10));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(42, 20), Background) << "sprite is 32 wide";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(26, 52), Background) << "sprite is 32 high";
 }
 
 TEST_F(ScreenFixture, ObjectsUseTheirTilesAndStatesInDrawingOrder) {
-    e.PlayerX = 500;
-    e.PlayerY = 300;
-    e.PlayerFrame = 4;
+    e.Player.X = 500;
+    e.Player.Y = 300;
+    e.Player.Sprite = 4;
     // Screen position = map position - player + 96.
-    e.WalkerLast = 3;
-    e.WalkerState = {1, 1, 2, 0};
-    e.WalkerFacing = {0, 1, 0, 1};
-    e.WalkerX = {404, 504, 534, 404};
-    e.WalkerY = {204, 204, 294, 304};
-    e.BouncerLast = 2;
-    e.BouncerAlive = {1, 0, 1};
-    e.BouncerX = {404, 504, 516};
-    e.BouncerY = {404, 404, 304};  // the third lies over the defeated walker and under the player
+    e.Enemies.WalkerLast = 3;
+    e.Enemies.Walkers = {{WalkerAt(404, 204, WalkerState::Walking, WalkerFacing::Left),
+                          WalkerAt(504, 204, WalkerState::Walking, WalkerFacing::Right),
+                          WalkerAt(534, 294, WalkerState::Stomped, WalkerFacing::Left),
+                          WalkerAt(404, 304, WalkerState::Gone, WalkerFacing::Right)}};
+    e.Enemies.BouncerLast = 2;
+    // The third lies over the defeated walker and under the player.
+    e.Enemies.Bouncers = {{BouncerAt(404, 404, true), BouncerAt(504, 404, false), BouncerAt(516, 304, true)}};
     DrawObjects(e);
 
     struct Probe {
@@ -153,29 +171,26 @@ TEST_F(ScreenFixture, ObjectsUseTheirTilesAndStatesInDrawingOrder) {
     };
     for (const Probe& p : probes) EXPECT_EQ(TileAt(p.x, p.y), p.tile) << p.what;
     // The position inside the tile follows the object's position.
-    EXPECT_EQ(e.Picture1.At(10, 10), Code(8, 10, 10));
-    EXPECT_EQ(e.Picture1.At(150, 95), Code(10, 20, 5));
-    EXPECT_EQ(e.Picture1.At(96, 96), Code(4, 0, 0));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(10, 10), Code(8, 10, 10));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(150, 95), Code(10, 20, 5));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(96, 96), Code(4, 0, 0));
 }
 
 TEST_F(ScreenFixture, ObjectsPartlyOffScreenAreClippedWithoutWrapping) {
-    e.PlayerX = 1000;
-    e.PlayerY = 1000;
-    e.WalkerLast = 1;
-    e.WalkerState = {1, 1};
-    e.WalkerFacing = {0, 0};
-    e.WalkerX = {1000 - 96 - 16, 1000 - 96 + 210};  // 16 px off the left edge, 18 px off the right edge
-    e.WalkerY = {1000 - 96 - 20, 1000 - 96 + 200};  // 20 px off the top, 8 px off the bottom
-    e.BouncerLast = 0;
-    e.BouncerAlive = {1};
-    e.BouncerX = {1000 - 96 - 400};  // wholly outside
-    e.BouncerY = {1000};
+    e.Player.X = 1000;
+    e.Player.Y = 1000;
+    e.Enemies.WalkerLast = 1;
+    // 16 px off the left edge and 20 px off the top; 18 px off the right edge and 8 px off the bottom.
+    e.Enemies.Walkers = {{WalkerAt(1000 - 96 - 16, 1000 - 96 - 20, WalkerState::Walking, WalkerFacing::Left),
+                          WalkerAt(1000 - 96 + 210, 1000 - 96 + 200, WalkerState::Walking, WalkerFacing::Left)}};
+    e.Enemies.BouncerLast = 0;
+    e.Enemies.Bouncers = {{BouncerAt(1000 - 96 - 400, 1000, true)}};  // wholly outside
     DrawObjects(e);
-    EXPECT_EQ(e.Picture1.At(0, 0), Code(8, 16, 20));
-    EXPECT_EQ(e.Picture1.At(15, 11), Code(8, 31, 31));
-    EXPECT_EQ(e.Picture1.At(16, 0), Background);
-    EXPECT_EQ(e.Picture1.At(223, 223), Code(8, 13, 23));
-    EXPECT_EQ(e.Picture1.At(210, 200), Code(8, 0, 0));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(0, 0), Code(8, 16, 20));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(15, 11), Code(8, 31, 31));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(16, 0), Background);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(223, 223), Code(8, 13, 23));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(210, 200), Code(8, 0, 0));
     // Nothing comes round the other side: only the visible parts and the player changed.
     int changed = 0;
     for (int y = 0; y < 224; ++y)
@@ -196,19 +211,16 @@ TEST_F(ScreenFixture, ScreenPositionsBeyondSixteenBitsFailTheFrameAtThatObject) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.playerX << "," << c.playerY << " far " << c.farX << "," << c.farY);
-        e.Picture1 = Surface(224, 224, Background);
-        e.PlayerX = c.playerX;
-        e.PlayerY = c.playerY;
-        e.PlayerFrame = 3;
-        e.WalkerLast = 1;
-        e.WalkerState = {1, 1};
-        e.WalkerFacing = {0, 0};
-        e.WalkerX = {static_cast<int16_t>(c.playerX - 96), c.farX};  // the first lands at the top left
-        e.WalkerY = {static_cast<int16_t>(c.playerY - 96), c.farY};
-        e.BouncerLast = 0;
-        e.BouncerAlive = {1};
-        e.BouncerX = {static_cast<int16_t>(c.playerX + 96)};
-        e.BouncerY = {c.playerY};
+        e.Display.ScreenBuffer = Surface(224, 224, Background);
+        e.Player.X = c.playerX;
+        e.Player.Y = c.playerY;
+        e.Player.Sprite = 3;
+        e.Enemies.WalkerLast = 1;
+        // The first walker lands at the top left.
+        e.Enemies.Walkers = {{WalkerAt(c.playerX - 96, c.playerY - 96, WalkerState::Walking, WalkerFacing::Left),
+                              WalkerAt(c.farX, c.farY, WalkerState::Walking, WalkerFacing::Left)}};
+        e.Enemies.BouncerLast = 0;
+        e.Enemies.Bouncers = {{BouncerAt(c.playerX + 96, c.playerY, true)}};
         if (c.fails) {
             EXPECT_THROW(DrawObjects(e), state::FrameFailure);
             // Drawing ends at the failing walker: the one before it is there, the bouncer and the player are not.
@@ -222,29 +234,27 @@ TEST_F(ScreenFixture, ScreenPositionsBeyondSixteenBitsFailTheFrameAtThatObject) 
         }
     }
     // A dead walker and a bouncer that is not alive are not placed at all, so they cannot fail.
-    e.PlayerX = 0;
-    e.WalkerLast = 0;
-    e.WalkerState = {0};
-    e.WalkerX = {32704};
-    e.BouncerLast = 0;
-    e.BouncerAlive = {0};
-    e.BouncerX = {32704};
+    e.Player.X = 0;
+    e.Enemies.WalkerLast = 0;
+    e.Enemies.Walkers = {{WalkerAt(32704, 0, WalkerState::Gone, WalkerFacing::Left)}};
+    e.Enemies.BouncerLast = 0;
+    e.Enemies.Bouncers = {{BouncerAt(32704, 0, false)}};
     EXPECT_NO_THROW(DrawObjects(e));
 }
 
 TEST_F(ScreenFixture, EnemyTablesBeyondTheirSizeFailTheFrame) {
-    e.PlayerX = 500;
-    e.PlayerY = 500;
-    e.WalkerLast = state::WalkerCapacity;
-    e.WalkerState.fill(0);
-    e.WalkerState[state::WalkerCapacity - 1] = 1;
-    e.WalkerX[state::WalkerCapacity - 1] = 500 - 96;  // the last walker in the table lands at (0, 0)
-    e.WalkerY[state::WalkerCapacity - 1] = 500 - 96;
+    e.Player.X = 500;
+    e.Player.Y = 500;
+    e.Enemies.WalkerLast = state::WalkerCapacity;
+    e.Enemies.Walkers.fill({});
+    e.Enemies.Walkers[state::WalkerCapacity - 1].State = WalkerState::Walking;
+    e.Enemies.Walkers[state::WalkerCapacity - 1].X = 500 - 96;  // the last walker in the table lands at (0, 0)
+    e.Enemies.Walkers[state::WalkerCapacity - 1].Y = 500 - 96;
     EXPECT_THROW(DrawObjects(e), state::FrameFailure);
     EXPECT_EQ(TileAt(0, 0), 8) << "the walkers inside the table are drawn before the failure";
     EXPECT_EQ(TileAt(96, 96), -1) << "the player is not drawn";
-    e.WalkerLast = -1;
-    e.BouncerLast = state::BouncerCapacity;
+    e.Enemies.WalkerLast = -1;
+    e.Enemies.BouncerLast = state::BouncerCapacity;
     EXPECT_THROW(DrawObjects(e), state::FrameFailure);
 }
 
@@ -258,8 +268,8 @@ struct MapFixture : ScreenFixture {
         tileset = std::make_shared<Surface>(150, 24);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 150; ++x) tileset->At(x, y) = Code(x / 32, x % 32, y);
-        e.Picture3 = tileset;
-        e.Picture2.Resize(3, 2);
+        e.Display.Tileset = tileset;
+        e.Display.MapPicture.Resize(3, 2);
         const int16_t tiles[2][3] = {{0, 4, 7}, {-1, 2, 0}};
         for (int row = 0; row < 2; ++row)
             for (int column = 0; column < 3; ++column) {
@@ -272,12 +282,12 @@ struct MapFixture : ScreenFixture {
 };
 
 TEST_F(MapFixture, MapBufferReadsExactlyLikeAPredrawnBitmap) {
-    EXPECT_EQ(e.Picture2.OuterWidth(), 100);
-    EXPECT_EQ(e.Picture2.OuterHeight(), 68);
+    EXPECT_EQ(e.Display.MapPicture.OuterWidth(), 100);
+    EXPECT_EQ(e.Display.MapPicture.OuterHeight(), 68);
     const int offsets[][2] = {{0, 0}, {5, 7}, {-40, -3}, {-300, 10}, {70, 50}, {95, 63}, {96, 0}, {-224, -224}};
     for (const auto& o : offsets) {
         Surface fromMap(224, 224, Background), fromBitmap(224, 224, Background);
-        BitBlt(fromMap, 0, 0, 224, 224, e.Picture2, o[0], o[1], RasterOp::SrcCopy);
+        BitBlt(fromMap, 0, 0, 224, 224, e.Display.MapPicture, o[0], o[1], RasterOp::SrcCopy);
         BitBlt(fromBitmap, 0, 0, 224, 224, predrawn, o[0], o[1], RasterOp::SrcCopy);
         EXPECT_TRUE(fromMap == fromBitmap) << "view from " << o[0] << "," << o[1];
     }
@@ -288,56 +298,56 @@ TEST_F(MapFixture, ViewCentresThePlayerAndShowsBlackBeyondTheMap) {
         int playerX, playerY;
     } cases[] = {{96, 96}, {100, 130}, {0, 0}, {40, 10}};
     for (const Case& c : cases) {
-        e.PlayerX = static_cast<int16_t>(c.playerX);
-        e.PlayerY = static_cast<int16_t>(c.playerY);
+        e.Player.X = static_cast<int16_t>(c.playerX);
+        e.Player.Y = static_cast<int16_t>(c.playerY);
         DrawView(e);
         for (int y = 0; y < 224; y += 3)
             for (int x = 0; x < 224; x += 3)
-                ASSERT_EQ(e.Picture1.At(x, y), predrawn.Get(x + c.playerX - 96, y + c.playerY - 96))
+                ASSERT_EQ(e.Display.ScreenBuffer.At(x, y), predrawn.Get(x + c.playerX - 96, y + c.playerY - 96))
                     << "player " << c.playerX << "," << c.playerY << " pixel " << x << "," << y;
     }
-    e.PlayerX = 96;
-    e.PlayerY = 96;
+    e.Player.X = 96;
+    e.Player.Y = 96;
     DrawView(e);
-    EXPECT_EQ(e.Picture1.At(0, 0), Code(0, 0, 0));
-    EXPECT_EQ(e.Picture1.At(40, 0), Code(4, 8, 0));
-    EXPECT_EQ(e.Picture1.At(60, 0), 0u) << "tile 4 beyond the tileset's right edge";
-    EXPECT_EQ(e.Picture1.At(40, 50), Code(2, 8, 18));
-    EXPECT_EQ(e.Picture1.At(40, 60), 0u) << "below the tileset's height";
-    EXPECT_EQ(e.Picture1.At(10, 40), 0u) << "tile -1 lies left of the tileset";
-    EXPECT_EQ(e.Picture1.At(70, 40), 0u) << "a cell never drawn is black";
-    EXPECT_EQ(e.Picture1.At(100, 10), 0u) << "right of the map";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(0, 0), Code(0, 0, 0));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(40, 0), Code(4, 8, 0));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(60, 0), 0u) << "tile 4 beyond the tileset's right edge";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(40, 50), Code(2, 8, 18));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(40, 60), 0u) << "below the tileset's height";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(10, 40), 0u) << "tile -1 lies left of the tileset";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(70, 40), 0u) << "a cell never drawn is black";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(100, 10), 0u) << "right of the map";
 }
 
 TEST_F(MapFixture, ViewOriginBeyondSixteenBitsFailsTheFrame) {
-    e.Picture1 = Surface(224, 224, Background);
-    e.PlayerX = -32700;
-    e.PlayerY = 96;
+    e.Display.ScreenBuffer = Surface(224, 224, Background);
+    e.Player.X = -32700;
+    e.Player.Y = 96;
     EXPECT_THROW(DrawView(e), state::FrameFailure);
-    EXPECT_EQ(e.Picture1.At(0, 0), Background);
-    e.PlayerX = 96;
-    e.PlayerY = -32672;  // -32768 exactly still fits
+    EXPECT_EQ(e.Display.ScreenBuffer.At(0, 0), Background);
+    e.Player.X = 96;
+    e.Player.Y = -32672;  // -32768 exactly still fits
     EXPECT_NO_THROW(DrawView(e));
-    EXPECT_EQ(e.Picture1.At(0, 0), 0u);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(0, 0), 0u);
 }
 
 TEST_F(ScreenFixture, MenuBackgroundScrollsOnePixelPerFrame) {
-    // Picture4 as after a load: x 0-31 the built-in tile, x 32-63 the game's tile.
-    e.Picture4 = Surface(64, 32);
+    // The menu backdrop as after a load: x 0-31 the built-in tile, x 32-63 the game's tile.
+    e.Display.MenuBackdrop = Surface(64, 32);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x) e.Picture4.At(x, y) = Code(x / 32, x % 32, y);
+        for (int x = 0; x < 64; ++x) e.Display.MenuBackdrop.At(x, y) = Code(x / 32, x % 32, y);
     struct Case {
         int frame, direction, loaded, m;
     } cases[] = {{0, 1, 0, 0}, {1, 1, 0, 1}, {1, -1, 0, 1}, {32, -1, 1, 0}, {65, 1, 1, 1}, {63, -1, 1, 31}};
     for (const Case& c : cases) {
-        e.FrameCount = c.frame;
-        e.GameLoaded = static_cast<int16_t>(c.loaded);
-        e.Picture1 = Surface(224, 224, Background);
+        e.Loop.FrameCount = c.frame;
+        e.GameLoaded = c.loaded != 0;
+        e.Display.ScreenBuffer = Surface(224, 224, Background);
         DrawMenuBackground(e, c.direction);
         for (int y = 0; y < 224; ++y)
             for (int x = 0; x < 224; ++x) {
                 int tx = ((x - c.m) % 32 + 32) % 32, ty = ((y - c.direction * c.m) % 32 + 32) % 32;
-                ASSERT_EQ(e.Picture1.At(x, y), Code(c.loaded, tx, ty))
+                ASSERT_EQ(e.Display.ScreenBuffer.At(x, y), Code(c.loaded, tx, ty))
                     << "frame " << c.frame << " direction " << c.direction << " at " << x << "," << y;
             }
     }
@@ -383,64 +393,64 @@ TEST_F(ScreenFixture, FillBoxCoversSmallerToLargerCornerExcludingTheLarger) {
         {50, 50, 50, 80, 0, 0, 0, 0},             // no width: nothing
     };
     for (const Case& c : cases) {
-        e.Picture1 = Surface(224, 224, Background);
+        e.Display.ScreenBuffer = Surface(224, 224, Background);
         FillBox(e, c.x1, c.y1, c.x2, c.y2, RGB(1, 2, 3));
         for (int y = 0; y < 224; ++y)
             for (int x = 0; x < 224; ++x) {
                 bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
-                ASSERT_EQ(e.Picture1.At(x, y), inside ? RGB(1, 2, 3) : Background)
+                ASSERT_EQ(e.Display.ScreenBuffer.At(x, y), inside ? RGB(1, 2, 3) : Background)
                     << "box " << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " at " << x << "," << y;
             }
     }
 }
 
 TEST_F(ScreenFixture, DiscIsRoundTenPixelsAcrossWithOutlineAndFill) {
-    e.FillColor = RGB(0, 200, 0);
+    e.Display.FillColor = RGB(0, 200, 0);
     FillDisc(e, 80, 130, RGB(200, 0, 0));
     // Row widths from the top of the 10 x 10 box at (75, 125).
     const int widths[10] = {4, 8, 8, 10, 10, 10, 10, 8, 8, 4};
     for (int row = 0; row < 10; ++row) {
         int n = 0, first = -1;
         for (int x = 70; x < 90; ++x)
-            if (e.Picture1.At(x, 125 + row) != Background) {
+            if (e.Display.ScreenBuffer.At(x, 125 + row) != Background) {
                 ++n;
                 if (first < 0) first = x;
             }
         EXPECT_EQ(n, widths[row]) << "row " << row;
         EXPECT_EQ(first, 80 - widths[row] / 2) << "row " << row << " is centred";
     }
-    EXPECT_EQ(e.Picture1.At(80, 124), Background);
-    EXPECT_EQ(e.Picture1.At(80, 135), Background);
-    EXPECT_EQ(e.Picture1.At(75, 130), RGB(200, 0, 0)) << "outline at the left";
-    EXPECT_EQ(e.Picture1.At(78, 125), RGB(200, 0, 0)) << "outline at the top";
-    EXPECT_EQ(e.Picture1.At(80, 130), RGB(0, 200, 0)) << "interior in the fill colour";
-    EXPECT_EQ(e.Picture1.At(77, 127), RGB(0, 200, 0));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(80, 124), Background);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(80, 135), Background);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(75, 130), RGB(200, 0, 0)) << "outline at the left";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(78, 125), RGB(200, 0, 0)) << "outline at the top";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(80, 130), RGB(0, 200, 0)) << "interior in the fill colour";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(77, 127), RGB(0, 200, 0));
 
     // At the corner of the buffer it is clipped; nothing appears on the far sides.
-    e.Picture1 = Surface(224, 224, Background);
+    e.Display.ScreenBuffer = Surface(224, 224, Background);
     FillDisc(e, 0, 0, RGB(200, 0, 0));
-    EXPECT_EQ(e.Picture1.At(0, 0), RGB(0, 200, 0));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(0, 0), RGB(0, 200, 0));
     for (int i = 0; i < 224; ++i) {
-        EXPECT_EQ(e.Picture1.At(223, i), Background);
-        EXPECT_EQ(e.Picture1.At(i, 223), Background);
+        EXPECT_EQ(e.Display.ScreenBuffer.At(223, i), Background);
+        EXPECT_EQ(e.Display.ScreenBuffer.At(i, 223), Background);
     }
 }
 
 TEST_F(ScreenFixture, SkinRectAndTilesetPictureCopyFromTheTileset) {
     e.Game.SkinRects[16] = {40, 5, 100, 150, 20, 10};
     DrawSkinRect(e, 16);
-    EXPECT_EQ(e.Picture1.At(100, 150), Code(1, 8, 5));
-    EXPECT_EQ(e.Picture1.At(119, 159), Code(1, 27, 14));
-    EXPECT_EQ(e.Picture1.At(120, 150), Background);
-    EXPECT_EQ(e.Picture1.At(100, 160), Background);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(100, 150), Code(1, 8, 5));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(119, 159), Code(1, 27, 14));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(120, 150), Background);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(100, 160), Background);
     EXPECT_THROW(DrawSkinRect(e, 17), state::FrameFailure);
     EXPECT_THROW(DrawSkinRect(e, -1), state::FrameFailure);
 
     DrawTilesetPicture(e, 64, 0);
-    EXPECT_EQ(e.Picture1.At(0, 0), Code(2, 0, 0));
-    EXPECT_EQ(e.Picture1.At(223, 31), Code(8, 31, 31));
-    EXPECT_EQ(e.Picture1.At(0, 40), 0u) << "below the coded row: the tileset's black";
-    EXPECT_EQ(e.Picture1.At(223, 223), 0u) << "outside the tileset reads black";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(0, 0), Code(2, 0, 0));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(223, 31), Code(8, 31, 31));
+    EXPECT_EQ(e.Display.ScreenBuffer.At(0, 40), 0u) << "below the coded row: the tileset's black";
+    EXPECT_EQ(e.Display.ScreenBuffer.At(223, 223), 0u) << "outside the tileset reads black";
 }
 
 struct RecordingWindow : platform::Window {
@@ -460,14 +470,14 @@ TEST_F(ScreenFixture, MissingServicesDrawNothingAndPresentGoesToTheWindow) {
     DrawText(e, 10, 10, 16, 0xFFFFFF, "Time:1");
     DrawOutlinedText(e, 10, 10, 16, 0, 0xFFFFFF, "Time:1");
     PresentFrame(e);
-    EXPECT_TRUE(e.Picture1 == Surface(224, 224, Background));
+    EXPECT_TRUE(e.Display.ScreenBuffer == Surface(224, 224, Background));
 
     RecordingWindow window;
     e.io.window = &window;
-    e.Picture1.At(3, 4) = RGB(9, 9, 9);
+    e.Display.ScreenBuffer.At(3, 4) = RGB(9, 9, 9);
     PresentFrame(e);
     ASSERT_EQ(window.presented.size(), 1u);
-    EXPECT_TRUE(window.presented[0] == e.Picture1);
+    EXPECT_TRUE(window.presented[0] == e.Display.ScreenBuffer);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "MenuTestSupport.h"
@@ -224,8 +225,9 @@ struct PadTitleTest : menutest::MenuFixture {
         MenuFixture::SetUp();
         e.io.keyboard = &keyboard;
         pads = std::make_unique<SdlGamepads>(keyboard, [this] {
-            return std::array<int, 8>{e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight,
-                                      e.KeyDown, e.KeyUp,    e.KeyPause, e.KeySave};
+            std::array<int, 8> keys{};
+            std::copy(e.Settings.Keys.begin(), e.Settings.Keys.end(), keys.begin());
+            return keys;
         });
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -258,10 +260,10 @@ TEST_F(PadTitleTest, SouthButtonStartsARound) {
     Turn();
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
     for (int i = 0; i < 5; ++i) Turn();
-    EXPECT_EQ(e.GameMode, state::ModeTitle);  // the accept waits for the release
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Title);  // the accept waits for the release
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
     Turn();
-    EXPECT_EQ(e.GameMode, state::ModePlay);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Play);
 }
 
 }  // namespace

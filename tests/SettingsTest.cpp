@@ -12,7 +12,7 @@ namespace {
 struct SettingsTest : MenuFixture {
     std::string Written() { return ReadFile(shell::SettingsPath(e)); }
     std::vector<int16_t> Keys() const {
-        return {e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave};
+        return {e.Settings.Keys.begin(), e.Settings.Keys.end()};
     }
 };
 
@@ -22,12 +22,12 @@ const std::vector<int16_t> DefaultKeys = {32, 88, 37, 39, 40, 38, 81, 82};
 
 TEST_F(SettingsTest, WrittenForm) {
     EXPECT_EQ(shell::SettingsText(e), "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n");
-    e.SoundOn = false;
-    e.KeyJump = -5;
-    e.KeySave = 0;
-    e.KeyPause = 32767;
+    e.Settings.SoundOn = false;
+    e.Settings.Keys[lf::state::KeyRole::Jump] = -5;
+    e.Settings.Keys[lf::state::KeyRole::Save] = 0;
+    e.Settings.Keys[lf::state::KeyRole::Pause] = 32767;
     // Written unchanged: code-page bytes as they are, a quote not escaped.
-    e.StartupGame = core::Utf8ToAnsi("ゲーム\"1.lfa");
+    e.Settings.StartupGame = core::Utf8ToAnsi("ゲーム\"1.lfa");
     EXPECT_EQ(shell::SettingsText(e),
               "#FALSE#,#TRUE#,-5,88,37,39,40,38,32767,0,\"" + core::Utf8ToAnsi("ゲーム\"1.lfa") + "\"\r\n");
 }
@@ -54,58 +54,58 @@ TEST_F(SettingsTest, ReadingStopsAtTheFirstMissingOrUnreadableItem) {
         Reset();
         WriteFile(shell::SettingsPath(e), c.text);
         EXPECT_TRUE(shell::ReadSettings(e));
-        EXPECT_EQ(e.SoundOn, c.soundOn);
-        EXPECT_EQ(e.BgmOn, c.bgmOn);
+        EXPECT_EQ(e.Settings.SoundOn, c.soundOn);
+        EXPECT_EQ(e.Settings.BgmOn, c.bgmOn);
         EXPECT_EQ(Keys(), c.keys);
-        EXPECT_EQ(e.StartupGame, c.startup);
+        EXPECT_EQ(e.Settings.StartupGame, c.startup);
     }
 }
 
 TEST_F(SettingsTest, MissingFileKeepsTheDefaults) {
     EXPECT_FALSE(shell::ReadSettings(e));
-    EXPECT_TRUE(e.SoundOn);
+    EXPECT_TRUE(e.Settings.SoundOn);
     EXPECT_EQ(Keys(), DefaultKeys);
 }
 
 TEST_F(SettingsTest, WriteThenReadGivesTheSameSettings) {
-    e.SoundOn = false;
-    e.BgmOn = false;
-    e.KeyJump = 90;
-    e.KeyExtra = -300;
-    e.StartupGame = core::Utf8ToAnsi("テスト.lfa");
+    e.Settings.SoundOn = false;
+    e.Settings.BgmOn = false;
+    e.Settings.Keys[lf::state::KeyRole::Jump] = 90;
+    e.Settings.Keys[lf::state::KeyRole::Extra] = -300;
+    e.Settings.StartupGame = core::Utf8ToAnsi("テスト.lfa");
     shell::WriteSettings(e);
     state::Engine read;
-    read.SystemDir = e.SystemDir;
+    read.Paths.SystemDir = e.Paths.SystemDir;
     ASSERT_TRUE(shell::ReadSettings(read));
     EXPECT_EQ(shell::SettingsText(read), shell::SettingsText(e));
 }
 
 TEST_F(SettingsTest, WritingCreatesTheDirectoryAndReplacesTheWholeFile) {
-    fs::remove_all(e.SystemDir);
+    fs::remove_all(e.Paths.SystemDir);
     shell::WriteSettings(e);
     EXPECT_EQ(Written(), "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n");
 
     WriteFile(shell::SettingsPath(e), std::string(500, 'x'));  // longer than the new content
-    e.BgmOn = false;
+    e.Settings.BgmOn = false;
     shell::WriteSettings(e);
     EXPECT_EQ(Written(), "#TRUE#,#FALSE#,32,88,37,39,40,38,81,82,\"\"\r\n");
     // Nothing but the settings file is left behind.
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(e.SystemDir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(e.Paths.SystemDir)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"config.dat"});
 }
 
 TEST_F(SettingsTest, FailedWriteLosesOnlyThisRunsSettingsSilently) {
     // The system path is a plain file: no directory, no settings, no exception.
-    fs::remove_all(e.SystemDir);
-    WriteFile(e.SystemDir, "in the way");
+    fs::remove_all(e.Paths.SystemDir);
+    WriteFile(e.Paths.SystemDir, "in the way");
     EXPECT_NO_THROW(shell::WriteSettings(e));
-    EXPECT_EQ(ReadFile(e.SystemDir), "in the way");
+    EXPECT_EQ(ReadFile(e.Paths.SystemDir), "in the way");
 
     // config.dat cannot be replaced (a directory holds its name): the temporary file goes away again.
-    fs::remove(e.SystemDir);
+    fs::remove(e.Paths.SystemDir);
     fs::create_directories(fs::path(shell::SettingsPath(e)) / "inside");
     EXPECT_NO_THROW(shell::WriteSettings(e));
     EXPECT_TRUE(fs::is_directory(shell::SettingsPath(e)));
-    EXPECT_EQ(std::distance(fs::directory_iterator(e.SystemDir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(e.Paths.SystemDir), fs::directory_iterator()), 1);
 }

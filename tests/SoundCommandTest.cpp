@@ -90,30 +90,28 @@ TEST(SoundOperations, SendTheirCommandTextsUnderTheirConditions) {
     struct Case {
         const char* what;
         bool soundOn;
-        int16_t gameLoaded;
+        bool gameLoaded;
         std::function<void(state::Engine&)> call;
         std::vector<std::string> sent;
     };
     const Case cases[] = {
-        {"open", false, 0, [](state::Engine& e) { SoundOpen(e, "/g/My Game/jump.wav", "SFX_Jump"); },
+        {"open", false, false, [](state::Engine& e) { SoundOpen(e, "/g/My Game/jump.wav", "SFX_Jump"); },
          {"open \"/g/My Game/jump.wav\" alias SFX_Jump"}},
-        {"close", false, 0, [](state::Engine& e) { SoundClose(e, "SFX_Enemy"); }, {"close SFX_Enemy"}},
-        {"play", true, 0, [](state::Engine& e) { SoundPlay(e, "SFX_Jump"); }, {"play SFX_Jump from 0"}},
-        {"play, effects off", false, 1, [](state::Engine& e) { SoundPlay(e, "SFX_Jump"); }, {}},
-        {"stop, effects off", false, 0, [](state::Engine& e) { SoundStop(e, "BGM_Game"); }, {"stop BGM_Game notify"}},
-        {"menu select, game", true, 1, [](state::Engine& e) { PlayMenuSound(e, "SFX_Select"); },
+        {"close", false, false, [](state::Engine& e) { SoundClose(e, "SFX_Enemy"); }, {"close SFX_Enemy"}},
+        {"play", true, false, [](state::Engine& e) { SoundPlay(e, "SFX_Jump"); }, {"play SFX_Jump from 0"}},
+        {"play, effects off", false, true, [](state::Engine& e) { SoundPlay(e, "SFX_Jump"); }, {}},
+        {"stop, effects off", false, false, [](state::Engine& e) { SoundStop(e, "BGM_Game"); }, {"stop BGM_Game notify"}},
+        {"menu select, game", true, true, [](state::Engine& e) { PlayMenuSound(e, "SFX_Select"); },
          {"play SFX_Select from 0"}},
-        {"menu accept, game", true, 1, [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); },
+        {"menu accept, game", true, true, [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); },
          {"play SFX_Accept from 0"}},
-        {"menu select, none", true, 0, [](state::Engine& e) { PlayMenuSound(e, "SFX_Select"); },
+        {"menu select, none", true, false, [](state::Engine& e) { PlayMenuSound(e, "SFX_Select"); },
          {"play SFX_SystemMenuSelect from 0"}},
-        {"menu accept, none", true, 0, [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); },
+        {"menu accept, none", true, false, [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); },
          {"play SFX_SystemMenuAccept from 0"}},
-        {"menu, other case", true, 0, [](state::Engine& e) { PlayMenuSound(e, "sfx_accept"); }, {}},
-        {"menu, loaded 2", true, 2, [](state::Engine& e) { PlayMenuSound(e, "SFX_Select"); },
-         {"play SFX_SystemMenuSelect from 0"}},
-        {"menu, effects off", false, 0, [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); }, {}},
-        {"close all", false, 0, [](state::Engine& e) { SoundCloseAll(e); },
+        {"menu, other case", true, false, [](state::Engine& e) { PlayMenuSound(e, "sfx_accept"); }, {}},
+        {"menu, effects off", false, false, [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); }, {}},
+        {"close all", false, false, [](state::Engine& e) { SoundCloseAll(e); },
          {"close SFX_Jump", "close SFX_Enemy", "close SFX_Clear", "close SFX_GameOver", "close BGM_Game",
           "close SFX_Select", "close SFX_Accept", "close SFX_SystemMenuSelect", "close SFX_SystemMenuAccept"}},
     };
@@ -122,8 +120,8 @@ TEST(SoundOperations, SendTheirCommandTextsUnderTheirConditions) {
         Capture capture;
         state::Engine e;
         e.io.sound = &capture;
-        e.SoundOn = c.soundOn;
-        e.BgmOn = false;  // no operation here depends on the music switch
+        e.Settings.SoundOn = c.soundOn;
+        e.Settings.BgmOn = false;  // no operation here depends on the music switch
         e.GameLoaded = c.gameLoaded;
         c.call(e);
         EXPECT_EQ(capture.sent, c.sent);

@@ -23,21 +23,21 @@ TEST(StartRound, DrawsEnemySpeedsInOrder) {
     p.random.values = {0.0, 0.999, 0.5, 0.5, 0.0, 0.0, 0.75};
     ASSERT_TRUE(game::StartRound(p.e, false));
     EXPECT_EQ(p.random.draws, 7);
-    EXPECT_FLOAT_EQ(p.e.WalkerSpeed[0], 1.5f);
-    EXPECT_FLOAT_EQ(p.e.WalkerSpeed[1], static_cast<float>(0.999 * 1.5 + 1.5));
-    EXPECT_EQ(p.e.BouncerSpeedX[0], 4);  // 3.5 to the even neighbour
-    EXPECT_EQ(p.e.BouncerSpeedY[0], 3);
-    EXPECT_EQ(p.e.BouncerSpeedX[1], 2);
-    EXPECT_EQ(p.e.BouncerSpeedY[1], 4);  // 2 equalled the x speed: drawn again
+    EXPECT_FLOAT_EQ(p.e.Enemies.Walkers[0].Speed, 1.5f);
+    EXPECT_FLOAT_EQ(p.e.Enemies.Walkers[1].Speed, static_cast<float>(0.999 * 1.5 + 1.5));
+    EXPECT_EQ(p.e.Enemies.Bouncers[0].SpeedX, 4);  // 3.5 to the even neighbour
+    EXPECT_EQ(p.e.Enemies.Bouncers[0].SpeedY, 3);
+    EXPECT_EQ(p.e.Enemies.Bouncers[1].SpeedX, 2);
+    EXPECT_EQ(p.e.Enemies.Bouncers[1].SpeedY, 4);  // 2 equalled the x speed: drawn again
     for (int i = 0; i <= 1; ++i) {
-        EXPECT_EQ(p.e.WalkerState[i], 1);
-        EXPECT_EQ(p.e.WalkerFacing[i], 1);
-        EXPECT_EQ(p.e.BouncerAlive[i], 1);
+        EXPECT_EQ(p.e.Enemies.Walkers[i].State, lf::state::WalkerState::Walking);
+        EXPECT_EQ(p.e.Enemies.Walkers[i].Facing, lf::state::WalkerFacing::Right);
+        EXPECT_EQ(p.e.Enemies.Bouncers[i].Alive, true);
     }
-    EXPECT_EQ(p.e.WalkerX[1], 224);
-    EXPECT_EQ(p.e.WalkerY[1], 192);
-    EXPECT_EQ(p.e.BouncerX[1], 64);
-    EXPECT_EQ(p.e.BouncerY[1], 192);
+    EXPECT_EQ(p.e.Enemies.Walkers[1].X, 224);
+    EXPECT_EQ(p.e.Enemies.Walkers[1].Y, 192);
+    EXPECT_EQ(p.e.Enemies.Bouncers[1].X, 64);
+    EXPECT_EQ(p.e.Enemies.Bouncers[1].Y, 192);
 }
 
 TEST(StartRound, NewRoundPlacesThePlayerAtRestAndStartsTheMusic) {
@@ -45,30 +45,30 @@ TEST(StartRound, NewRoundPlacesThePlayerAtRestAndStartsTheMusic) {
     for (Case c : {Case{true, false}, Case{false, true}}) {
         SCOPED_TRACE(c.bgm);
         PlayEngine p(RoundMap());
-        p.e.BgmOn = c.bgm;
-        p.e.SoundOn = c.sound;
-        p.e.SpeedX = 3;
-        p.e.SpeedY = -5;
-        p.e.Pose = 2;
-        p.e.Walking = true;
-        p.e.Facing = 0;
-        p.e.SaveNoticeUntil = 170;
-        p.e.WalkerState[0] = 2;  // defeated in an earlier round
-        p.Hold(p.e.KeyJump);
-        p.Release(p.e.KeyJump);  // a tap before the start no longer counts
+        p.e.Settings.BgmOn = c.bgm;
+        p.e.Settings.SoundOn = c.sound;
+        p.e.Player.SpeedX = 3;
+        p.e.Player.SpeedY = -5;
+        p.e.Player.Pose = lf::state::PlayerPose::Airborne;
+        p.e.Player.Walking = true;
+        p.e.Player.Facing = lf::state::PlayerFacing::Left;
+        p.e.Round.SaveNoticeUntil = 170;
+        p.e.Enemies.Walkers[0].State = lf::state::WalkerState::Stomped;  // defeated in an earlier round
+        p.Hold(p.e.Settings.Keys[lf::state::KeyRole::Jump]);
+        p.Release(p.e.Settings.Keys[lf::state::KeyRole::Jump]);  // a tap before the start no longer counts
         ASSERT_TRUE(game::StartRound(p.e, false));
-        EXPECT_EQ(p.e.PlayerX, 96);
-        EXPECT_EQ(p.e.PlayerY, 64);
-        EXPECT_EQ(p.e.TimeLeft, 1000);
-        EXPECT_EQ(p.e.Facing, 3);
-        EXPECT_TRUE(p.e.InAir);
-        EXPECT_EQ(p.e.SpeedX, 0);
-        EXPECT_EQ(p.e.SpeedY, 0);
-        EXPECT_EQ(p.e.Pose, 0);
-        EXPECT_FALSE(p.e.Walking);
-        EXPECT_EQ(p.e.SaveNoticeUntil, p.e.FrameCount);
-        EXPECT_EQ(p.e.WalkerState[0], 1);
-        EXPECT_FALSE(core::IsKeyDown(p.e, p.e.KeyJump));
+        EXPECT_EQ(p.e.Player.X, 96);
+        EXPECT_EQ(p.e.Player.Y, 64);
+        EXPECT_EQ(p.e.Round.TimeLeft, 1000);
+        EXPECT_EQ(p.e.Player.Facing, lf::state::PlayerFacing::Right);
+        EXPECT_TRUE(p.e.Player.InAir);
+        EXPECT_EQ(p.e.Player.SpeedX, 0);
+        EXPECT_EQ(p.e.Player.SpeedY, 0);
+        EXPECT_EQ(p.e.Player.Pose, lf::state::PlayerPose::Grounded);
+        EXPECT_FALSE(p.e.Player.Walking);
+        EXPECT_EQ(p.e.Round.SaveNoticeUntil, p.e.Loop.FrameCount);
+        EXPECT_EQ(p.e.Enemies.Walkers[0].State, lf::state::WalkerState::Walking);
+        EXPECT_FALSE(core::IsKeyDown(p.e, p.e.Settings.Keys[lf::state::KeyRole::Jump]));
         EXPECT_EQ(p.sound.Count("play BGM_Game from 0"), c.bgm ? 1 : 0);
     }
 }
@@ -77,25 +77,25 @@ TEST(StartRound, ResumeRestoresTheSaveAndRemovesNearbyEnemies) {
     // The player is saved at (128, 64) in mid-jump.
     PlayEngine p(RoundMap());
     p.Place(128, 64);
-    p.e.TimeLeft = 321;
-    p.e.InAir = false;
-    p.e.Facing = 0;
+    p.e.Round.TimeLeft = 321;
+    p.e.Player.InAir = false;
+    p.e.Player.Facing = lf::state::PlayerFacing::Left;
     save::WriteSave(p.e);
     p.Place(0, 0);
-    p.e.SpeedY = -9;
+    p.e.Player.SpeedY = -9;
     // Walker 0 at (160, 64): 32 away, removed. Walker 1 at (224, 192): stays.
     // Bouncer 0 at (256, 32): 128 away, stays. Bouncer 1 at (64, 192): 128 below, stays.
     ASSERT_TRUE(game::StartRound(p.e, true));
-    EXPECT_EQ(p.e.PlayerX, 128);
-    EXPECT_EQ(p.e.PlayerY, 64);
-    EXPECT_EQ(p.e.TimeLeft, 321);
-    EXPECT_FALSE(p.e.InAir);
-    EXPECT_EQ(p.e.Facing, 0);
-    EXPECT_EQ(p.e.SpeedY, 0);  // a resumed player starts at rest
-    EXPECT_EQ(p.e.WalkerState[0], 0);
-    EXPECT_EQ(p.e.WalkerState[1], 1);
-    EXPECT_EQ(p.e.BouncerAlive[0], 1);
-    EXPECT_EQ(p.e.BouncerAlive[1], 1);
+    EXPECT_EQ(p.e.Player.X, 128);
+    EXPECT_EQ(p.e.Player.Y, 64);
+    EXPECT_EQ(p.e.Round.TimeLeft, 321);
+    EXPECT_FALSE(p.e.Player.InAir);
+    EXPECT_EQ(p.e.Player.Facing, lf::state::PlayerFacing::Left);
+    EXPECT_EQ(p.e.Player.SpeedY, 0);  // a resumed player starts at rest
+    EXPECT_EQ(p.e.Enemies.Walkers[0].State, lf::state::WalkerState::Gone);
+    EXPECT_EQ(p.e.Enemies.Walkers[1].State, lf::state::WalkerState::Walking);
+    EXPECT_EQ(p.e.Enemies.Bouncers[0].Alive, true);
+    EXPECT_EQ(p.e.Enemies.Bouncers[1].Alive, true);
     EXPECT_EQ(p.sound.Count("play BGM_Game from 0"), 1);
 }
 
@@ -109,17 +109,17 @@ TEST(StartRound, ResumeRemovalDistances) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy);
         PlayEngine p(std::vector<std::string>(12, std::string(12, '.')));
-        p.e.WalkerLast = 0;
-        p.e.WalkerHomeX[0] = static_cast<float>(192 + c.dx);
-        p.e.WalkerHomeY[0] = static_cast<float>(192 + c.dy);
-        p.e.BouncerLast = 0;
-        p.e.BouncerHomeX[0] = static_cast<int16_t>(192 + c.dx);
-        p.e.BouncerHomeY[0] = static_cast<int16_t>(192 + c.dy);
+        p.e.Enemies.WalkerLast = 0;
+        p.e.Enemies.Walkers[0].HomeX = static_cast<float>(192 + c.dx);
+        p.e.Enemies.Walkers[0].HomeY = static_cast<float>(192 + c.dy);
+        p.e.Enemies.BouncerLast = 0;
+        p.e.Enemies.Bouncers[0].HomeX = static_cast<int16_t>(192 + c.dx);
+        p.e.Enemies.Bouncers[0].HomeY = static_cast<int16_t>(192 + c.dy);
         p.Place(192, 192);
         save::WriteSave(p.e);
         ASSERT_TRUE(game::StartRound(p.e, true));
-        EXPECT_EQ(p.e.WalkerState[0], c.walkerRemoved ? 0 : 1);
-        EXPECT_EQ(p.e.BouncerAlive[0], c.bouncerRemoved ? 0 : 1);
+        EXPECT_EQ(p.e.Enemies.Walkers[0].State, c.walkerRemoved ? lf::state::WalkerState::Gone : lf::state::WalkerState::Walking);
+        EXPECT_EQ(p.e.Enemies.Bouncers[0].Alive, c.bouncerRemoved ? false : true);
     }
 }
 
@@ -132,17 +132,17 @@ TEST(StartRound, ARefusedSaveStopsBeforeTheMusicAndAVanishedOneIsSkipped) {
     EXPECT_FALSE(game::StartRound(p.e, true));
     EXPECT_EQ(p.dialogs.boxes.size(), 1u);
     EXPECT_EQ(p.sound.Count("play BGM_Game from 0"), 0);
-    EXPECT_EQ(p.e.PlayerX, 5);
-    EXPECT_EQ(p.e.WalkerState[0], 1);  // the enemies were reset all the same
+    EXPECT_EQ(p.e.Player.X, 5);
+    EXPECT_EQ(p.e.Enemies.Walkers[0].State, lf::state::WalkerState::Walking);  // the enemies were reset all the same
 
     PlayEngine gone(RoundMap());
     gone.Place(5, 6);
-    gone.e.TimeLeft = 44;
+    gone.e.Round.TimeLeft = 44;
     ASSERT_TRUE(game::StartRound(gone.e, true));
     EXPECT_TRUE(gone.dialogs.boxes.empty());
-    EXPECT_EQ(gone.e.PlayerX, 5);
-    EXPECT_EQ(gone.e.PlayerY, 6);
-    EXPECT_EQ(gone.e.TimeLeft, 44);
+    EXPECT_EQ(gone.e.Player.X, 5);
+    EXPECT_EQ(gone.e.Player.Y, 6);
+    EXPECT_EQ(gone.e.Round.TimeLeft, 44);
     EXPECT_EQ(gone.sound.Count("play BGM_Game from 0"), 1);
 }
 

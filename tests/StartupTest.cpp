@@ -29,7 +29,7 @@ struct StartupTest : MenuFixture {
     std::unique_ptr<platform::HeadlessWindow> window;
     ShownAtBox boxes;
     shell::Options options;
-    int16_t modeAtFirstTurn = 0;
+    state::GameMode modeAtFirstTurn{};
     int32_t frameAtFirstTurn = -1;
 
     void SetUp() override {
@@ -42,7 +42,7 @@ struct StartupTest : MenuFixture {
         e.io.dialogs = &boxes;
         options = shell::Options();
         frameAtFirstTurn = -1;
-        e.FrameCount = 12345;  // start-up sets it
+        e.Loop.FrameCount = 12345;  // start-up sets it
     }
     // Start-up, then one turn of the title menu, then the window's close.
     int Run() {
@@ -52,13 +52,13 @@ struct StartupTest : MenuFixture {
             if (turns == 1) window->RequestClose();
             if (++turns > 50) {
                 ADD_FAILURE() << "the close request did not end the program";
-                e.GameMode = state::ModeQuit;
+                e.Loop.Mode = state::GameMode::Quit;
             }
         };
         hooks.afterFrame = [&](int32_t frame, bool) {
             if (frameAtFirstTurn < 0) {
                 frameAtFirstTurn = frame;
-                modeAtFirstTurn = e.GameMode;
+                modeAtFirstTurn = e.Loop.Mode;
             }
         };
         return shell::Main(e, options, hooks);
@@ -77,46 +77,46 @@ struct StartupTest : MenuFixture {
 }  // namespace
 
 TEST_F(StartupTest, FirstRunWithoutASystemDirectory) {
-    fs::remove_all(e.SystemDir);
-    e.SoundOn = false;
-    e.KeyJump = 1;
-    e.GameMode = 7;
+    fs::remove_all(e.Paths.SystemDir);
+    e.Settings.SoundOn = false;
+    e.Settings.Keys[lf::state::KeyRole::Jump] = 1;
+    e.Loop.Mode = static_cast<state::GameMode>(7);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(frameAtFirstTurn, 0);
     EXPECT_EQ(e.GameLoaded, 0);
-    EXPECT_TRUE(e.SoundOn);
+    EXPECT_TRUE(e.Settings.SoundOn);
     EXPECT_EQ(e.KeyWait[200], 10);
-    EXPECT_EQ(e.Colors, state::DefaultColors());
-    EXPECT_EQ(e.FillColor, state::RGB(100, 100, 100));
+    EXPECT_EQ(e.Display.Colors, state::DefaultColors());
+    EXPECT_EQ(e.Display.FillColor, state::RGB(100, 100, 100));
     EXPECT_TRUE(window->Shown());
     EXPECT_FALSE(window->IsOpen());
     EXPECT_EQ(Settings(), DefaultSettings);
     // The system sounds are opened (and stay silent when their files are missing), then closed at quit.
     ASSERT_GE(sound.commands.size(), 2u);
-    EXPECT_EQ(sound.commands[0], "open \"" + e.SystemDir + "/select.wav\" alias SFX_SystemMenuSelect");
-    EXPECT_EQ(sound.commands[1], "open \"" + e.SystemDir + "/ok.wav\" alias SFX_SystemMenuAccept");
+    EXPECT_EQ(sound.commands[0], "open \"" + e.Paths.SystemDir + "/select.wav\" alias SFX_SystemMenuSelect");
+    EXPECT_EQ(sound.commands[1], "open \"" + e.Paths.SystemDir + "/ok.wav\" alias SFX_SystemMenuAccept");
     EXPECT_TRUE(sound.Sent("close SFX_SystemMenuAccept"));
 }
 
 TEST_F(StartupTest, TwoItemSettingsFileAndTheSwitchesWrittenBack) {
     WriteFile(shell::SettingsPath(e), "#FALSE#,#TRUE#\r\n");
     Run();
-    EXPECT_FALSE(e.SoundOn);
-    EXPECT_TRUE(e.BgmOn);
-    EXPECT_EQ(e.KeyJump, 32);
+    EXPECT_FALSE(e.Settings.SoundOn);
+    EXPECT_TRUE(e.Settings.BgmOn);
+    EXPECT_EQ(e.Settings.Keys[lf::state::KeyRole::Jump], 32);
     EXPECT_EQ(frameAtFirstTurn, 0);
     EXPECT_EQ(Settings(), "#FALSE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n");
 }
 
 TEST_F(StartupTest, StartUpGameIsLoadedFromTheSystemDirectoryAndItsNameKeptAsRead) {
-    WriteGame(e.SystemDir);
+    WriteGame(e.Paths.SystemDir);
     const std::string settings = "#TRUE#,#FALSE#,90,88,37,39,40,38,81,82,\"mini.lfa\"\r\n";
     WriteFile(shell::SettingsPath(e), settings);
     Run();
     EXPECT_EQ(e.GameLoaded, 1);
     EXPECT_EQ(e.Game.GameTitle, "Mini");
     EXPECT_EQ(frameAtFirstTurn, 100);
-    EXPECT_EQ(modeAtFirstTurn, state::ModeTitle);
+    EXPECT_EQ(modeAtFirstTurn, state::GameMode::Title);
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(Settings(), settings);
 }
@@ -155,7 +155,7 @@ TEST_F(StartupTest, DevelopShowsItsBoxBeforeTheWindowAndStartsNormally) {
 
 TEST_F(StartupTest, CommandLineGameThenStartUpGameTheLastOneInUse) {
     const std::string path = WriteGame(dir / "first", "First");
-    WriteGame(e.SystemDir, "Second");
+    WriteGame(e.Paths.SystemDir, "Second");
     WriteFile(shell::SettingsPath(e), "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"mini.lfa\"\r\n");
     options.commandLine = "\"" + path + "\"";  // one pair of quotes around the path is removed
     Run();
@@ -168,19 +168,19 @@ TEST_F(StartupTest, PlayShortcutStartsARoundOfTheNamedGame) {
     options.commandLine = WriteGame(dir / "game");
     options.play = true;
     Run();
-    EXPECT_EQ(modeAtFirstTurn, state::ModePlay);
+    EXPECT_EQ(modeAtFirstTurn, state::GameMode::Play);
 }
 
 TEST_F(StartupTest, SecondCopyEndsWithoutWindowSoundOrSettings) {
     shell::SingleInstance first;
-    ASSERT_TRUE(first.Acquire(e.SystemDir));
+    ASSERT_TRUE(first.Acquire(e.Paths.SystemDir));
     WriteFile(shell::SettingsPath(e), "#FALSE#,#FALSE#\r\n");
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(frameAtFirstTurn, -1);  // no turn ran
     EXPECT_FALSE(window->Shown());
     EXPECT_TRUE(sound.commands.empty());
     EXPECT_EQ(Settings(), "#FALSE#,#FALSE#\r\n");
-    EXPECT_TRUE(e.SoundOn);  // not read either
+    EXPECT_TRUE(e.Settings.SoundOn);  // not read either
 }
 
 TEST(SingleInstance, OneHolderPerSystemDirectory) {

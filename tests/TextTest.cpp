@@ -33,7 +33,7 @@ TEST(OutlinedText, IsolatedGlyphPixelGetsOutlineOnItsFourSidesOnly) {
     state::Engine e;
     PixelFont font;
     e.io.text = &font;
-    e.Picture1 = core::Surface(224, 224, Paper);
+    e.Display.ScreenBuffer = core::Surface(224, 224, Paper);
     core::DrawOutlinedText(e, 50, 60, 16, Edge, Ink, "x");
     struct Probe {
         int dx, dy;
@@ -41,7 +41,7 @@ TEST(OutlinedText, IsolatedGlyphPixelGetsOutlineOnItsFourSidesOnly) {
     } probes[] = {{0, 0, Ink},    {0, -1, Edge},  {-1, 0, Edge},  {0, 1, Edge},  {1, 0, Edge},
                   {-1, -1, Paper}, {1, -1, Paper}, {-1, 1, Paper}, {1, 1, Paper}, {2, 0, Paper},
                   {0, 2, Paper},  {-2, 0, Paper}, {0, -2, Paper}};
-    for (const Probe& p : probes) EXPECT_EQ(e.Picture1.At(50 + p.dx, 60 + p.dy), p.color) << p.dx << "," << p.dy;
+    for (const Probe& p : probes) EXPECT_EQ(e.Display.ScreenBuffer.At(50 + p.dx, 60 + p.dy), p.color) << p.dx << "," << p.dy;
 }
 
 TEST(OutlinedText, TextIsDrawnOverItsOwnOutline) {
@@ -49,12 +49,12 @@ TEST(OutlinedText, TextIsDrawnOverItsOwnOutline) {
     PixelFont font;
     font.width = 3;
     e.io.text = &font;
-    e.Picture1 = core::Surface(224, 224, Paper);
+    e.Display.ScreenBuffer = core::Surface(224, 224, Paper);
     core::DrawOutlinedText(e, 0, 0, 16, Edge, Ink, "x");
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(e.Picture1.At(x, 0), Ink) << x;
-    EXPECT_EQ(e.Picture1.At(3, 0), Edge);
-    EXPECT_EQ(e.Picture1.At(2, 1), Edge);
-    EXPECT_EQ(e.Picture1.At(3, 1), Paper);
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(e.Display.ScreenBuffer.At(x, 0), Ink) << x;
+    EXPECT_EQ(e.Display.ScreenBuffer.At(3, 0), Edge);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(2, 1), Edge);
+    EXPECT_EQ(e.Display.ScreenBuffer.At(3, 1), Paper);
 }
 
 TEST(FontText, PointSizesBecomePixelsAsOnA96DpiDesktop) {
@@ -166,18 +166,18 @@ TEST_F(RealFont, OutlineRuleHoldsForRealGlyphs) {
     // Every text pixel's four neighbours are text or outline; outline pixels touch text on a side.
     state::Engine e;
     e.io.text = font.get();
-    e.Picture1 = core::Surface(224, 224, Paper);
+    e.Display.ScreenBuffer = core::Surface(224, 224, Paper);
     core::DrawOutlinedText(e, 60, 5, 16, Edge, Ink, "Time:1234");
     core::Surface plain = Draw(60, 5, 16, "Time:1234");
     int ink = 0;
     for (int y = 1; y < 223; ++y)
         for (int x = 1; x < 223; ++x) {
-            uint32_t v = e.Picture1.At(x, y);
+            uint32_t v = e.Display.ScreenBuffer.At(x, y);
             ASSERT_TRUE(v == Paper || v == Ink || v == Edge);
             if (v == Ink) {
                 ++ink;
                 for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                    EXPECT_NE(e.Picture1.At(x + dx, y + dy), Paper) << x << "," << y;
+                    EXPECT_NE(e.Display.ScreenBuffer.At(x + dx, y + dy), Paper) << x << "," << y;
             }
             if (v == Edge) {
                 bool touches = false;

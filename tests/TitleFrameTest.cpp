@@ -12,7 +12,7 @@
 
 using namespace lf;
 using namespace menutest;
-using state::ModeTitle;
+using state::GameMode;
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(TitleFrameTest, CursorMovesSkipLoadUnlessAvailableAndWrap) {
         Tap(c.key);
         Title();
         EXPECT_EQ(e.MenuCursor, c.to);
-        EXPECT_EQ(e.GameMode, ModeTitle);
+        EXPECT_EQ(e.Loop.Mode, GameMode::Title);
         // The game's own select sound once a game is loaded, the program's before.
         EXPECT_EQ(sound.Plays(c.loaded ? "SFX_Select" : "SFX_SystemMenuSelect"), 1);
         EXPECT_EQ(sound.commands.size(), 1u);
@@ -86,30 +86,30 @@ TEST_F(TitleFrameTest, AcceptActsOnceOnTheRelease) {
     e.MenuCursor = 3;  // "Option"
     Down(KeyJumpCode);
     Frames(menus::TitleFrame, 20);
-    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_EQ(e.Loop.Mode, GameMode::Title);
     EXPECT_EQ(sound.commands.size(), 0u);
     Up(KeyJumpCode);
     Title();
-    EXPECT_EQ(e.GameMode, state::ModeOption);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Option);
     EXPECT_EQ(e.MenuCursor, 0);
     EXPECT_EQ(sound.Plays("SFX_SystemMenuAccept"), 1);
 }
 
 TEST_F(TitleFrameTest, KeyAlreadyDownAtStartUpIsHeldBackUntilFrameEleven) {
-    e.FrameCount = 0;
+    e.Loop.FrameCount = 0;
     e.MenuCursor = 3;
     Down(KeyJumpCode);
     Frames(menus::TitleFrame, 11);  // frames 0..10: stamp 10 is not below the frame number
     Up(KeyJumpCode);
     Title();
-    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_EQ(e.Loop.Mode, GameMode::Title);
 }
 
 TEST_F(TitleFrameTest, StartWithoutAGameDoesNothing) {
     e.MenuCursor = 0;
     Tap(KeyJumpCode);
     Title();
-    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_EQ(e.Loop.Mode, GameMode::Title);
     EXPECT_TRUE(sound.commands.empty());
 }
 
@@ -118,9 +118,9 @@ TEST_F(TitleFrameTest, StartBeginsARoundWithTheAcceptSound) {
     e.MenuCursor = 0;
     Tap(KeyJumpCode);
     Title();
-    EXPECT_EQ(e.GameMode, state::ModePlay);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Play);
     EXPECT_EQ(sound.Plays("SFX_Accept"), 1);
-    EXPECT_EQ(e.KeyWait[KeyJumpCode], e.FrameCount - 1);  // the release reset after the 0
+    EXPECT_EQ(e.KeyWait[KeyJumpCode], e.Loop.FrameCount - 1);  // the release reset after the 0
 }
 
 TEST_F(TitleFrameTest, RefusedLoadKeepsTheMenuWithTheCursorOnLoad) {
@@ -128,7 +128,7 @@ TEST_F(TitleFrameTest, RefusedLoadKeepsTheMenuWithTheCursorOnLoad) {
     e.MenuCursor = 1;
     Tap(KeyJumpCode);
     Title();
-    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_EQ(e.Loop.Mode, GameMode::Title);
     EXPECT_EQ(e.MenuCursor, 1);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].caption, core::Utf8ToAnsi("警告"));
@@ -139,62 +139,62 @@ TEST_F(TitleFrameTest, OpenAsksForAFileAndRestartsTheTurnClockAfterTheDialog) {
     DialogHook hook;
     e.io.dialogs = &hook;
     hook.during = [this] { backend.clock.Advance(4000); };  // the user takes four seconds
-    e.FrameStartTime = backend.clock.NowMs();
+    e.Loop.FrameStartTime = backend.clock.NowMs();
     e.MenuCursor = 2;
     Tap(KeyJumpCode);
     Title();
     EXPECT_EQ(hook.fileDialogs, 1);
-    EXPECT_EQ(e.FrameStartTime, backend.clock.NowMs());
-    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_EQ(e.Loop.FrameStartTime, backend.clock.NowMs());
+    EXPECT_EQ(e.Loop.Mode, GameMode::Title);
     EXPECT_TRUE(sound.commands.empty());
 }
 
 TEST_F(TitleFrameTest, ExitWaitsHalfASecondWithTheWindowResponsive) {
-    e.FrameStartTime = backend.clock.NowMs();
+    e.Loop.FrameStartTime = backend.clock.NowMs();
     e.MenuCursor = 4;
     Tap(KeyJumpCode);
     Title();
-    EXPECT_EQ(e.GameMode, state::ModeQuit);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Quit);
     EXPECT_EQ(sound.Plays("SFX_SystemMenuAccept"), 1);
-    EXPECT_GE(backend.clock.NowMs(), e.FrameStartTime + 500);
-    EXPECT_LT(backend.clock.NowMs(), e.FrameStartTime + 510);
+    EXPECT_GE(backend.clock.NowMs(), e.Loop.FrameStartTime + 500);
+    EXPECT_LT(backend.clock.NowMs(), e.Loop.FrameStartTime + 510);
 }
 
 TEST_F(TitleFrameTest, CloseDuringTheExitWaitWritesTheSettingsAndEndsTheWait) {
-    backend.window.SetCloseHandler([this] { return shell::FormUnload(e); });
-    e.FrameStartTime = backend.clock.NowMs();
+    backend.window.SetCloseHandler([this] { return shell::OnCloseRequest(e); });
+    e.Loop.FrameStartTime = backend.clock.NowMs();
     e.MenuCursor = 4;
     backend.window.RequestClose();
     Tap(KeyJumpCode);
     Title();
     EXPECT_FALSE(backend.window.IsOpen());
     EXPECT_EQ(ReadFile(shell::SettingsPath(e)), "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n");
-    EXPECT_LT(backend.clock.NowMs(), e.FrameStartTime + 500);
+    EXPECT_LT(backend.clock.NowMs(), e.Loop.FrameStartTime + 500);
 }
 
 TEST_F(TitleFrameTest, BackFromOptionsTheAcceptingPressDoesNotReenter) {
     e.MenuCursor = 3;
     Tap(KeyJumpCode);
     Title();
-    ASSERT_EQ(e.GameMode, state::ModeOption);
+    ASSERT_EQ(e.Loop.Mode, state::GameMode::Option);
     e.MenuCursor = 2;  // "OK"
     Frames(menus::OptionFrame, 3);
     Down(KeyJumpCode);
     Frame(menus::OptionFrame);
-    ASSERT_EQ(e.GameMode, ModeTitle);
+    ASSERT_EQ(e.Loop.Mode, GameMode::Title);
     EXPECT_EQ(e.MenuCursor, 3);
     Frames(menus::TitleFrame, 5);  // still held, then a quick release
     Up(KeyJumpCode);
     Frames(menus::TitleFrame, 3);
-    EXPECT_EQ(e.GameMode, ModeTitle);
+    EXPECT_EQ(e.Loop.Mode, GameMode::Title);
     // Past the held-off frames a new press acts again.
     Tap(KeyJumpCode);
     Title();
-    EXPECT_EQ(e.GameMode, state::ModeOption);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Option);
 }
 
 TEST_F(TitleFrameTest, DrawingBySkinMode) {
-    e.Colors[6] = state::RGB(1, 2, 3);
+    e.Display.Colors[lf::state::ColorRole::Cursor] = state::RGB(1, 2, 3);
     e.MenuCursor = 2;
     struct Case {
         int16_t skin;
@@ -204,19 +204,19 @@ TEST_F(TitleFrameTest, DrawingBySkinMode) {
         SCOPED_TRACE(c.skin);
         e.Game.SkinMode = c.skin;
         Title();
-        --e.FrameCount;
+        --e.Loop.FrameCount;
         state::Engine background;
-        background.FrameCount = e.FrameCount;
+        background.Loop.FrameCount = e.Loop.FrameCount;
         background.io = e.io;
         core::DrawMenuBackground(background, +1);
         if (c.items) {
-            EXPECT_EQ(e.Picture1.At(80, 130 + 20 * 2), e.Colors[6]);  // the cursor disc
-            EXPECT_EQ(e.FillColor, e.Colors[6]);
-            EXPECT_NE(e.Picture1, background.Picture1);
+            EXPECT_EQ(e.Display.ScreenBuffer.At(80, 130 + 20 * 2), e.Display.Colors[lf::state::ColorRole::Cursor]);  // the cursor disc
+            EXPECT_EQ(e.Display.FillColor, e.Display.Colors[lf::state::ColorRole::Cursor]);
+            EXPECT_NE(e.Display.ScreenBuffer, background.Display.ScreenBuffer);
         } else {
-            EXPECT_EQ(e.Picture1, background.Picture1);
+            EXPECT_EQ(e.Display.ScreenBuffer, background.Display.ScreenBuffer);
         }
-        ++e.FrameCount;
+        ++e.Loop.FrameCount;
     }
 }
 
@@ -225,7 +225,7 @@ TEST_F(TitleFrameTest, KeysWorkInAnUnknownSkinMode) {
     e.MenuCursor = 3;
     Tap(KeyJumpCode);
     Title();
-    EXPECT_EQ(e.GameMode, state::ModeOption);
+    EXPECT_EQ(e.Loop.Mode, state::GameMode::Option);
 }
 
 TEST_F(TitleFrameTest, KeysAreQueriedInTheirOrderWithTheReleaseResetsLast) {
@@ -244,7 +244,7 @@ TEST_F(TitleFrameTest, SkinnedMenuMarksLoadByTheSaveAndShowsTheCursorPicture) {
     // so the screen shows which rectangles were drawn.
     auto tileset = std::make_shared<core::Surface>(32, 1);
     for (int i = 0; i < state::SkinRectCount; ++i) tileset->At(i, 0) = state::RGB(10 + i, 0, 0);
-    auto drawn = [&](int index) { return e.Picture1.At(index, 0) == state::RGB(10 + index, 0, 0); };
+    auto drawn = [&](int index) { return e.Display.ScreenBuffer.At(index, 0) == state::RGB(10 + index, 0, 0); };
     struct Case {
         bool saved;
         int cursor;
@@ -263,7 +263,7 @@ TEST_F(TitleFrameTest, SkinnedMenuMarksLoadByTheSaveAndShowsTheCursorPicture) {
         SCOPED_TRACE(std::to_string(c.cursor) + (c.saved ? " saved" : ""));
         Reset();
         PretendLoaded(c.saved);
-        e.Picture3 = tileset;
+        e.Display.Tileset = tileset;
         for (int i = 0; i < state::SkinRectCount; ++i)
             e.Game.SkinRects[i] = {static_cast<int16_t>(i), 0, static_cast<int16_t>(i), 0, 1, 1};
         e.Game.SkinMode = 2;

@@ -16,11 +16,11 @@ int32_t& KeyWaitOf(state::Engine& e, int key) {
 
 void ResetKeyWait(state::Engine& e, int key) {
     uint8_t code = state::ToByte(key);  // the 16-bit setting narrowed to its 8-bit code
-    if (!IsKeyDown(e, code)) e.KeyWait[static_cast<size_t>(code)] = e.FrameCount;
+    if (!IsKeyDown(e, code)) e.KeyWait[static_cast<size_t>(code)] = e.Loop.FrameCount;
 }
 
 void FlushKeys(state::Engine& e) {
-    for (int key : {e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave})
+    for (int key : e.Settings.Keys)
         IsKeyDown(e, key);
 }
 

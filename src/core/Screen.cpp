@@ -17,7 +17,7 @@ constexpr int PlayerScreenPos = 96;
 
 const Surface& Tileset(const state::Engine& e) {
     static const Surface empty;
-    return e.Picture3 ? *e.Picture3 : empty;
+    return e.Display.Tileset ? *e.Display.Tileset : empty;
 }
 
 // Disc of radius 5 in a 10 x 10 box from (x - 5, y - 5): a pixel belongs to it when its centre lies
@@ -75,20 +75,20 @@ constexpr std::array<std::string_view, 32> StoneRows = {
 }  // namespace
 
 void DrawView(state::Engine& e) {
-    BitBlt(e.Picture1, 0, 0, View, View, e.Picture2, state::To16(e.PlayerX - PlayerScreenPos),
-           state::To16(e.PlayerY - PlayerScreenPos), RasterOp::SrcCopy);
+    BitBlt(e.Display.ScreenBuffer, 0, 0, View, View, e.Display.MapPicture, state::To16(e.Player.X - PlayerScreenPos),
+           state::To16(e.Player.Y - PlayerScreenPos), RasterOp::SrcCopy);
 }
 
 void DrawMapTile(state::Engine& e, int column, int row, int16_t tile) {
     // The map buffer reads its cells through the tileset in force when they are drawn.
-    e.Picture2.SetTileset(e.Picture3);
-    e.Picture2.SetTile(column, row, tile);
+    e.Display.MapPicture.SetTileset(e.Display.Tileset);
+    e.Display.MapPicture.SetTile(column, row, tile);
 }
 
 void DrawSprite(state::Engine& e, int dstX, int dstY, int spriteX, int spriteY, int maskX, int maskY) {
     const Surface& tiles = Tileset(e);
-    BitBlt(e.Picture1, dstX, dstY, Tile, Tile, tiles, maskX, maskY, RasterOp::SrcAnd);
-    BitBlt(e.Picture1, dstX, dstY, Tile, Tile, tiles, spriteX, spriteY, RasterOp::SrcInvert);
+    BitBlt(e.Display.ScreenBuffer, dstX, dstY, Tile, Tile, tiles, maskX, maskY, RasterOp::SrcAnd);
+    BitBlt(e.Display.ScreenBuffer, dstX, dstY, Tile, Tile, tiles, spriteX, spriteY, RasterOp::SrcInvert);
 }
 
 namespace {
@@ -112,40 +112,40 @@ void DrawObjects(state::Engine& e) {
         return static_cast<size_t>(i);
     };
     // 1. Walkers.
-    for (int i = 0; i <= e.WalkerLast; ++i) {
+    for (int i = 0; i <= e.Enemies.WalkerLast; ++i) {
         size_t w = walker(i);
-        if (e.WalkerState[w] == 1) {
-            int tileX = 256 + Tile * e.WalkerFacing[w];
-            DrawSprite(e, ScreenPos(e.WalkerX[w], e.PlayerX), ScreenPos(e.WalkerY[w], e.PlayerY), tileX, 0, tileX,
+        if (e.Enemies.Walkers[w].State == state::WalkerState::Walking) {
+            int tileX = 256 + Tile * static_cast<int>(e.Enemies.Walkers[w].Facing);
+            DrawSprite(e, ScreenPos(e.Enemies.Walkers[w].X, e.Player.X), ScreenPos(e.Enemies.Walkers[w].Y, e.Player.Y), tileX, 0, tileX,
                        Tile);
-        } else if (e.WalkerState[w] == 2) {
-            DrawSprite(e, ScreenPos(e.WalkerX[w], e.PlayerX), ScreenPos(e.WalkerY[w], e.PlayerY), 320, 0, 320, Tile);
+        } else if (e.Enemies.Walkers[w].State == state::WalkerState::Stomped) {
+            DrawSprite(e, ScreenPos(e.Enemies.Walkers[w].X, e.Player.X), ScreenPos(e.Enemies.Walkers[w].Y, e.Player.Y), 320, 0, 320, Tile);
         }
     }
     // 2. Bouncers.
-    for (int i = 0; i <= e.BouncerLast; ++i) {
+    for (int i = 0; i <= e.Enemies.BouncerLast; ++i) {
         size_t b = bouncer(i);
-        if (e.BouncerAlive[b] != 1) continue;
-        DrawSprite(e, ScreenPos(e.BouncerX[b], e.PlayerX), ScreenPos(e.BouncerY[b], e.PlayerY), 224, 0, 224, Tile);
+        if (!e.Enemies.Bouncers[b].Alive) continue;
+        DrawSprite(e, ScreenPos(e.Enemies.Bouncers[b].X, e.Player.X), ScreenPos(e.Enemies.Bouncers[b].Y, e.Player.Y), 224, 0, 224, Tile);
     }
     // 3. The player.
-    int playerX = Tile * e.PlayerFrame;
+    int playerX = Tile * e.Player.Sprite;
     DrawSprite(e, PlayerScreenPos, PlayerScreenPos, playerX, 0, playerX, Tile);
 }
 
 void DrawSkinRect(state::Engine& e, int index) {
     if (index < 0 || index >= state::SkinRectCount) throw state::FrameFailure("skin rectangle index out of range");
     const state::SkinRect& r = e.Game.SkinRects[static_cast<size_t>(index)];
-    BitBlt(e.Picture1, r.DstX, r.DstY, r.Width, r.Height, Tileset(e), r.SrcX, r.SrcY, RasterOp::SrcCopy);
+    BitBlt(e.Display.ScreenBuffer, r.DstX, r.DstY, r.Width, r.Height, Tileset(e), r.SrcX, r.SrcY, RasterOp::SrcCopy);
 }
 
 void DrawTilesetPicture(state::Engine& e, int srcX, int srcY) {
-    BitBlt(e.Picture1, 0, 0, View, View, Tileset(e), srcX, srcY, RasterOp::SrcCopy);
+    BitBlt(e.Display.ScreenBuffer, 0, 0, View, View, Tileset(e), srcX, srcY, RasterOp::SrcCopy);
 }
 
 void DrawText(state::Engine& e, int x, int y, int size, uint32_t color, const std::string& text) {
     if (!e.io.text || text.empty()) return;
-    e.io.text->DrawText(e.Picture1, x, y, size, color, text);
+    e.io.text->DrawText(e.Display.ScreenBuffer, x, y, size, color, text);
 }
 
 void DrawOutlinedText(state::Engine& e, int x, int y, int size, uint32_t outlineColor, uint32_t textColor,
@@ -170,7 +170,7 @@ uint32_t BlendColor(uint32_t colorA, uint32_t colorB, int weight) {
 // The rectangle runs from the smaller to the larger coordinate on each axis, the larger one
 // excluded: a box from y 139 to y 140 is the single row 139, whichever corner comes first.
 void FillBox(state::Engine& e, int x1, int y1, int x2, int y2, uint32_t color) {
-    Surface& s = e.Picture1;
+    Surface& s = e.Display.ScreenBuffer;
     int left = std::max(0, std::min(x1, x2)), right = std::min(s.Width(), std::max(x1, x2));
     int top = std::max(0, std::min(y1, y2)), bottom = std::min(s.Height(), std::max(y1, y2));
     for (int y = top; y < bottom; ++y)
@@ -182,22 +182,22 @@ void FillDisc(state::Engine& e, int x, int y, uint32_t color) {
         for (int column = 0; column < 10; ++column) {
             char c = DiscRows[static_cast<size_t>(row)][static_cast<size_t>(column)];
             if (c == '.') continue;
-            e.Picture1.Set(x - 5 + column, y - 5 + row, c == '#' ? color : e.FillColor);
+            e.Display.ScreenBuffer.Set(x - 5 + column, y - 5 + row, c == '#' ? color : e.Display.FillColor);
         }
     }
 }
 
 void DrawMenuBackground(state::Engine& e, int direction) {
-    int m = ((e.FrameCount % 32) + 32) % 32;
-    int srcX = Tile * e.GameLoaded;
+    int m = ((e.Loop.FrameCount % 32) + 32) % 32;
+    int srcX = e.GameLoaded ? Tile : 0;  // the game's tile 11 once a game is loaded
     for (int r = -1; r <= 7; ++r)
         for (int c = -1; c <= 7; ++c)
-            BitBlt(e.Picture1, Tile * c + m, Tile * r + direction * m, Tile, Tile, e.Picture4, srcX, 0,
+            BitBlt(e.Display.ScreenBuffer, Tile * c + m, Tile * r + direction * m, Tile, Tile, e.Display.MenuBackdrop, srcX, 0,
                    RasterOp::SrcCopy);
 }
 
 void PresentFrame(state::Engine& e) {
-    if (e.io.window) e.io.window->Present(e.Picture1);
+    if (e.io.window) e.io.window->Present(e.Display.ScreenBuffer);
 }
 
 Surface BuiltInBackgroundTile() {

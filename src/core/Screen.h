@@ -1,4 +1,4 @@
-// Drawing operations of the frame procedures onto the screen buffer Picture1.
+// Drawing operations of the frame procedures onto the screen buffer.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ void FillDisc(state::Engine& e, int x, int y, uint32_t color);
 void DrawMenuBackground(state::Engine& e, int direction);
 void PresentFrame(state::Engine& e);
 
-// The built-in background tile (Picture4 at x 0..31).
+// The built-in background tile (the menu backdrop at x 0..31).
 Surface BuiltInBackgroundTile();
 
 }  // namespace lf::core

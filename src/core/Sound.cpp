@@ -18,13 +18,13 @@ void SoundCloseAll(state::Engine& e) {
 }
 
 void SoundPlay(state::Engine& e, const std::string& alias) {
-    if (e.SoundOn) SendSoundCommand(e, "play " + alias + " from 0");
+    if (e.Settings.SoundOn) SendSoundCommand(e, "play " + alias + " from 0");
 }
 
 void SoundStop(state::Engine& e, const std::string& alias) { SendSoundCommand(e, "stop " + alias + " notify"); }
 
 void PlayMenuSound(state::Engine& e, const std::string& name) {
-    if (e.GameLoaded == 1) {
+    if (e.GameLoaded) {
         SoundPlay(e, name);
     } else if (name == "SFX_Accept") {
         SoundPlay(e, "SFX_SystemMenuAccept");

@@ -214,38 +214,38 @@ void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
 
 // Steps 5 and 7 to 16 once nothing can fail any more: the new game replaces the old one whole.
 void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> tileset, const Objects& o) {
-    e.Colors = g.Colors;
-    e.FillColor = e.Colors[6];
+    e.Display.Colors = g.Colors;
+    e.Display.FillColor = e.Display.Colors[state::ColorRole::Cursor];
 
-    e.Picture3 = tileset;
+    e.Display.Tileset = tileset;
     const int columns = g.Columns();
     const int rows = static_cast<int>(g.Rows());
-    e.Picture2 = core::MapBuffer();
-    e.Picture2.Resize(columns, rows);
-    e.Picture2.SetTileset(e.Picture3);
+    e.Display.MapPicture = core::MapBuffer();
+    e.Display.MapPicture.Resize(columns, rows);
+    e.Display.MapPicture.SetTileset(e.Display.Tileset);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             core::DrawMapTile(e, c, r, TileOf(g.MapData[static_cast<size_t>(r) * columns + c]));
 
-    e.BouncerLast = o.bouncerLast;
-    e.BouncerAlive.fill(0);
+    e.Enemies.BouncerLast = o.bouncerLast;
+    for (auto& b : e.Enemies.Bouncers) b.Alive = false;
     for (int i = 0; i <= o.bouncerLast; ++i) {
-        e.BouncerAlive[i] = 1;
-        e.BouncerHomeX[i] = o.bouncerHomeX[i];
-        e.BouncerHomeY[i] = o.bouncerHomeY[i];
+        e.Enemies.Bouncers[i].Alive = true;
+        e.Enemies.Bouncers[i].HomeX = o.bouncerHomeX[i];
+        e.Enemies.Bouncers[i].HomeY = o.bouncerHomeY[i];
     }
-    e.WalkerLast = o.walkerLast;
-    e.WalkerState.fill(0);
+    e.Enemies.WalkerLast = o.walkerLast;
+    for (auto& w : e.Enemies.Walkers) w.State = state::WalkerState::Gone;
     for (int i = 0; i <= o.walkerLast; ++i) {
-        e.WalkerState[i] = 1;
-        e.WalkerHomeX[i] = o.walkerHomeX[i];
-        e.WalkerHomeY[i] = o.walkerHomeY[i];
+        e.Enemies.Walkers[i].State = state::WalkerState::Walking;
+        e.Enemies.Walkers[i].HomeX = o.walkerHomeX[i];
+        e.Enemies.Walkers[i].HomeY = o.walkerHomeY[i];
     }
     g.StartX = o.startX;
     g.StartY = o.startY;
 
     // Step 11 to 13: sounds. The music opens only when the name on disk is the one written.
-    if (e.GameLoaded == 1) {
+    if (e.GameLoaded) {
         try {
             core::SoundCloseAll(e);
         } catch (const std::exception&) {
@@ -267,15 +267,15 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> 
     }
 
     // Step 14 to 16.
-    e.WindowTitle = g.GameTitle;
+    e.Display.WindowTitle = g.GameTitle;
     if (e.io.window) e.io.window->SetTitle(g.GameTitle);
     core::Surface strip(64, 32);
-    core::BitBlt(strip, 0, 0, 32, 32, e.Picture4, 0, 0, core::RasterOp::SrcCopy);
-    core::BitBlt(strip, 32, 0, 32, 32, *e.Picture3, 32 * 11, 0, core::RasterOp::SrcCopy);
-    e.Picture4 = std::move(strip);
+    core::BitBlt(strip, 0, 0, 32, 32, e.Display.MenuBackdrop, 0, 0, core::RasterOp::SrcCopy);
+    core::BitBlt(strip, 32, 0, 32, 32, *e.Display.Tileset, 32 * 11, 0, core::RasterOp::SrcCopy);
+    e.Display.MenuBackdrop = std::move(strip);
     e.Game = std::move(g);
     e.MenuCursor = 0;
-    e.GameLoaded = 1;
+    e.GameLoaded = true;
 }
 
 // Steps 2 to 4: the path split, the file read and parsed, the path and folder kept with the game.
@@ -307,7 +307,7 @@ LoadOutcome FailedOutcome(const LoadFailure& failure) {
 
 std::string ChooseGameFile(state::Engine& e) {
     if (!e.io.dialogs) return {};
-    return e.io.dialogs->ChooseOpenFile(J("ゲームを開く"), J("Leapforgeゲーム(*.lfa)"), "*.lfa", e.ProgramDir);
+    return e.io.dialogs->ChooseOpenFile(J("ゲームを開く"), J("Leapforgeゲーム(*.lfa)"), "*.lfa", e.Paths.ProgramDir);
 }
 
 LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path) {

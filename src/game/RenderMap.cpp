@@ -4,8 +4,8 @@ namespace lf::game {
 
 bool RenderMap(const state::Engine& e, const std::string& pngPath) {
     if (!e.io.images) return false;
-    core::Surface picture(e.Picture2.Width(), e.Picture2.Height());
-    core::BitBlt(picture, 0, 0, picture.Width(), picture.Height(), e.Picture2, 0, 0, core::RasterOp::SrcCopy);
+    core::Surface picture(e.Display.MapPicture.Width(), e.Display.MapPicture.Height());
+    core::BitBlt(picture, 0, 0, picture.Width(), picture.Height(), e.Display.MapPicture, 0, 0, core::RasterOp::SrcCopy);
     return e.io.images->SavePng(picture, pngPath);
 }
 

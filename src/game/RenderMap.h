@@ -6,7 +6,7 @@
 
 namespace lf::game {
 
-// The drawable area of the map buffer Picture2, pixel for pixel. False when it cannot be written.
+// The drawable area of the map picture, pixel for pixel. False when it cannot be written.
 bool RenderMap(const state::Engine& e, const std::string& pngPath);
 
 }  // namespace lf::game

@@ -13,55 +13,55 @@ using namespace lf::state;
 namespace {
 
 void DrawPlainMenu(Engine& e) {
-    const auto& c = e.Colors;
+    const auto& c = e.Display.Colors;
     // The fill colour is the one the title menu left.
-    core::FillDisc(e, 40, 170 + 20 * e.MenuCursor, c[6]);
-    core::DrawOutlinedText(e, 80, 110, 18, c[1], c[2], "Option");
-    core::DrawOutlinedText(e, 60, 160, 14, c[1], c[2], "SOUND");
-    core::DrawOutlinedText(e, 60, 180, 14, c[1], c[2], "BGM");
-    core::DrawOutlinedText(e, 150, 160, 14, c[1], e.SoundOn ? c[4] : c[5], e.SoundOn ? "ON" : "OFF");
-    core::DrawOutlinedText(e, 150, 180, 14, c[1], e.BgmOn ? c[4] : c[5], e.BgmOn ? "ON" : "OFF");
-    core::DrawOutlinedText(e, 60, 200, 14, c[1], c[2], "OK");
+    core::FillDisc(e, 40, 170 + 20 * e.MenuCursor, c[ColorRole::Cursor]);
+    core::DrawOutlinedText(e, 80, 110, 18, c[ColorRole::Outline], c[ColorRole::Text], "Option");
+    core::DrawOutlinedText(e, 60, 160, 14, c[ColorRole::Outline], c[ColorRole::Text], "SOUND");
+    core::DrawOutlinedText(e, 60, 180, 14, c[ColorRole::Outline], c[ColorRole::Text], "BGM");
+    core::DrawOutlinedText(e, 150, 160, 14, c[ColorRole::Outline], e.Settings.SoundOn ? c[ColorRole::On] : c[ColorRole::Off], e.Settings.SoundOn ? "ON" : "OFF");
+    core::DrawOutlinedText(e, 150, 180, 14, c[ColorRole::Outline], e.Settings.BgmOn ? c[ColorRole::On] : c[ColorRole::Off], e.Settings.BgmOn ? "ON" : "OFF");
+    core::DrawOutlinedText(e, 60, 200, 14, c[ColorRole::Outline], c[ColorRole::Text], "OK");
 }
 
 void DrawSkinnedMenu(Engine& e) {
     core::DrawSkinRect(e, 0);
     core::DrawSkinRect(e, 9);
     switch (e.MenuCursor) {
-        case 0: core::DrawSkinRect(e, e.SoundOn ? 12 : 11); break;
-        case 1: core::DrawSkinRect(e, e.BgmOn ? 15 : 14); break;
+        case 0: core::DrawSkinRect(e, e.Settings.SoundOn ? 12 : 11); break;
+        case 1: core::DrawSkinRect(e, e.Settings.BgmOn ? 15 : 14); break;
         case 2: core::DrawSkinRect(e, 16); break;
         default: break;
     }
     // The item under the cursor shows its state through the cursor picture instead.
-    if (!e.SoundOn && e.MenuCursor != 0) core::DrawSkinRect(e, 10);
-    if (!e.BgmOn && e.MenuCursor != 1) core::DrawSkinRect(e, 13);
+    if (!e.Settings.SoundOn && e.MenuCursor != 0) core::DrawSkinRect(e, 10);
+    if (!e.Settings.BgmOn && e.MenuCursor != 1) core::DrawSkinRect(e, 13);
 }
 
 }  // namespace
 
 void OptionFrame(Engine& e) {
     // 1. Down.
-    if (RepeatKey(e, e.KeyDown, 10)) {
+    if (RepeatKey(e, e.Settings.Keys[KeyRole::Down], 10)) {
         int16_t before = e.MenuCursor;
         e.MenuCursor = To16(before + 1);
         if (before == 2) e.MenuCursor = 0;
         core::PlayMenuSound(e, "SFX_Select");
     }
     // 2. Up.
-    if (RepeatKey(e, e.KeyUp, 10)) {
+    if (RepeatKey(e, e.Settings.Keys[KeyRole::Up], 10)) {
         int16_t before = e.MenuCursor;
         e.MenuCursor = To16(before - 1);
         if (before == 0) e.MenuCursor = 2;
         core::PlayMenuSound(e, "SFX_Select");
     }
     // 3. Accept on the press, repeating every 31 frames while held.
-    if (RepeatKey(e, e.KeyJump, 30)) {
+    if (RepeatKey(e, e.Settings.Keys[KeyRole::Jump], 30)) {
         switch (e.MenuCursor) {
-            case 0: e.SoundOn = !e.SoundOn; break;
-            case 1: e.BgmOn = !e.BgmOn; break;
+            case 0: e.Settings.SoundOn = !e.Settings.SoundOn; break;
+            case 1: e.Settings.BgmOn = !e.Settings.BgmOn; break;
             case 2:
-                e.GameMode = ModeTitle;
+                e.Loop.Mode = GameMode::Title;
                 e.MenuCursor = 3;  // the title menu's "Option"
                 break;
             default: break;
@@ -70,9 +70,9 @@ void OptionFrame(Engine& e) {
         core::PlayMenuSound(e, "SFX_Accept");
     }
     // 4. Release resets.
-    core::ResetKeyWait(e, e.KeyJump);
-    core::ResetKeyWait(e, e.KeyUp);
-    core::ResetKeyWait(e, e.KeyDown);
+    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Jump]);
+    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
+    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
 
     // 5.
     core::DrawMenuBackground(e, -1);

@@ -21,17 +21,17 @@ namespace {
 
 constexpr int ExitWaitMs = 500;
 
-bool LoadAvailable(Engine& e) { return e.GameLoaded == 1 && save::SaveExists(e); }
+bool LoadAvailable(Engine& e) { return e.GameLoaded && save::SaveExists(e); }
 
 void RoundStarted(Engine& e) {
-    core::KeyWaitOf(e, e.KeyJump) = 0;
-    e.GameMode = ModePlay;
+    core::KeyWaitOf(e, e.Settings.Keys[KeyRole::Jump]) = 0;
+    e.Loop.Mode = GameMode::Play;
     core::PlayMenuSound(e, "SFX_Accept");
 }
 
 // Lets the accept sound play and the window stay responsive before the loop ends the program.
 void ExitWait(Engine& e) {
-    const long long until = static_cast<long long>(e.FrameStartTime) + ExitWaitMs;
+    const long long until = static_cast<long long>(e.Loop.FrameStartTime) + ExitWaitMs;
     for (;;) {
         long long now = e.io.clock->NowMs();
         if (now >= until) break;
@@ -47,22 +47,22 @@ void ExitWait(Engine& e) {
 void Accept(Engine& e) {
     switch (e.MenuCursor) {
         case 0:  // "Start"
-            if (e.GameLoaded == 1 && game::StartRound(e, false)) RoundStarted(e);
+            if (e.GameLoaded && game::StartRound(e, false)) RoundStarted(e);
             break;
         case 1:  // "Load": availability was settled when the cursor got here
             if (game::StartRound(e, true)) RoundStarted(e);
             break;
         case 2:  // "Open": the time in the dialog is not frame time
             game::LoadGame(e, "");
-            e.FrameStartTime = e.io.clock->NowMs();
+            e.Loop.FrameStartTime = e.io.clock->NowMs();
             break;
         case 3:  // "Option"
-            e.GameMode = ModeOption;
+            e.Loop.Mode = GameMode::Option;
             e.MenuCursor = 0;
             core::PlayMenuSound(e, "SFX_Accept");
             break;
         case 4:  // "Exit"
-            e.GameMode = ModeQuit;
+            e.Loop.Mode = GameMode::Quit;
             core::PlayMenuSound(e, "SFX_Accept");
             ExitWait(e);
             break;
@@ -71,21 +71,21 @@ void Accept(Engine& e) {
 }
 
 void DrawCommonMenu(Engine& e) {
-    const auto& c = e.Colors;
-    e.FillColor = c[6];
-    core::FillDisc(e, 80, 130 + 20 * e.MenuCursor, c[6]);
+    const auto& c = e.Display.Colors;
+    e.Display.FillColor = c[ColorRole::Cursor];
+    core::FillDisc(e, 80, 130 + 20 * e.MenuCursor, c[ColorRole::Cursor]);
     struct Item {
         int y;
         const char* text;
         bool available;
     };
-    const Item items[] = {{120, "Start", e.GameLoaded == 1},
+    const Item items[] = {{120, "Start", e.GameLoaded},
                           {140, "Load", LoadAvailable(e)},
                           {160, "Open", true},
                           {180, "Option", true},
                           {200, "Exit", true}};
     for (const Item& item : items)
-        core::DrawOutlinedText(e, 100, item.y, 14, c[1], item.available ? c[2] : c[3], item.text);
+        core::DrawOutlinedText(e, 100, item.y, 14, c[ColorRole::Outline], item.available ? c[ColorRole::Text] : c[ColorRole::Disabled], item.text);
 }
 
 void DrawSkinnedMenu(Engine& e) {
@@ -106,16 +106,16 @@ void DrawSkinnedMenu(Engine& e) {
 }  // namespace
 
 void TitleFrame(Engine& e) {
-    const auto& c = e.Colors;
+    const auto& c = e.Display.Colors;
     // 1. Down.
-    if (RepeatKey(e, e.KeyDown, 10)) {
+    if (RepeatKey(e, e.Settings.Keys[KeyRole::Down], 10)) {
         e.MenuCursor = To16(e.MenuCursor + 1);
         if (e.MenuCursor == 1 && !LoadAvailable(e)) e.MenuCursor = 2;
         if (e.MenuCursor == 5) e.MenuCursor = 0;
         core::PlayMenuSound(e, "SFX_Select");
     }
     // 2. Up.
-    if (RepeatKey(e, e.KeyUp, 10)) {
+    if (RepeatKey(e, e.Settings.Keys[KeyRole::Up], 10)) {
         e.MenuCursor = To16(e.MenuCursor - 1);
         if (e.MenuCursor == 1 && !LoadAvailable(e)) e.MenuCursor = 0;
         if (e.MenuCursor == -1) e.MenuCursor = 4;
@@ -124,9 +124,9 @@ void TitleFrame(Engine& e) {
     // 3. Accept on the release.
     if (ArmedAcceptReleased(e)) Accept(e);
     // 4. Release resets.
-    core::ResetKeyWait(e, e.KeyJump);
-    core::ResetKeyWait(e, e.KeyUp);
-    core::ResetKeyWait(e, e.KeyDown);
+    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Jump]);
+    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
+    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
 
     // 5.
     core::DrawMenuBackground(e, +1);
@@ -135,8 +135,8 @@ void TitleFrame(Engine& e) {
         case 0: {
             const std::string& title = e.Game.GameTitle;
             int characters = static_cast<int>(core::AnsiCharacterCodes(title).size());
-            core::DrawOutlinedText(e, 120 - 12 * characters, 40, 18, c[1], c[2], title);
-            core::DrawOutlinedText(e, 55, 95, 14, c[1], c[2], std::string(ProgramName) + ProgramVersion);
+            core::DrawOutlinedText(e, 120 - 12 * characters, 40, 18, c[ColorRole::Outline], c[ColorRole::Text], title);
+            core::DrawOutlinedText(e, 55, 95, 14, c[ColorRole::Outline], c[ColorRole::Text], std::string(ProgramName) + ProgramVersion);
             DrawCommonMenu(e);
             break;
         }

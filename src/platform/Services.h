@@ -17,8 +17,6 @@ public:
     virtual ~Clock() = default;
     virtual int32_t NowMs() = 0;
     virtual void SleepMs(int32_t ms) = 0;
-    virtual void BeginPeriod() {}
-    virtual void EndPeriod() {}
 };
 
 // Keyboard as a whole, queried by virtual-key code (0..255). Query answers true when the key is

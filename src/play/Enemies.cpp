@@ -29,10 +29,10 @@ bool IsGap(const state::Engine& e, int px, int py) {
 }
 
 void MoveBouncer(state::Engine& e, int i, bool contact, int outerWidth, int outerHeight) {
-    int16_t& x = e.BouncerX[i];
-    int16_t& y = e.BouncerY[i];
-    int16_t& sx = e.BouncerSpeedX[i];
-    int16_t& sy = e.BouncerSpeedY[i];
+    int16_t& x = e.Enemies.Bouncers[i].X;
+    int16_t& y = e.Enemies.Bouncers[i].Y;
+    int16_t& sx = e.Enemies.Bouncers[i].SpeedX;
+    int16_t& sy = e.Enemies.Bouncers[i].SpeedY;
     // 1. Edge rebound before moving, without snapping.
     if (x > outerWidth - 64 || x < 32) sx = To16(-sx);
     if (y > outerHeight - 64 || y < 32) sy = To16(-sy);
@@ -57,15 +57,15 @@ void MoveBouncer(state::Engine& e, int i, bool contact, int outerWidth, int oute
         y = To16((y / 32) * 32);
     }
     // 8. Contact needs both distances under 20.
-    if (contact && e.BouncerAlive[i] == 1 && e.PlayerX - 20 < x && x < e.PlayerX + 20 && e.PlayerY - 20 < y &&
-        y < e.PlayerY + 20)
-        e.GameMode = state::ModeMissHit;
+    if (contact && e.Enemies.Bouncers[i].Alive && e.Player.X - 20 < x && x < e.Player.X + 20 && e.Player.Y - 20 < y &&
+        y < e.Player.Y + 20)
+        e.Loop.Mode = state::GameMode::MissHit;
 }
 
 void MoveWalker(state::Engine& e, int i, bool contact, int outerWidth) {
-    int16_t& x = e.WalkerX[i];
-    const int y = e.WalkerY[i];
-    float& speed = e.WalkerSpeed[i];
+    int16_t& x = e.Enemies.Walkers[i].X;
+    const int y = e.Enemies.Walkers[i].Y;
+    float& speed = e.Enemies.Walkers[i].Speed;
     // 1. Edge rebound; the facing stays.
     if (x > outerWidth - 66 || x < 32) speed = -speed;
     // 2. The fraction is dropped every frame.
@@ -78,36 +78,36 @@ void MoveWalker(state::Engine& e, int i, bool contact, int outerWidth) {
     bool gapRight = IsGap(e, x + 31, y + 62);
     if (wallRight || wallLeft || gapLeft || gapRight) {
         speed = -speed;
-        e.WalkerFacing[i] = e.WalkerFacing[i] == 0 ? 1 : 0;
+        e.Enemies.Walkers[i].Facing = e.Enemies.Walkers[i].Facing == state::WalkerFacing::Left ? state::WalkerFacing::Right : state::WalkerFacing::Left;
     }
     if (!contact) return;
     // 4. Stomp.
-    if (e.PlayerX - 22 < x && x < e.PlayerX + 22 && e.PlayerY - 28 < y && y < e.PlayerY + 31) {
-        e.SpeedY = To16(-static_cast<int>(e.Game.StompBounce));
-        e.InAir = true;
-        e.Walking = false;
-        e.Pose = 2;
-        e.WalkerState[i] = 2;
+    if (e.Player.X - 22 < x && x < e.Player.X + 22 && e.Player.Y - 28 < y && y < e.Player.Y + 31) {
+        e.Player.SpeedY = To16(-static_cast<int>(e.Game.StompBounce));
+        e.Player.InAir = true;
+        e.Player.Walking = false;
+        e.Player.Pose = state::PlayerPose::Airborne;
+        e.Enemies.Walkers[i].State = state::WalkerState::Stomped;
         core::SoundPlay(e, "SFX_Enemy");
     }
     // 5. Side hit, measured from where the player is heading.
-    int p = e.PlayerX + e.SpeedX;
-    if (p - 26 < x && x < p + 26 && e.PlayerY - 18 < y && y < e.PlayerY + 18 && e.WalkerState[i] == 1)
-        e.GameMode = state::ModeMissHit;
+    int p = e.Player.X + e.Player.SpeedX;
+    if (p - 26 < x && x < p + 26 && e.Player.Y - 18 < y && y < e.Player.Y + 18 && e.Enemies.Walkers[i].State == state::WalkerState::Walking)
+        e.Loop.Mode = state::GameMode::MissHit;
 }
 
 }  // namespace
 
 void MoveBouncers(state::Engine& e, bool contact) {
-    int outerWidth = e.Picture2.OuterWidth();
-    int outerHeight = e.Picture2.OuterHeight();
-    for (int i = 0; i <= e.BouncerLast && i < state::BouncerCapacity; ++i) MoveBouncer(e, i, contact, outerWidth, outerHeight);
+    int outerWidth = e.Display.MapPicture.OuterWidth();
+    int outerHeight = e.Display.MapPicture.OuterHeight();
+    for (int i = 0; i <= e.Enemies.BouncerLast && i < state::BouncerCapacity; ++i) MoveBouncer(e, i, contact, outerWidth, outerHeight);
 }
 
 void MoveWalkers(state::Engine& e, bool contact) {
-    int outerWidth = e.Picture2.OuterWidth();
-    for (int i = 0; i <= e.WalkerLast && i < state::WalkerCapacity; ++i) {
-        if (e.WalkerState[i] == 1) MoveWalker(e, i, contact, outerWidth);
+    int outerWidth = e.Display.MapPicture.OuterWidth();
+    for (int i = 0; i <= e.Enemies.WalkerLast && i < state::WalkerCapacity; ++i) {
+        if (e.Enemies.Walkers[i].State == state::WalkerState::Walking) MoveWalker(e, i, contact, outerWidth);
     }
 }
 

@@ -125,7 +125,7 @@ bool Refuse(state::Engine& e) {
 
 }  // namespace
 
-std::string SavePath(const state::Engine& e) { return e.SystemDir + "/" + SaveFileName(e.Game.GameTitle); }
+std::string SavePath(const state::Engine& e) { return e.Paths.SystemDir + "/" + SaveFileName(e.Game.GameTitle); }
 
 bool SaveExists(const state::Engine& e) {
     std::error_code ec;
@@ -167,22 +167,22 @@ std::string MakeCheckString(const state::Engine& e, long long row, long long x, 
 void WriteSave(state::Engine& e) {
     state::SaveRecord record;
     record[0] = Text(ScrambleText(e, e.Game.GameTitle));
-    record[1] = Number(state::TagInt16, e.PlayerX);
-    record[2] = Number(state::TagInt16, e.PlayerY);
-    record[3] = Number(state::TagInt16, e.TimeLeft);
-    record[4] = Number(state::TagBool, e.InAir ? -1 : 0);
-    record[5] = Number(state::TagByte, e.Facing);
+    record[1] = Number(state::TagInt16, e.Player.X);
+    record[2] = Number(state::TagInt16, e.Player.Y);
+    record[3] = Number(state::TagInt16, e.Round.TimeLeft);
+    record[4] = Number(state::TagBool, e.Player.InAir ? -1 : 0);
+    record[5] = Number(state::TagByte, static_cast<uint8_t>(e.Player.Facing));
     record[6] = Number(state::TagInt16, e.Game.MapLastCol);
     record[7] = Number(state::TagInt32, e.Game.MapLastRow);
     double u = e.io.random ? e.io.random->Next() : 0.0;
     long long r = CheckRowBase + static_cast<long long>(state::RoundHalfEven(u * static_cast<double>(CheckRowSpan(e))));
     record[8] = Number(state::TagInt16, state::To16(r));
-    record[9] = Text(ScrambleText(e, MakeCheckString(e, r, e.PlayerX, e.PlayerY)));
+    record[9] = Text(ScrambleText(e, MakeCheckString(e, r, e.Player.X, e.Player.Y)));
     std::string bytes = EncodeRecord(record);
 
     std::error_code ec;
-    if (!fs::is_directory(e.SystemDir, ec)) {
-        fs::create_directories(e.SystemDir, ec);
+    if (!fs::is_directory(e.Paths.SystemDir, ec)) {
+        fs::create_directories(e.Paths.SystemDir, ec);
         if (ec) throw FrameFailure("cannot create the save directory");
     }
     // An older, longer file keeps its tail behind the new record, as writing in place would leave it.
@@ -190,7 +190,7 @@ void WriteSave(state::Engine& e) {
     std::string old = ReadWholeFile(path);
     if (old.size() > bytes.size()) bytes.append(old, bytes.size(), std::string::npos);
     ReplaceFile(path, bytes);
-    e.SaveRecordValue = record;
+    e.LastSave = record;
 }
 
 namespace {
@@ -219,7 +219,7 @@ bool CheckSave(state::Engine& e) {
     if (!IsNumeric(rec[4]) || std::isnan(rec[4].Number)) return Refuse(e);
     if (!InRange(rec[5], 0, 255)) return Refuse(e);
 
-    e.SaveRecordValue = rec;
+    e.LastSave = rec;
     return true;
 }
 

@@ -14,7 +14,7 @@ constexpr int16_t CheckRowBase = 0;
 constexpr int16_t CheckRowCut = 0;
 constexpr int16_t CheckCellThreshold = 0;
 
-// Native (UTF-8) path of the save file inside e.SystemDir.
+// Native (UTF-8) path of the save file inside e.Paths.SystemDir.
 std::string SavePath(const state::Engine& e);
 bool SaveExists(const state::Engine& e);
 std::string ScrambleText(state::Engine& e, const std::string& text);

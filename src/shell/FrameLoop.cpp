@@ -23,17 +23,17 @@ constexpr int16_t FastForwardExtraTurns = 3;
 
 bool DispatchFrame(Engine& e) {
     try {
-        switch (e.GameMode) {
-            case ModeTitle: menus::TitleFrame(e); break;
-            case ModeOption: menus::OptionFrame(e); break;
-            case ModePlay: play::PlayFrame(e); break;
-            case ModeGoal:
-            case ModeTimeUp:
-            case ModeMissHit:
-            case ModeClear:
-            case ModeTimeOver:
-            case ModeMiss: play::EndFrame(e); break;
-            case ModePause: menus::PauseFrame(e); break;
+        switch (e.Loop.Mode) {
+            case GameMode::Title: menus::TitleFrame(e); break;
+            case GameMode::Option: menus::OptionFrame(e); break;
+            case GameMode::Play: play::PlayFrame(e); break;
+            case GameMode::Goal:
+            case GameMode::TimeUp:
+            case GameMode::MissHit:
+            case GameMode::Clear:
+            case GameMode::TimeOver:
+            case GameMode::Miss: play::EndFrame(e); break;
+            case GameMode::Pause: menus::PauseFrame(e); break;
             default: break;
         }
     } catch (const std::exception&) {
@@ -51,44 +51,44 @@ int16_t SkipFramesAfter(int64_t elapsedMs) {
 }
 
 bool RunTurn(Engine& e, const LoopHooks& hooks) {
-    // 1. Pending window events (a close request goes through FormUnload).
+    // 1. Pending window events (a close request goes through OnCloseRequest).
     if (hooks.beforeEvents) hooks.beforeEvents();
     if (e.io.window) e.io.window->PumpEvents();
     // 2.
-    e.FrameStartTime = e.io.clock->NowMs();
+    e.Loop.FrameStartTime = e.io.clock->NowMs();
     // 3.
-    if (e.GameMode == ModeQuit) {
+    if (e.Loop.Mode == GameMode::Quit) {
         QuitSequence(e);
         return false;
     }
-    int32_t frame = e.FrameCount;
+    int32_t frame = e.Loop.FrameCount;
     bool failed = DispatchFrame(e);
     // 4. At the top of its range the count overflows; the step fails and is skipped.
-    if (e.FrameCount != INT32_MAX) e.FrameCount = e.FrameCount + 1;
+    if (e.Loop.FrameCount != INT32_MAX) e.Loop.FrameCount = e.Loop.FrameCount + 1;
     if (hooks.afterFrame) hooks.afterFrame(frame, failed);
     // 5.
-    if (e.SkipFrames != 0) {
-        e.SkipFrames = static_cast<int16_t>(e.SkipFrames - 1);
+    if (e.Loop.SkipFrames != 0) {
+        e.Loop.SkipFrames = static_cast<int16_t>(e.Loop.SkipFrames - 1);
         return true;
     }
     // 6.
     core::PresentFrame(e);
     // 7. Elapsed is a 16-bit count; a turn too long for it starts the pacing afresh.
-    int64_t elapsed = static_cast<int64_t>(e.io.clock->NowMs()) - e.FrameStartTime;
+    int64_t elapsed = static_cast<int64_t>(e.io.clock->NowMs()) - e.Loop.FrameStartTime;
     if (elapsed > INT16_MAX || elapsed < INT16_MIN) {
-        e.SkipFrames = 0;
+        e.Loop.SkipFrames = 0;
         return true;
     }
     // 8.
     if (elapsed < 25) {
         e.io.clock->SleepMs(static_cast<int32_t>(25 - elapsed));
-        e.SkipFrames = 0;
+        e.Loop.SkipFrames = 0;
     } else {
-        e.SkipFrames = SkipFramesAfter(static_cast<int64_t>(e.io.clock->NowMs()) - e.FrameStartTime);
+        e.Loop.SkipFrames = SkipFramesAfter(static_cast<int64_t>(e.io.clock->NowMs()) - e.Loop.FrameStartTime);
     }
     // Fast-forward: the next three turns run like skipped ones, so four frames share one paced turn.
-    if (e.io.window && e.io.window->FastForwardHeld() && e.SkipFrames < FastForwardExtraTurns)
-        e.SkipFrames = FastForwardExtraTurns;
+    if (e.io.window && e.io.window->FastForwardHeld() && e.Loop.SkipFrames < FastForwardExtraTurns)
+        e.Loop.SkipFrames = FastForwardExtraTurns;
     return true;
 }
 
@@ -97,9 +97,9 @@ void RunFrameLoop(Engine& e, const LoopHooks& hooks) {
     }
 }
 
-bool FormUnload(Engine& e) {
-    if (e.GameMode != ModeQuit) {
-        e.GameMode = ModeQuit;
+bool OnCloseRequest(Engine& e) {
+    if (e.Loop.Mode != GameMode::Quit) {
+        e.Loop.Mode = GameMode::Quit;
         return false;
     }
     WriteSettings(e);
@@ -107,10 +107,9 @@ bool FormUnload(Engine& e) {
 }
 
 void QuitSequence(Engine& e) {
-    e.io.clock->EndPeriod();
     core::SoundCloseAll(e);
     if (e.io.window && e.io.window->IsOpen()) {
-        FormUnload(e);
+        OnCloseRequest(e);
         e.io.window->Close();
     } else {
         // Closed already (a close accepted during the exit wait): the settings may be written again.

@@ -16,11 +16,11 @@ struct LoopHooks {
 bool DispatchFrame(state::Engine& e);
 // SkipFrames after a turn that took `elapsedMs` of 25 or more.
 int16_t SkipFramesAfter(int64_t elapsedMs);
-// One turn; returns false when it found ModeQuit (the quit sequence has then run).
+// One turn; returns false when it found GameMode::Quit (the quit sequence has then run).
 bool RunTurn(state::Engine& e, const LoopHooks& hooks);
 void RunFrameLoop(state::Engine& e, const LoopHooks& hooks = {});
 // The window's close event: true lets the window close.
-bool FormUnload(state::Engine& e);
+bool OnCloseRequest(state::Engine& e);
 void QuitSequence(state::Engine& e);
 
 }  // namespace lf::shell

@@ -14,11 +14,13 @@ const std::array<const char*, 8> KeySetupNames = {
 namespace {
 
 std::array<int16_t*, 8> KeySettings(state::Engine& e) {
-    return {&e.KeyJump, &e.KeyExtra, &e.KeyLeft, &e.KeyRight, &e.KeyDown, &e.KeyUp, &e.KeyPause, &e.KeySave};
+    std::array<int16_t*, 8> keys{};
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = &e.Settings.Keys.Values[i];
+    return keys;
 }
 
 void Text(state::Engine& e, int x, int y, int size, uint32_t color, const std::string& utf8) {
-    core::DrawOutlinedText(e, x, y, size, e.Colors[1], color, core::Utf8ToAnsi(utf8));
+    core::DrawOutlinedText(e, x, y, size, e.Display.Colors[state::ColorRole::Outline], color, core::Utf8ToAnsi(utf8));
 }
 
 }  // namespace
@@ -47,20 +49,20 @@ int ObservedKeyPresses::Next() {
 }
 
 void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& keys) {
-    const auto& c = e.Colors;
-    core::FillBox(e, 0, 0, state::ScreenSize, state::ScreenSize, c[6]);
-    Text(e, 8, 6, 12, c[2], "キー設定 / Keys");
+    const auto& c = e.Display.Colors;
+    core::FillBox(e, 0, 0, state::ScreenSize, state::ScreenSize, c[state::ColorRole::Cursor]);
+    Text(e, 8, 6, 12, c[state::ColorRole::Text], "キー設定 / Keys");
     for (int i = 0; i < 8; ++i) {
         int y = 28 + 15 * i;
-        uint32_t color = i == index ? c[4] : c[2];
+        uint32_t color = i == index ? c[state::ColorRole::On] : c[state::ColorRole::Text];
         if (i == index) Text(e, 4, y, 10, color, ">");
         Text(e, 14, y, 10, color, KeySetupNames[static_cast<size_t>(i)]);
         Text(e, 130, y, 10, color, core::VirtualKeyName(keys[static_cast<size_t>(i)]));
     }
     const std::string name = KeySetupNames[static_cast<size_t>(index)];
-    Text(e, 8, 158, 10, c[2], name + ": press a key");
-    Text(e, 8, 176, 10, c[2], "現在 / Now: " + core::VirtualKeyName(keys[static_cast<size_t>(index)]));
-    Text(e, 8, 196, 10, c[2], "Esc: そのまま / keep");
+    Text(e, 8, 158, 10, c[state::ColorRole::Text], name + ": press a key");
+    Text(e, 8, 176, 10, c[state::ColorRole::Text], "現在 / Now: " + core::VirtualKeyName(keys[static_cast<size_t>(index)]));
+    Text(e, 8, 196, 10, c[state::ColorRole::Text], "Esc: そのまま / keep");
 }
 
 bool RunKeySetup(state::Engine& e, KeyPresses& presses) {

@@ -37,7 +37,7 @@ private:
 extern const std::array<const char*, 8> KeySetupNames;
 constexpr int KeepKey = core::vk::Escape;  // keeps the key as it is
 
-// Draws the prompt for key number `index` (0 to 7) onto Picture1; `keys` are the codes so far.
+// Draws the prompt for key number `index` (0 to 7) onto the screen buffer; `keys` are the codes so far.
 void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& keys);
 // Reads config.dat, asks for each key in turn (showing each prompt in the window) and writes
 // config.dat. False, with config.dat untouched, when the window closed before the last key.

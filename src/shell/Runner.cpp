@@ -13,7 +13,7 @@ class Runner::LoggingSound : public platform::SoundService {
 public:
     LoggingSound(state::Engine& e, platform::SoundService* inner, std::ofstream& log) : e_(e), inner_(inner), log_(log) {}
     std::string Send(const std::string& command) override {
-        if (log_.is_open()) log_ << e_.FrameCount << '\t' << core::AnsiToUtf8(command) << '\n' << std::flush;
+        if (log_.is_open()) log_ << e_.Loop.FrameCount << '\t' << core::AnsiToUtf8(command) << '\n' << std::flush;
         return inner_ ? inner_->Send(command) : std::string();
     }
 
@@ -39,7 +39,7 @@ public:
 private:
     void Log(const std::string& caption, const std::string& text) {
         if (trace_.is_open())
-            trace_ << BoxLine(e_.FrameCount, core::AnsiToUtf8(caption), core::AnsiToUtf8(text)) << '\n'
+            trace_ << BoxLine(e_.Loop.FrameCount, core::AnsiToUtf8(caption), core::AnsiToUtf8(text)) << '\n'
                    << std::flush;
     }
     state::Engine& e_;
@@ -58,7 +58,7 @@ public:
     void SetTitle(const std::string& ansiTitle) override { inner_->SetTitle(ansiTitle); }
     bool IsActive() override {
         bool active = scripted ? scriptedActive : inner_->IsActive();
-        if (recorder && active != lastAnswer) recorder->Focus(e_.FrameCount, active);
+        if (recorder && active != lastAnswer) recorder->Focus(e_.Loop.FrameCount, active);
         lastAnswer = active;
         return active;
     }
@@ -114,7 +114,7 @@ Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(optio
                                                       options_.runArguments);
         if (window_) window_->recorder = recorder_.get();
         if (e_.io.keyboard)
-            e_.io.keyboard->SetKeyObserver([this](int key, bool down) { recorder_->Key(e_.FrameCount, key, down); });
+            e_.io.keyboard->SetKeyObserver([this](int key, bool down) { recorder_->Key(e_.Loop.FrameCount, key, down); });
     }
 }
 
@@ -136,7 +136,7 @@ void Runner::BeforeEvents() {
     if (options_.frames >= 0 && turns_ == options_.frames && e_.io.window) e_.io.window->RequestClose();
     ++turns_;
     // Events of frames already past (a script that starts before the first turn) apply at once.
-    while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= e_.FrameCount) {
+    while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= e_.Loop.FrameCount) {
         const KeyEvent& event = events_[nextEvent_++];
         if (event.key == FocusEvent) {
             if (window_) window_->scriptedActive = event.down;
@@ -149,7 +149,7 @@ void Runner::BeforeEvents() {
 void Runner::AfterFrame(int32_t frame, bool failed) {
     if (trace_.is_open()) trace_ << TraceLine(e_, frame, failed) << '\n' << std::flush;
     for (const auto& [shotFrame, file] : options_.screenshots) {
-        if (shotFrame == frame && e_.io.images) e_.io.images->SavePng(e_.Picture1, file);
+        if (shotFrame == frame && e_.io.images) e_.io.images->SavePng(e_.Display.ScreenBuffer, file);
     }
 }
 

@@ -34,19 +34,19 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-std::string SettingsPath(const state::Engine& e) { return e.SystemDir + "/config.dat"; }
+std::string SettingsPath(const state::Engine& e) { return e.Paths.SystemDir + "/config.dat"; }
 
 std::string SettingsText(const state::Engine& e) {
     std::string text;
-    text += SwitchText(e.SoundOn);
+    text += SwitchText(e.Settings.SoundOn);
     text += ',';
-    text += SwitchText(e.BgmOn);
-    for (int16_t key : {e.KeyJump, e.KeyExtra, e.KeyLeft, e.KeyRight, e.KeyDown, e.KeyUp, e.KeyPause, e.KeySave}) {
+    text += SwitchText(e.Settings.BgmOn);
+    for (int16_t key : e.Settings.Keys) {
         text += ',';
         text += std::to_string(key);
     }
     // Written unchanged: a quote inside the name is not escaped.
-    text += ",\"" + e.StartupGame + "\"\r\n";
+    text += ",\"" + e.Settings.StartupGame + "\"\r\n";
     return text;
 }
 
@@ -54,12 +54,10 @@ void ReadSettingsText(state::Engine& e, std::string text) {
     try {
         game::ItemReader reader(std::move(text));
         // Each item lands in its setting as soon as it is read, so a failure keeps the earlier ones.
-        e.SoundOn = reader.ReadBoolean();
-        e.BgmOn = reader.ReadBoolean();
-        for (int16_t* key : {&e.KeyJump, &e.KeyExtra, &e.KeyLeft, &e.KeyRight, &e.KeyDown, &e.KeyUp, &e.KeyPause,
-                             &e.KeySave})
-            *key = reader.ReadInt16();
-        e.StartupGame = reader.ReadText();
+        e.Settings.SoundOn = reader.ReadBoolean();
+        e.Settings.BgmOn = reader.ReadBoolean();
+        for (int16_t& key : e.Settings.Keys) key = reader.ReadInt16();
+        e.Settings.StartupGame = reader.ReadText();
     } catch (const std::exception&) {
         // The first missing or unreadable item ends the reading; the rest keep their defaults.
     }
@@ -76,7 +74,7 @@ bool ReadSettings(state::Engine& e) {
 
 void WriteSettings(state::Engine& e) {
     // A first run has no system directory yet.
-    if (::mkdir(e.SystemDir.c_str(), 0777) != 0 && errno != EEXIST) return;
+    if (::mkdir(e.Paths.SystemDir.c_str(), 0777) != 0 && errno != EEXIST) return;
 
     // The new content goes to a temporary file that replaces config.dat only once it is complete
     // and on disk, so a crash or a full disk leaves the previous settings in place.
@@ -91,7 +89,7 @@ void WriteSettings(state::Engine& e) {
         return;
     }
     // Make the rename itself durable.
-    int dirFd = ::open(e.SystemDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(e.Paths.SystemDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

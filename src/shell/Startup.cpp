@@ -29,14 +29,14 @@ void RunStep(Step&& step) {
 
 // A file of the system directory as the platform's services take paths: code-page bytes.
 std::string SystemFile(const Engine& e, const std::string& ansiName) {
-    return core::Utf8ToAnsi(e.SystemDir) + "/" + ansiName;
+    return core::Utf8ToAnsi(e.Paths.SystemDir) + "/" + ansiName;
 }
 
 void LoadNamedGame(Engine& e, const std::string& ansiPath) {
     RunStep([&] { e.io.window->Show(); });
     RunStep([&] { game::LoadGame(e, ansiPath); });
-    e.GameMode = ModeTitle;
-    e.FrameCount = 100;
+    e.Loop.Mode = GameMode::Title;
+    e.Loop.FrameCount = 100;
 }
 
 }  // namespace
@@ -45,44 +45,42 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
     // 1. A second copy ends before anything is shown, opened, read or written. The lock is held
     // until Main returns.
     SingleInstance instance;
-    if (!instance.Acquire(e.SystemDir)) {
-        std::cerr << "leapforge: another copy is already running with the system directory " << e.SystemDir
+    if (!instance.Acquire(e.Paths.SystemDir)) {
+        std::cerr << "leapforge: another copy is already running with the system directory " << e.Paths.SystemDir
                   << "\n";
         RunStep([&] { e.io.window->Close(); });
         return 0;
     }
-    e.io.window->SetCloseHandler([&e] { return FormUnload(e); });
+    e.io.window->SetCloseHandler([&e] { return OnCloseRequest(e); });
 
     // 2. The random generator is seeded by the caller, before Main.
-    // 3.
-    RunStep([&] { e.io.clock->BeginPeriod(); });
     // 4.
-    e.GameMode = ModeTitle;
+    e.Loop.Mode = GameMode::Title;
     // 5.
-    e.Colors = DefaultColors();
-    RunStep([&] { e.Picture4 = core::BuiltInBackgroundTile(); });
-    RunStep([&] { e.io.window->SetTitle(e.WindowTitle); });
+    e.Display.Colors = DefaultColors();
+    RunStep([&] { e.Display.MenuBackdrop = core::BuiltInBackgroundTile(); });
+    RunStep([&] { e.io.window->SetTitle(e.Display.WindowTitle); });
     // 6.
     RunStep([&] { core::SoundOpen(e, SystemFile(e, "select.wav"), "SFX_SystemMenuSelect"); });
     RunStep([&] { core::SoundOpen(e, SystemFile(e, "ok.wav"), "SFX_SystemMenuAccept"); });
     // 7.
-    e.FillColor = e.Colors[6];
+    e.Display.FillColor = e.Display.Colors[ColorRole::Cursor];
     // 8.
     e.KeyWait.fill(10);
     // 9.
-    e.FrameCount = 0;
-    e.GameLoaded = 0;
-    e.SoundOn = true;
-    e.BgmOn = true;
-    e.KeyJump = 32;
-    e.KeyExtra = 88;
-    e.KeyLeft = 37;
-    e.KeyRight = 39;
-    e.KeyDown = 40;
-    e.KeyUp = 38;
-    e.KeyPause = 81;
-    e.KeySave = 82;
-    e.StartupGame.clear();
+    e.Loop.FrameCount = 0;
+    e.GameLoaded = false;
+    e.Settings.SoundOn = true;
+    e.Settings.BgmOn = true;
+    e.Settings.Keys[KeyRole::Jump] = 32;
+    e.Settings.Keys[KeyRole::Extra] = 88;
+    e.Settings.Keys[KeyRole::Left] = 37;
+    e.Settings.Keys[KeyRole::Right] = 39;
+    e.Settings.Keys[KeyRole::Down] = 40;
+    e.Settings.Keys[KeyRole::Up] = 38;
+    e.Settings.Keys[KeyRole::Pause] = 81;
+    e.Settings.Keys[KeyRole::Save] = 82;
+    e.Settings.StartupGame.clear();
 
     // 10. The argument text, compared exactly.
     const std::string& commandLine = options.commandLine;
@@ -97,16 +95,16 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
 
     // 11.
     RunStep([&] {
-        if (ReadSettings(e) && !e.StartupGame.empty()) LoadNamedGame(e, SystemFile(e, e.StartupGame));
+        if (ReadSettings(e) && !e.Settings.StartupGame.empty()) LoadNamedGame(e, SystemFile(e, e.Settings.StartupGame));
     });
 
     // 12.
     RunStep([&] { e.io.window->Show(); });
 
     // A convenience of the runner: straight into a round of the named game.
-    if (options.play && e.GameLoaded == 1) {
+    if (options.play && e.GameLoaded) {
         RunStep([&] {
-            if (game::StartRound(e, false)) e.GameMode = ModePlay;
+            if (game::StartRound(e, false)) e.Loop.Mode = GameMode::Play;
         });
     }
 

@@ -29,18 +29,18 @@ std::string JsonString(const std::string& utf8) {
 
 std::string TraceLine(const state::Engine& e, int32_t frame, bool failed) {
     std::ostringstream out;
-    out << "{\"frame\": " << frame << ", \"mode\": " << e.GameMode << ", \"failed\": " << (failed ? "true" : "false")
-        << ", \"loaded\": " << e.GameLoaded << ", \"cursor\": " << e.MenuCursor << ", \"x\": " << e.PlayerX
-        << ", \"y\": " << e.PlayerY << ", \"sx\": " << e.SpeedX << ", \"sy\": " << e.SpeedY
-        << ", \"air\": " << (e.InAir ? "true" : "false") << ", \"pose\": " << int(e.Pose)
-        << ", \"pframe\": " << int(e.PlayerFrame) << ", \"time\": " << e.TimeLeft << ", \"walkers\": [";
-    for (int i = 0; i <= e.WalkerLast; ++i) {
-        out << (i ? ", " : "") << "[" << e.WalkerX[i] << ", " << e.WalkerY[i] << ", " << e.WalkerState[i] << ", "
-            << int(e.WalkerFacing[i]) << "]";
+    out << "{\"frame\": " << frame << ", \"mode\": " << static_cast<int>(e.Loop.Mode) << ", \"failed\": " << (failed ? "true" : "false")
+        << ", \"loaded\": " << (e.GameLoaded ? 1 : 0) << ", \"cursor\": " << e.MenuCursor << ", \"x\": " << e.Player.X
+        << ", \"y\": " << e.Player.Y << ", \"sx\": " << e.Player.SpeedX << ", \"sy\": " << e.Player.SpeedY
+        << ", \"air\": " << (e.Player.InAir ? "true" : "false") << ", \"pose\": " << int(e.Player.Pose)
+        << ", \"pframe\": " << int(e.Player.Sprite) << ", \"time\": " << e.Round.TimeLeft << ", \"walkers\": [";
+    for (int i = 0; i <= e.Enemies.WalkerLast; ++i) {
+        out << (i ? ", " : "") << "[" << e.Enemies.Walkers[i].X << ", " << e.Enemies.Walkers[i].Y << ", " << static_cast<int>(e.Enemies.Walkers[i].State) << ", "
+            << int(e.Enemies.Walkers[i].Facing) << "]";
     }
     out << "], \"bouncers\": [";
-    for (int i = 0; i <= e.BouncerLast; ++i) {
-        out << (i ? ", " : "") << "[" << e.BouncerX[i] << ", " << e.BouncerY[i] << ", " << e.BouncerAlive[i] << "]";
+    for (int i = 0; i <= e.Enemies.BouncerLast; ++i) {
+        out << (i ? ", " : "") << "[" << e.Enemies.Bouncers[i].X << ", " << e.Enemies.Bouncers[i].Y << ", " << (e.Enemies.Bouncers[i].Alive ? 1 : 0) << "]";
     }
     out << "]}";
     return out.str();

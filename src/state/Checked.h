@@ -47,7 +47,4 @@ inline int16_t Round16(double value) {
     return static_cast<int16_t>(rounded);
 }
 
-// Integer division truncating toward zero (C++ already does; named for readability at call sites).
-constexpr int TruncDiv(int a, int b) { return a / b; }
-
 }  // namespace lf::state

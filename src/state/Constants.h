@@ -1,22 +1,10 @@
-// Fixed values shared by every subsystem: mode numbers, cell values, table sizes.
+// Fixed values shared by every subsystem: cell values, table sizes.
 #pragma once
 #include <cstdint>
 
 #include "state/Version.h"  // ProgramVersion, ProgramTitle
 
 namespace lf::state {
-
-constexpr int16_t ModeTitle = 1;
-constexpr int16_t ModeOption = 2;
-constexpr int16_t ModePlay = 3;
-constexpr int16_t ModeGoal = 4;
-constexpr int16_t ModeTimeUp = 5;
-constexpr int16_t ModeMissHit = 6;
-constexpr int16_t ModeClear = 7;
-constexpr int16_t ModeTimeOver = 8;
-constexpr int16_t ModeMiss = 9;
-constexpr int16_t ModePause = 10;
-constexpr int16_t ModeQuit = 11;
 
 constexpr int16_t CellEmpty = 0;
 constexpr int16_t CellStart = 1;

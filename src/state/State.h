@@ -10,6 +10,8 @@
 #include "core/MapBuffer.h"
 #include "core/Surface.h"
 #include "state/Constants.h"
+#include "state/GameMode.h"
+#include "state/Roles.h"
 #include "state/SaveRecord.h"
 
 namespace lf::state {
@@ -17,11 +19,6 @@ namespace lf::state {
 struct SkinRect {
     int16_t SrcX = 0, SrcY = 0, DstX = 0, DstY = 0, Width = 0, Height = 0;
 };
-
-inline std::array<uint32_t, ColorCount> DefaultColors() {
-    return {RGB(255, 255, 255), RGB(0, 0, 0),   RGB(255, 255, 255), RGB(128, 128, 128),
-            RGB(255, 0, 0),     RGB(0, 0, 255), RGB(100, 100, 100)};
-}
 
 // What a game file sets (header, grid, extension block) and what loading derives from it.
 struct GameData {
@@ -36,7 +33,7 @@ struct GameData {
     bool HasExtension = false;
     int16_t CustomFlag = 0;
     int16_t SkinMode = 0;
-    std::array<uint32_t, ColorCount> Colors = DefaultColors();
+    Palette Colors = DefaultColors();
     int16_t MaxRunSpeed = 4, MaxFallSpeed = 10, JumpPower = 15, StompBounce = 10;
     std::string SelectSoundFile, AcceptSoundFile;
     std::array<SkinRect, SkinRectCount> SkinRects{};
@@ -48,67 +45,109 @@ struct GameData {
     int64_t Rows() const { return static_cast<int64_t>(MapLastRow) + 1; }
 };
 
-struct State {
-    // Frame loop
-    int16_t GameMode = ModeTitle;
+// The frame loop's own variables.
+struct LoopState {
+    GameMode Mode = GameMode::Title;  // takes effect at the next turn
     int32_t FrameCount = 0;
-    int32_t FrameStartTime = 0;
-    int16_t SkipFrames = 0;
+    int32_t FrameStartTime = 0;  // clock reading at the start of the current turn, ms
+    int16_t SkipFrames = 0;      // turns still to run without presenting or sleeping
+};
 
-    // Settings
+// What the settings file keeps between runs.
+struct UserSettings {
     bool SoundOn = true;
     bool BgmOn = true;
-    int16_t KeyJump = 32, KeyExtra = 88, KeyLeft = 37, KeyRight = 39, KeyDown = 40, KeyUp = 38, KeyPause = 81,
-            KeySave = 82;
+    KeyBindings Keys = DefaultKeys();
     std::string StartupGame;
+};
 
-    // Key repeat table
-    std::array<int32_t, KeyWaitSize> KeyWait{};
-
-    // Palette and surfaces of the window
-    std::array<uint32_t, ColorCount> Colors = DefaultColors();
-    core::Surface Picture1{ScreenSize, ScreenSize};
-    core::MapBuffer Picture2;
-    std::shared_ptr<const core::Surface> Picture3 = std::make_shared<core::Surface>();
-    core::Surface Picture4{32, 32};
-    uint32_t FillColor = RGB(100, 100, 100);  // fill colour of Picture1, used by discs
+// The palette and the window's off-screen surfaces.
+struct DisplayState {
+    Palette Colors = DefaultColors();
+    core::Surface ScreenBuffer{ScreenSize, ScreenSize};  // redrawn by every frame, then presented
+    core::MapBuffer MapPicture;                          // the whole map of the loaded game, drawn once per load
+    std::shared_ptr<const core::Surface> Tileset = std::make_shared<core::Surface>();
+    // x 0-31 the built-in background tile; x 32-63 the loaded game's tile 11.
+    core::Surface MenuBackdrop{32, 32};
+    uint32_t FillColor = RGB(100, 100, 100);  // fill colour of the screen buffer, used by discs
     std::string WindowTitle = ProgramName;
+};
 
-    // The loaded game
-    GameData Game;
-    int16_t GameLoaded = 0;
-    int16_t MenuCursor = 0;
+// Which picture of the player is drawn: Sprite = Pose + Facing (+ the walk phase).
+enum class PlayerPose : uint8_t { Grounded = 0, Airborne = 2 };
+enum class PlayerFacing : uint8_t { Left = 0, Right = 3 };  // a save may hold any byte here
 
-    // Enemies
-    int16_t BouncerLast = -1;
-    std::array<int16_t, BouncerCapacity> BouncerAlive{}, BouncerX{}, BouncerY{}, BouncerHomeX{}, BouncerHomeY{},
-        BouncerSpeedX{}, BouncerSpeedY{};
-    int16_t WalkerLast = -1;
-    std::array<int16_t, WalkerCapacity> WalkerState{}, WalkerX{}, WalkerY{};
-    std::array<float, WalkerCapacity> WalkerHomeX{}, WalkerHomeY{}, WalkerSpeed{};
-    std::array<uint8_t, WalkerCapacity> WalkerFacing{};
-
-    // Player
-    int16_t PlayerX = 0, PlayerY = 0, SpeedX = 0, SpeedY = 0;
+struct PlayerState {
+    int16_t X = 0, Y = 0, SpeedX = 0, SpeedY = 0;
     bool InAir = false, Walking = false;
-    uint8_t Facing = 0, Pose = 0, PlayerFrame = 0;
+    PlayerFacing Facing = PlayerFacing::Left;
+    PlayerPose Pose = PlayerPose::Grounded;
+    uint8_t Sprite = 0;  // tile offset from the player's first picture
+};
 
-    // Play frame
+struct Bouncer {
+    int16_t X = 0, Y = 0;
+    int16_t HomeX = 0, HomeY = 0;  // where the map places it
+    int16_t SpeedX = 0, SpeedY = 0;
+    bool Alive = false;
+    bool operator==(const Bouncer&) const = default;
+};
+
+enum class WalkerState : int16_t { Gone = 0, Walking = 1, Stomped = 2 };
+enum class WalkerFacing : uint8_t { Left = 0, Right = 1 };  // tile offset of its picture
+
+struct Walker {
+    int16_t X = 0, Y = 0;
+    float HomeX = 0, HomeY = 0;  // where the map places it
+    float Speed = 0;             // pixels per frame, negative to the left
+    WalkerState State = WalkerState::Gone;
+    WalkerFacing Facing = WalkerFacing::Left;
+    bool operator==(const Walker&) const = default;
+};
+
+struct EnemyTables {
+    int16_t BouncerLast = -1;  // index of the last bouncer of the map, -1 for none
+    std::array<Bouncer, BouncerCapacity> Bouncers{};
+    int16_t WalkerLast = -1;
+    std::array<Walker, WalkerCapacity> Walkers{};
+};
+
+// What the play frame keeps of the running round.
+struct RoundState {
     int16_t TimeLeft = 0;
-    int32_t SaveNoticeUntil = 0;
+    int32_t SaveNoticeUntil = 0;  // "Save..." is shown while FrameCount is below this
+};
 
-    // End of round
-    int32_t EndStartFrame = 0;
+// The end-of-round timeline.
+struct EndSequence {
+    int32_t StartFrame = 0;  // frame the timeline is measured from
     int16_t BandHalfHeight = 0;
     int16_t FadeStep = 0;
+};
 
-    // Sound and save
-    std::string MciReply;
-    SaveRecord SaveRecordValue;
-
-    // Paths: the program's directory and the `system` directory (both end without a separator).
+// The program's directory and the `system` directory (both end without a separator).
+struct ProgramPaths {
     std::string ProgramDir;
     std::string SystemDir;
+};
+
+struct State {
+    LoopState Loop;
+    UserSettings Settings;
+    std::array<int32_t, KeyWaitSize> KeyWait{};  // key repeat table: per key code, the frame count it waits for
+    DisplayState Display;
+
+    GameData Game;
+    bool GameLoaded = false;
+    int16_t MenuCursor = 0;  // shared by every menu
+
+    PlayerState Player;
+    EnemyTables Enemies;
+    RoundState Round;
+    EndSequence Ending;
+
+    SaveRecord LastSave;  // the record last written or accepted by a read; a resumed round starts from it
+    ProgramPaths Paths;
 
     State() { KeyWait.fill(10); }
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real window: its size at each scale, and that what it shows is Picture1 pixel for pixel,
+# The real window: its size at each scale, and that what it shows is the screen buffer pixel for pixel,
 # scaled by whole pixels (the window is compared with the program's own screenshots of the frames).
 source "$(dirname "$0")/common.bash" "$@"
 start_xvfb
