@@ -115,7 +115,7 @@ TEST(PlayFrame, TheSaveKeyWritesAndShowsTheNoticeFor70Frames) {
     std::ofstream(broken.e.SystemDir) << "a file where the directory belongs";
     broken.Hold(broken.e.KeySave);
     int until = broken.e.SaveNoticeUntil;
-    EXPECT_THROW(broken.Run(), state::FrameFailure);
+    EXPECT_THROW(broken.Run(), state::Failure);
     EXPECT_EQ(broken.e.SaveNoticeUntil, until);
     EXPECT_EQ(broken.e.TimeLeft, 500);
 }
@@ -145,12 +145,12 @@ TEST(PlayFrame, AFailingSensorSkipsTheRestOfTheFrameAndTheNextFrameRuns) {
     Frame f(Map("...............G"));
     f.Place(480, 224);
     f.Hold(f.e.KeyRight);
-    EXPECT_THROW(f.Run(), state::FrameFailure);
+    EXPECT_THROW(f.Run(), state::Failure);
     EXPECT_EQ(f.e.TimeLeft, 500);  // later steps skipped
     EXPECT_EQ(f.e.GameMode, state::ModePlay);
     f.Release(f.e.KeyRight);
     f.Hold(f.e.KeyLeft);
-    EXPECT_THROW(f.Run(), state::FrameFailure);  // braked to 0, still one pixel out
+    EXPECT_THROW(f.Run(), state::Failure);  // braked to 0, still one pixel out
     EXPECT_EQ(f.e.PlayerX, 481);
     f.Run();  // back inside: the frame runs to its end
     EXPECT_EQ(f.e.PlayerX, 480);

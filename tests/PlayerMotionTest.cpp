@@ -44,7 +44,7 @@ TEST(PlayerMotion, CellAtTruncatesTowardZeroAndFailsOutsideTheGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.px << ", " << c.py);
         if (c.cell) EXPECT_EQ(play::CellAt(m.e, c.px, c.py), *c.cell);
-        else EXPECT_THROW(play::CellAt(m.e, c.px, c.py), state::FrameFailure);
+        else EXPECT_THROW(play::CellAt(m.e, c.px, c.py), state::Failure);
     }
 }
 
@@ -190,14 +190,14 @@ TEST(PlayerMotion, SensorFailuresEndTheStepAndKeepEarlierChanges) {
     Motion m(rows);
     m.Place(480, 224);
     m.Hold(m.e.KeyRight);
-    EXPECT_THROW(m.Step(), state::FrameFailure);
+    EXPECT_THROW(m.Step(), state::Failure);
     EXPECT_EQ(m.e.PlayerX, 481);
     EXPECT_EQ(m.e.SpeedX, 1);
 
     Motion zero;
     zero.e.Game.AnimInterval = 0;
     zero.Hold(zero.e.KeyRight);
-    EXPECT_THROW(zero.Step(), state::FrameFailure);
+    EXPECT_THROW(zero.Step(), state::Failure);
 }
 
 TEST(PlayerMotion, AJumpTapDuringFramesThatFailBeforeTheJumpTestIsSeenLater) {
@@ -206,12 +206,12 @@ TEST(PlayerMotion, AJumpTapDuringFramesThatFailBeforeTheJumpTestIsSeenLater) {
     Motion m;
     m.Place(480, 224);
     m.Hold(m.e.KeyRight);
-    EXPECT_THROW(m.Step(), state::FrameFailure);
+    EXPECT_THROW(m.Step(), state::Failure);
     m.Hold(m.e.KeyJump);
     m.Release(m.e.KeyJump);
     m.Release(m.e.KeyRight);
     m.Hold(m.e.KeyLeft);
-    EXPECT_THROW(m.Step(), state::FrameFailure);  // braked to 0 at 481: fails again
+    EXPECT_THROW(m.Step(), state::Failure);  // braked to 0 at 481: fails again
     EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 0);
     m.Step();  // 480 again: the latched tap jumps though the key is up
     EXPECT_EQ(m.e.PlayerX, 480);

@@ -210,7 +210,7 @@ TEST_F(ScreenFixture, ScreenPositionsBeyondSixteenBitsFailTheFrameAtThatObject) 
         e.BouncerX = {static_cast<int16_t>(c.playerX + 96)};
         e.BouncerY = {c.playerY};
         if (c.fails) {
-            EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+            EXPECT_THROW(DrawObjects(e), state::Failure);
             // Drawing ends at the failing walker: the one before it is there, the bouncer and the player are not.
             EXPECT_EQ(TileAt(0, 0), 8);
             EXPECT_EQ(TileAt(192, 96), -1);
@@ -240,12 +240,12 @@ TEST_F(ScreenFixture, EnemyTablesBeyondTheirSizeFailTheFrame) {
     e.WalkerState[state::WalkerCapacity - 1] = 1;
     e.WalkerX[state::WalkerCapacity - 1] = 500 - 96;  // the last walker in the table lands at (0, 0)
     e.WalkerY[state::WalkerCapacity - 1] = 500 - 96;
-    EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+    EXPECT_THROW(DrawObjects(e), state::Failure);
     EXPECT_EQ(TileAt(0, 0), 8) << "the walkers inside the table are drawn before the failure";
     EXPECT_EQ(TileAt(96, 96), -1) << "the player is not drawn";
     e.WalkerLast = -1;
     e.BouncerLast = state::BouncerCapacity;
-    EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+    EXPECT_THROW(DrawObjects(e), state::Failure);
 }
 
 // A 3 x 2 map over a tileset 150 x 24: tile 4 lies partly and tile 7 wholly outside it, tile -1
@@ -313,7 +313,7 @@ TEST_F(MapFixture, ViewOriginBeyondSixteenBitsFailsTheFrame) {
     e.Picture1 = Surface(224, 224, Background);
     e.PlayerX = -32700;
     e.PlayerY = 96;
-    EXPECT_THROW(DrawView(e), state::FrameFailure);
+    EXPECT_THROW(DrawView(e), state::Failure);
     EXPECT_EQ(e.Picture1.At(0, 0), Background);
     e.PlayerX = 96;
     e.PlayerY = -32672;  // -32768 exactly still fits
@@ -433,8 +433,8 @@ TEST_F(ScreenFixture, SkinRectAndTilesetPictureCopyFromTheTileset) {
     EXPECT_EQ(e.Picture1.At(119, 159), Code(1, 27, 14));
     EXPECT_EQ(e.Picture1.At(120, 150), Background);
     EXPECT_EQ(e.Picture1.At(100, 160), Background);
-    EXPECT_THROW(DrawSkinRect(e, 17), state::FrameFailure);
-    EXPECT_THROW(DrawSkinRect(e, -1), state::FrameFailure);
+    EXPECT_THROW(DrawSkinRect(e, 17), state::Failure);
+    EXPECT_THROW(DrawSkinRect(e, -1), state::Failure);
 
     DrawTilesetPicture(e, 64, 0);
     EXPECT_EQ(e.Picture1.At(0, 0), Code(2, 0, 0));

@@ -130,12 +130,12 @@ void EndFrame(Engine& e) {
     if (e.GameMode == ModeTimeOver || e.GameMode == ModeMiss) {
         try {
             MovePlayer(e, false);
-        } catch (const FrameFailure&) {
+        } catch (const Failure&) {
         }
         try {
             MoveBouncers(e, false);
             MoveWalkers(e, false);
-        } catch (const FrameFailure&) {
+        } catch (const Failure&) {
         }
     }
     // 3.

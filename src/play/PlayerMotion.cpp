@@ -118,7 +118,7 @@ void ControlledStep(state::Engine& e) {
     e.PlayerFrame = ToByte(e.Pose + e.Facing);
     if (e.Walking) {
         int period = To16(2LL * g.AnimInterval);
-        if (period == 0) throw state::FrameFailure("division by zero: AnimInterval is 0");
+        if (period == 0) throw state::Failure("division by zero: AnimInterval is 0");
         e.PlayerFrame = ToByte(e.PlayerFrame + (e.FrameCount % period) / g.AnimInterval);
     }
 }
