@@ -1,6 +1,4 @@
 // Every failure of the core is a state::Failure whose message says why, naming the value involved.
-#include "state/Failure.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +14,7 @@
 #include "game/StartRound.h"
 #include "state/Checked.h"
 #include "state/Engine.h"
+#include "state/Failure.h"
 
 using namespace lf;
 
@@ -74,8 +73,7 @@ TEST(Failure, TableAndGridReadsNameTheIndexAndTheTable) {
 TEST(Failure, ARoundWithoutRandomGeneratorFails) {
     state::Engine e;
     e.WalkerLast = 0;
-    EXPECT_EQ(MessageOf([&] { game::StartRound(e, false); }),
-              "no random generator to place the walkers and bouncers");
+    EXPECT_EQ(MessageOf([&] { game::StartRound(e, false); }), "no random generator to place the walkers and bouncers");
 }
 
 TEST(Failure, GameFileFailuresKeepTheirFieldsAndNameLineAndValue) {

@@ -1,5 +1,3 @@
-#include "shell/Trace.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "GameFixtures.h"
+#include "shell/Trace.h"
 
 namespace fs = std::filesystem;
 using lf::shell::TraceLine;
@@ -42,7 +41,8 @@ TEST(Trace, AFailedFrameCarriesItsMessageAsAJsonString) {
         {"division by zero: AnimInterval is 0", "\"division by zero: AnimInterval is 0\""},
         {"a \"quoted\" name\\path", "\"a \\\"quoted\\\" name\\\\path\""},
         {"line\nbreak\x01", "\"line\\nbreak\\u0001\""},
-        {"5 \xEF\xBC\x9A \xE3\x82\xBF\xE3\x82\xA4\xE3\x83\xAB", "\"5 \xEF\xBC\x9A \xE3\x82\xBF\xE3\x82\xA4\xE3\x83\xAB\""},
+        {"5 \xEF\xBC\x9A \xE3\x82\xBF\xE3\x82\xA4\xE3\x83\xAB",
+         "\"5 \xEF\xBC\x9A \xE3\x82\xBF\xE3\x82\xA4\xE3\x83\xAB\""},
         {"", "\"\""},  // still a failure, not false
     };
     for (const Case& c : cases) EXPECT_EQ(TraceLine(e, 7, c.message), WithFailed(c.json)) << c.message;

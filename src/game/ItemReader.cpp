@@ -107,7 +107,7 @@ int16_t ItemReader::ReadInt16() {
     bool quoted, digits;
     int line;
     double value = state::RoundHalfEven(LeadingNumber(NextItem(quoted, line), digits));
-    if (value < INT16_MIN || value > INT16_MAX) 
+    if (value < INT16_MIN || value > INT16_MAX)
         throw ReadFailure(NumberText(value) + " is outside -32768..32767", line);
     return static_cast<int16_t>(value);
 }

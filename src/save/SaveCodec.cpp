@@ -100,8 +100,9 @@ void EncodeElement(const TaggedValue& value, std::string& out) {
         case state::TagFloat: Put32(std::bit_cast<uint32_t>(static_cast<float>(value.Number)), out); break;
         case state::TagDouble: Put64(std::bit_cast<uint64_t>(value.Number), out); break;
         case state::TagText:
-            if (value.Text.size() > 0xFFFF) 
-                throw state::Failure("text of " + std::to_string(value.Text.size()) + " bytes too long for the save record");
+            if (value.Text.size() > 0xFFFF)
+                throw state::Failure("text of " + std::to_string(value.Text.size()) +
+                                     " bytes too long for the save record");
             Put16(static_cast<uint16_t>(value.Text.size()), out);
             out += value.Text;
             break;

@@ -29,7 +29,8 @@ std::string JsonString(const std::string& utf8) {
 
 std::string TraceLine(const state::Engine& e, int32_t frame, const std::optional<std::string>& failure) {
     std::ostringstream out;
-    out << "{\"frame\": " << frame << ", \"mode\": " << e.GameMode << ", \"failed\": " << (failure ? JsonString(*failure) : "false")
+    out << "{\"frame\": " << frame << ", \"mode\": " << e.GameMode
+        << ", \"failed\": " << (failure ? JsonString(*failure) : "false")
         << ", \"loaded\": " << e.GameLoaded << ", \"cursor\": " << e.MenuCursor << ", \"x\": " << e.PlayerX
         << ", \"y\": " << e.PlayerY << ", \"sx\": " << e.SpeedX << ", \"sy\": " << e.SpeedY
         << ", \"air\": " << (e.InAir ? "true" : "false") << ", \"pose\": " << int(e.Pose)
