@@ -17,10 +17,10 @@ TEST(Checked, RoundHalfEven) {
 TEST(Checked, SixteenBitStoresFailOutsideTheirRange) {
     EXPECT_EQ(To16(32767), 32767);
     EXPECT_EQ(To16(-32768), -32768);
-    EXPECT_THROW(To16(32768), FrameFailure);
-    EXPECT_THROW(To16(-32769), FrameFailure);
+    EXPECT_THROW(To16(32768), Failure);
+    EXPECT_THROW(To16(-32769), Failure);
     EXPECT_EQ(Round16(32767.4), 32767);
-    EXPECT_THROW(Round16(32767.5), FrameFailure);  // rounds to 32768
-    EXPECT_THROW(ToByte(256), FrameFailure);
-    EXPECT_THROW(ToByte(-1), FrameFailure);
+    EXPECT_THROW(Round16(32767.5), Failure);  // rounds to 32768
+    EXPECT_THROW(ToByte(256), Failure);
+    EXPECT_THROW(ToByte(-1), Failure);
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/FrameLoop.h"
 #include "state/Constants.h"
+#include "state/Failure.h"
 
 using namespace lf;
 
@@ -136,15 +141,59 @@ TEST_F(LoopFixture, FailingFrameKeepsThePictureAndTheLoopGoesOn) {
     // Play on an empty map: the first sensor read lies outside the grid.
     e.Loop.Mode = state::GameMode::Play;
     e.Display.ScreenBuffer.Set(10, 10, 0xABCDEF);
-    bool sawFailure = false;
-    hooks.afterFrame = [&](int32_t, bool failed) { sawFailure = failed; };
+    std::vector<std::optional<std::string>> failures;
+    hooks.afterFrame = [&](int32_t, const std::optional<std::string>& failure) { failures.push_back(failure); };
     clock.turnCost = 1;
     Turn();
-    EXPECT_TRUE(sawFailure);
+    ASSERT_EQ(failures.size(), 1u);
+    ASSERT_TRUE(failures[0].has_value());
+    EXPECT_EQ(*failures[0], "cell outside the grid: row 0, column 0 (the grid has 0 rows, 0 columns)");
     EXPECT_EQ(e.Loop.FrameCount, 1);
     EXPECT_EQ(window.presents, 1);
     EXPECT_EQ(window.Presented().Get(10, 10), 0xABCDEFu);
     EXPECT_EQ(e.Loop.Mode, state::GameMode::Play);
+    // The next turn runs, and a frame that does not fail reports no failure.
+    e.Loop.Mode = static_cast<state::GameMode>(99);
+    Turn();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_FALSE(failures[1].has_value());
+    EXPECT_EQ(e.Loop.FrameCount, 2);
+}
+
+// A keyboard whose every query throws what the test sets.
+class ThrowingKeyboard : public platform::Keyboard {
+public:
+    bool Query(int) override {
+        raise();
+        return false;
+    }
+    void Inject(int, bool) override {}
+    void SetKeyObserver(std::function<void(int, bool)>) override {}
+    std::function<void()> raise;
+};
+
+TEST_F(LoopFixture, AnyStandardExceptionFailsOnlyTheFrameWithItsMessage) {
+    ThrowingKeyboard keyboard;
+    e.io.keyboard = &keyboard;
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        std::string message;
+    } cases[] = {
+        {"ours", [] { throw state::Failure("key code 300 outside the key repeat table"); },
+         "key code 300 outside the key repeat table"},
+        {"out_of_range", [] { throw std::out_of_range("vector index"); }, "vector index"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, std::bad_alloc().what()},
+        {"empty message", [] { throw std::runtime_error(""); }, "failure without a message"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keyboard.raise = c.raise;
+        e.Loop.Mode = state::GameMode::Title;  // the title menu reads the keys first
+        std::optional<std::string> failure;
+        EXPECT_NO_THROW(failure = shell::DispatchFrame(e));
+        EXPECT_EQ(failure, c.message);
+    }
 }
 
 TEST_F(LoopFixture, FrameCountStopsAtTheTopOfItsRangeAndTheLoopGoesOn) {

@@ -41,7 +41,7 @@ TEST_F(KeysFixture, ReleaseResetStampsOnlyKeysThatAreUp) {
     core::ResetKeyWait(e, 38);
     EXPECT_EQ(e.KeyWait[40], 3);
     EXPECT_EQ(e.KeyWait[38], 50);
-    EXPECT_THROW(core::ResetKeyWait(e, 256), state::FrameFailure);
+    EXPECT_THROW(core::ResetKeyWait(e, 256), state::Failure);
 }
 
 TEST_F(KeysFixture, FlushKeysForgetsEarlierTapsButNotHeldKeys) {
@@ -58,8 +58,8 @@ TEST_F(KeysFixture, FlushKeysForgetsEarlierTapsButNotHeldKeys) {
 
 TEST_F(KeysFixture, RepeatTableEntryOfACodeOutsideTheTableFails) {
     EXPECT_NO_THROW(core::KeyWaitOf(e, 256));
-    EXPECT_THROW(core::KeyWaitOf(e, 257), state::FrameFailure);
-    EXPECT_THROW(core::KeyWaitOf(e, -1), state::FrameFailure);
+    EXPECT_THROW(core::KeyWaitOf(e, 257), state::Failure);
+    EXPECT_THROW(core::KeyWaitOf(e, -1), state::Failure);
 }
 
 // --- the virtual-key table -----------------------------------------------------------------------

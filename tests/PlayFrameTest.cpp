@@ -113,9 +113,9 @@ TEST(PlayFrame, TheSaveKeyWritesAndShowsTheNoticeFor70Frames) {
     std::filesystem::create_directories(broken.dir);
     std::filesystem::remove_all(broken.e.Paths.SystemDir);
     std::ofstream(broken.e.Paths.SystemDir) << "a file where the directory belongs";
-    broken.Hold(broken.e.Settings.Keys[lf::state::KeyRole::Save]);
+    broken.Hold(broken.e.Settings.Keys[state::KeyRole::Save]);
     int until = broken.e.Round.SaveNoticeUntil;
-    EXPECT_THROW(broken.Run(), state::FrameFailure);
+    EXPECT_THROW(broken.Run(), state::Failure);
     EXPECT_EQ(broken.e.Round.SaveNoticeUntil, until);
     EXPECT_EQ(broken.e.Round.TimeLeft, 500);
 }
@@ -141,13 +141,13 @@ TEST(PlayFrame, AFailingSensorSkipsTheRestOfTheFrameAndTheNextFrameRuns) {
     // A start in the last column: moving right reads past the grid.
     Frame f(Map("...............G"));
     f.Place(480, 224);
-    f.Hold(f.e.Settings.Keys[lf::state::KeyRole::Right]);
-    EXPECT_THROW(f.Run(), state::FrameFailure);
+    f.Hold(f.e.Settings.Keys[state::KeyRole::Right]);
+    EXPECT_THROW(f.Run(), state::Failure);
     EXPECT_EQ(f.e.Round.TimeLeft, 500);  // later steps skipped
     EXPECT_EQ(f.e.Loop.Mode, state::GameMode::Play);
-    f.Release(f.e.Settings.Keys[lf::state::KeyRole::Right]);
-    f.Hold(f.e.Settings.Keys[lf::state::KeyRole::Left]);
-    EXPECT_THROW(f.Run(), state::FrameFailure);  // braked to 0, still one pixel out
+    f.Release(f.e.Settings.Keys[state::KeyRole::Right]);
+    f.Hold(f.e.Settings.Keys[state::KeyRole::Left]);
+    EXPECT_THROW(f.Run(), state::Failure);  // braked to 0, still one pixel out
     EXPECT_EQ(f.e.Player.X, 481);
     f.Run();  // back inside: the frame runs to its end
     EXPECT_EQ(f.e.Player.X, 480);

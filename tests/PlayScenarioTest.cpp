@@ -109,7 +109,7 @@ public:
             Row r;
             r.frame = IntAfter(line, "frame");
             r.mode = IntAfter(line, "mode");
-            r.failed = BoolAfter(line, "failed");
+            r.failed = line.find("\"failed\": false") == std::string::npos;
             r.x = IntAfter(line, "x");
             r.y = IntAfter(line, "y");
             r.sx = IntAfter(line, "sx");

@@ -44,7 +44,7 @@ TEST(PlayerMotion, CellAtTruncatesTowardZeroAndFailsOutsideTheGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.px << ", " << c.py);
         if (c.cell) EXPECT_EQ(play::CellAt(m.e, c.px, c.py), *c.cell);
-        else EXPECT_THROW(play::CellAt(m.e, c.px, c.py), state::FrameFailure);
+        else EXPECT_THROW(play::CellAt(m.e, c.px, c.py), state::Failure);
     }
 }
 
@@ -193,15 +193,15 @@ TEST(PlayerMotion, SensorFailuresEndTheStepAndKeepEarlierChanges) {
     auto rows = FlatMap();
     Motion m(rows);
     m.Place(480, 224);
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
-    EXPECT_THROW(m.Step(), state::FrameFailure);
+    m.Hold(m.e.Settings.Keys[state::KeyRole::Right]);
+    EXPECT_THROW(m.Step(), state::Failure);
     EXPECT_EQ(m.e.Player.X, 481);
     EXPECT_EQ(m.e.Player.SpeedX, 1);
 
     Motion zero;
     zero.e.Game.AnimInterval = 0;
-    zero.Hold(zero.e.Settings.Keys[lf::state::KeyRole::Right]);
-    EXPECT_THROW(zero.Step(), state::FrameFailure);
+    zero.Hold(zero.e.Settings.Keys[state::KeyRole::Right]);
+    EXPECT_THROW(zero.Step(), state::Failure);
 }
 
 TEST(PlayerMotion, AJumpTapDuringFramesThatFailBeforeTheJumpTestIsSeenLater) {
@@ -209,13 +209,13 @@ TEST(PlayerMotion, AJumpTapDuringFramesThatFailBeforeTheJumpTestIsSeenLater) {
     // jump key is read, so a tap made meanwhile stays latched for the first step that gets there.
     Motion m;
     m.Place(480, 224);
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
-    EXPECT_THROW(m.Step(), state::FrameFailure);
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
-    m.Release(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
-    m.Release(m.e.Settings.Keys[lf::state::KeyRole::Right]);
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);
-    EXPECT_THROW(m.Step(), state::FrameFailure);  // braked to 0 at 481: fails again
+    m.Hold(m.e.Settings.Keys[state::KeyRole::Right]);
+    EXPECT_THROW(m.Step(), state::Failure);
+    m.Hold(m.e.Settings.Keys[state::KeyRole::Jump]);
+    m.Release(m.e.Settings.Keys[state::KeyRole::Jump]);
+    m.Release(m.e.Settings.Keys[state::KeyRole::Right]);
+    m.Hold(m.e.Settings.Keys[state::KeyRole::Left]);
+    EXPECT_THROW(m.Step(), state::Failure);  // braked to 0 at 481: fails again
     EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 0);
     m.Step();  // 480 again: the latched tap jumps though the key is up
     EXPECT_EQ(m.e.Player.X, 480);

@@ -313,7 +313,7 @@ TEST(SaveFile, CheckStringTakesTheRowsCellsAboveTheThresholdThenTheSum) {
     EXPECT_EQ(save::MakeCheckString(s.e, 2, 150, 200), "2312350");
     EXPECT_EQ(save::MakeCheckString(s.e, 1, 30000, 30000), "160000");  // the sum is not cut to 16 bits
     EXPECT_EQ(save::MakeCheckString(s.e, 0, -40, 8), "-32");
-    EXPECT_THROW(save::MakeCheckString(s.e, 4, 0, 0), state::FrameFailure);
+    EXPECT_THROW(save::MakeCheckString(s.e, 4, 0, 0), state::Failure);
 }
 
 TEST(SaveFile, TheCheckRowStaysInsideEveryMap) {
@@ -336,7 +336,7 @@ TEST(SaveFile, AFailedWriteFailsTheFrameAndKeepsTheOldFile) {
     Saves s;
     fs::create_directories(s.dir);
     std::ofstream(s.e.Paths.SystemDir) << "not a directory";
-    EXPECT_THROW(save::WriteSave(s.e), state::FrameFailure);
+    EXPECT_THROW(save::WriteSave(s.e), state::Failure);
 }
 
 TEST(SaveFile, AWriterKilledAtAnyMomentLeavesAReadableSave) {

@@ -222,7 +222,7 @@ TEST_F(ScreenFixture, ScreenPositionsBeyondSixteenBitsFailTheFrameAtThatObject) 
         e.Enemies.BouncerLast = 0;
         e.Enemies.Bouncers = {{BouncerAt(c.playerX + 96, c.playerY, true)}};
         if (c.fails) {
-            EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+            EXPECT_THROW(DrawObjects(e), state::Failure);
             // Drawing ends at the failing walker: the one before it is there, the bouncer and the player are not.
             EXPECT_EQ(TileAt(0, 0), 8);
             EXPECT_EQ(TileAt(192, 96), -1);
@@ -246,16 +246,16 @@ TEST_F(ScreenFixture, EnemyTablesBeyondTheirSizeFailTheFrame) {
     e.Player.X = 500;
     e.Player.Y = 500;
     e.Enemies.WalkerLast = state::WalkerCapacity;
-    e.Enemies.Walkers.fill({});
+    e.Enemies.Walkers.fill(state::Walker{});
     e.Enemies.Walkers[state::WalkerCapacity - 1].State = WalkerState::Walking;
     e.Enemies.Walkers[state::WalkerCapacity - 1].X = 500 - 96;  // the last walker in the table lands at (0, 0)
     e.Enemies.Walkers[state::WalkerCapacity - 1].Y = 500 - 96;
-    EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+    EXPECT_THROW(DrawObjects(e), state::Failure);
     EXPECT_EQ(TileAt(0, 0), 8) << "the walkers inside the table are drawn before the failure";
     EXPECT_EQ(TileAt(96, 96), -1) << "the player is not drawn";
     e.Enemies.WalkerLast = -1;
     e.Enemies.BouncerLast = state::BouncerCapacity;
-    EXPECT_THROW(DrawObjects(e), state::FrameFailure);
+    EXPECT_THROW(DrawObjects(e), state::Failure);
 }
 
 // A 3 x 2 map over a tileset 150 x 24: tile 4 lies partly and tile 7 wholly outside it, tile -1
@@ -323,7 +323,7 @@ TEST_F(MapFixture, ViewOriginBeyondSixteenBitsFailsTheFrame) {
     e.Display.ScreenBuffer = Surface(224, 224, Background);
     e.Player.X = -32700;
     e.Player.Y = 96;
-    EXPECT_THROW(DrawView(e), state::FrameFailure);
+    EXPECT_THROW(DrawView(e), state::Failure);
     EXPECT_EQ(e.Display.ScreenBuffer.At(0, 0), Background);
     e.Player.X = 96;
     e.Player.Y = -32672;  // -32768 exactly still fits
@@ -443,8 +443,8 @@ TEST_F(ScreenFixture, SkinRectAndTilesetPictureCopyFromTheTileset) {
     EXPECT_EQ(e.Display.ScreenBuffer.At(119, 159), Code(1, 27, 14));
     EXPECT_EQ(e.Display.ScreenBuffer.At(120, 150), Background);
     EXPECT_EQ(e.Display.ScreenBuffer.At(100, 160), Background);
-    EXPECT_THROW(DrawSkinRect(e, 17), state::FrameFailure);
-    EXPECT_THROW(DrawSkinRect(e, -1), state::FrameFailure);
+    EXPECT_THROW(DrawSkinRect(e, 17), state::Failure);
+    EXPECT_THROW(DrawSkinRect(e, -1), state::Failure);
 
     DrawTilesetPicture(e, 64, 0);
     EXPECT_EQ(e.Display.ScreenBuffer.At(0, 0), Code(2, 0, 0));

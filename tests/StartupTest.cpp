@@ -55,7 +55,7 @@ struct StartupTest : MenuFixture {
                 e.Loop.Mode = state::GameMode::Quit;
             }
         };
-        hooks.afterFrame = [&](int32_t frame, bool) {
+        hooks.afterFrame = [&](int32_t frame, const std::optional<std::string>&) {
             if (frameAtFirstTurn < 0) {
                 frameAtFirstTurn = frame;
                 modeAtFirstTurn = e.Loop.Mode;

@@ -10,7 +10,8 @@ bool IsKeyDown(state::Engine& e, int key) {
 }
 
 int32_t& KeyWaitOf(state::Engine& e, int key) {
-    if (key < 0 || key >= state::KeyWaitSize) throw state::FrameFailure("key code outside the repeat table");
+    if (key < 0 || key >= state::KeyWaitSize)
+        throw state::Failure("key code " + std::to_string(key) + " outside the key repeat table");
     return e.KeyWait[static_cast<size_t>(key)];
 }
 

@@ -104,11 +104,13 @@ int16_t ScreenPos(int16_t objectPos, int16_t playerPos) {
 void DrawObjects(state::Engine& e) {
     // Table indices beyond the fixed sizes are a failure of the frame, as any subscript out of range.
     auto walker = [](int i) {
-        if (i >= state::WalkerCapacity) throw state::FrameFailure("walker index out of range");
+        if (i >= state::WalkerCapacity)
+            throw state::Failure("walker " + std::to_string(i) + " beyond the walker table");
         return static_cast<size_t>(i);
     };
     auto bouncer = [](int i) {
-        if (i >= state::BouncerCapacity) throw state::FrameFailure("bouncer index out of range");
+        if (i >= state::BouncerCapacity)
+            throw state::Failure("bouncer " + std::to_string(i) + " beyond the bouncer table");
         return static_cast<size_t>(i);
     };
     // 1. Walkers.
@@ -134,7 +136,8 @@ void DrawObjects(state::Engine& e) {
 }
 
 void DrawSkinRect(state::Engine& e, int index) {
-    if (index < 0 || index >= state::SkinRectCount) throw state::FrameFailure("skin rectangle index out of range");
+    if (index < 0 || index >= state::SkinRectCount)
+        throw state::Failure("skin rectangle " + std::to_string(index) + " outside the skin table");
     const state::SkinRect& r = e.Game.SkinRects[static_cast<size_t>(index)];
     BitBlt(e.Display.ScreenBuffer, r.DstX, r.DstY, r.Width, r.Height, Tileset(e), r.SrcX, r.SrcY, RasterOp::SrcCopy);
 }

@@ -186,9 +186,8 @@ std::vector<CheckFinding> CheckGame(const std::string& ansiPath, platform::Image
                             std::string("読み込みの途中で予期しない失敗が起きました：") + failure.what()});
         return findings;
     }
-    for (const LoadOutcome& failure : trial.failures)
-        findings.push_back(
-            {CheckFinding::Error, "load-failure", failure.number, failure.line, 0, AnsiToUtf8(failure.boxText)});
+    for (const LoadFailure& failure : trial.failures)
+        findings.push_back({CheckFinding::Error, "load-failure", failure.number, failure.line, 0, failure.what()});
     if (!trial.parsed) return findings;
 
     Findings warnings;

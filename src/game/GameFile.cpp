@@ -18,7 +18,8 @@ void Items(GameFileError atEnd, Read read) {
     try {
         read();
     } catch (const ReadFailure& failure) {
-        throw GameFileFailure(failure.endOfFile ? atEnd : GameFileError::OutOfRange, failure.line);
+        if (failure.endOfFile) throw GameFileFailure(atEnd, failure.line);
+        throw GameFileFailure(GameFileError::OutOfRange, failure.line, 0, 0, failure.what());
     }
 }
 
@@ -42,7 +43,7 @@ int64_t ReadHeader(ItemReader& reader, state::GameData& g, ItemLines& lines) {
             rows = reader.ReadNumber(true);
         } catch (const ReadFailure& failure) {
             if (failure.endOfFile) throw;
-            throw GameFileFailure(GameFileError::RowsNotNumeric, failure.line);
+            throw GameFileFailure(GameFileError::RowsNotNumeric, failure.line, 0, 0, failure.what());
         }
         columnsLine = reader.LineNumber();
         columns = reader.ReadInt16();
@@ -133,7 +134,34 @@ void ReadExtension(ItemReader& reader, state::GameData& g, ItemLines& lines) {
     }
 }
 
+std::string FailureText(GameFileError error, long long value, long long expected) {
+    const std::string n = std::to_string(value);
+    switch (error) {
+        case GameFileError::HeaderEnd: return "the file ends inside the header";
+        case GameFileError::GridEnd:
+            return "the header claims " + std::to_string(expected) + " rows, the file has " + n;
+        case GameFileError::ExtensionEnd: return "the file ends inside the extension block";
+        case GameFileError::OutOfRange: return "a value outside its range";
+        case GameFileError::RowsNotNumeric: return "the number of rows is not a number";
+        case GameFileError::RowsBelowOne: return n + " rows, at least 1 needed";
+        case GameFileError::ColumnsBelowOne: return n + " columns, at least 1 needed";
+        case GameFileError::TooManyColumns:
+            return n + " columns, at most " + std::to_string(state::MaxMapColumns) + " fit the map buffer";
+        case GameFileError::TooManyRows: return n + " rows do not fit the map buffer";
+    }
+    return "unreadable";
+}
+
 }  // namespace
+
+GameFileFailure::GameFileFailure(GameFileError error, int line, long long value, long long expected,
+                                 const std::string& reason)
+    : state::Failure("game file line " + std::to_string(line) + ": " +
+                     (reason.empty() ? FailureText(error, value, expected) : reason)),
+      error(error),
+      line(line),
+      value(value),
+      expected(expected) {}
 
 std::string GameFileText(std::string bytes) {
     if (std::string_view(bytes).substr(0, Utf8Mark.size()) != Utf8Mark) return bytes;

@@ -2,10 +2,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "state/Failure.h"
 #include "state/State.h"
 
 namespace lf::game {
@@ -22,9 +22,11 @@ enum class GameFileError {
     TooManyRows,      // the map buffer's height would not fit the surface size
 };
 
-struct GameFileFailure : std::runtime_error {
-    GameFileFailure(GameFileError error, int line, long long value = 0, long long expected = 0)
-        : std::runtime_error("game file"), error(error), line(line), value(value), expected(expected) {}
+// The message names the line and what is wrong there; `reason`, when given, is the item's own
+// reading failure and replaces the kind's general text.
+struct GameFileFailure : state::Failure {
+    GameFileFailure(GameFileError error, int line, long long value = 0, long long expected = 0,
+                    const std::string& reason = {});
     GameFileError error;
     int line;            // 1-based line of the file where reading stopped
     long long value;     // the offending count (rows, columns, or rows read for GridEnd)

@@ -1,8 +1,10 @@
 #include "game/ItemReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
+#include "core/CodePage.h"
 #include "state/Checked.h"
 
 namespace lf::game {
@@ -32,6 +34,13 @@ double LeadingNumber(const std::string& text, bool& digits) {
         }
     }
     return negative ? -value : value;
+}
+
+// A rounded item value for a failure's message.
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
 }
 
 }  // namespace
@@ -90,7 +99,7 @@ uint8_t ItemReader::ReadByte() {
     bool quoted, digits;
     int line;
     double value = state::RoundHalfEven(LeadingNumber(NextItem(quoted, line), digits));
-    if (value < 0 || value > 255) throw ReadFailure("value out of range 0..255", line);
+    if (value < 0 || value > 255) throw ReadFailure(NumberText(value) + " is outside 0..255", line);
     return static_cast<uint8_t>(value);
 }
 
@@ -98,15 +107,17 @@ int16_t ItemReader::ReadInt16() {
     bool quoted, digits;
     int line;
     double value = state::RoundHalfEven(LeadingNumber(NextItem(quoted, line), digits));
-    if (value < INT16_MIN || value > INT16_MAX) throw ReadFailure("value out of range -32768..32767", line);
+    if (value < INT16_MIN || value > INT16_MAX)
+        throw ReadFailure(NumberText(value) + " is outside -32768..32767", line);
     return static_cast<int16_t>(value);
 }
 
 double ItemReader::ReadNumber(bool numericOnly) {
     bool quoted, digits;
     int line;
-    double value = LeadingNumber(NextItem(quoted, line), digits);
-    if (numericOnly && !digits) throw ReadFailure("not a number", line);
+    std::string item = NextItem(quoted, line);
+    double value = LeadingNumber(item, digits);
+    if (numericOnly && !digits) throw ReadFailure("\"" + core::AnsiToUtf8(item) + "\" is not a number", line);
     return value;
 }
 

@@ -2,15 +2,16 @@
 #pragma once
 #include <cstdint>
 #include <istream>
-#include <stdexcept>
 #include <string>
+
+#include "state/Failure.h"
 
 namespace lf::game {
 
 // A reading failure: the end of the file where an item was expected, or a value outside its target.
-struct ReadFailure : std::runtime_error {
-    ReadFailure(const std::string& what, int line, bool endOfFile = false)
-        : std::runtime_error(what), line(line), endOfFile(endOfFile) {}
+struct ReadFailure : state::Failure {
+    ReadFailure(const std::string& why, int line, bool endOfFile = false)
+        : state::Failure(why), line(line), endOfFile(endOfFile) {}
     int line;        // 1-based line of the failing item
     bool endOfFile;  // the file ended where an item or line was expected
 };

@@ -21,22 +21,15 @@ using core::Utf8ToAnsi;
 
 namespace {
 
-// A load failure: its number, its description in the code page and the game file's line.
-struct LoadFailure {
-    int number;
-    std::string description;
-    int line = 0;
-};
-
 std::string N(long long value) { return std::to_string(value); }
+
+std::string J(const char* utf8) { return Utf8ToAnsi(utf8); }
 
 // Description texts are written in UTF-8 here and shown in the code page; names from the game
 // file are code-page bytes already and go in unchanged.
 [[noreturn]] void Fail(int number, const std::string& ansiDescription, int line = 0) {
-    throw LoadFailure{number, ansiDescription, line};
+    throw LoadFailure(number, N(number) + J(" ： ") + ansiDescription, line);
 }
-
-std::string J(const char* utf8) { return Utf8ToAnsi(utf8); }
 
 std::string AtLine(int line) { return J("（") + N(line) + J("行目）"); }
 
@@ -298,12 +291,15 @@ LoadOutcome FailedOutcome(const LoadFailure& failure) {
     LoadOutcome outcome;
     outcome.result = LoadOutcome::Failed;
     outcome.number = failure.number;
-    outcome.boxText = N(failure.number) + J(" ： ") + failure.description;
+    outcome.boxText = failure.boxText;
     outcome.line = failure.line;
     return outcome;
 }
 
 }  // namespace
+
+LoadFailure::LoadFailure(int number, const std::string& ansiBoxText, int line)
+    : state::Failure(core::AnsiToUtf8(ansiBoxText)), number(number), boxText(ansiBoxText), line(line) {}
 
 std::string ChooseGameFile(state::Engine& e) {
     if (!e.io.dialogs) return {};
@@ -333,7 +329,7 @@ LoadTrial TryLoadGame(state::Engine& e, const std::string& path) {
         try {
             step();
         } catch (const LoadFailure& failure) {
-            trial.failures.push_back(FailedOutcome(failure));
+            trial.failures.push_back(failure);
         }
     };
     attempt([&] { trial.parsed = ReadGame(path, e.Game.SkinRects); });

@@ -6,6 +6,7 @@
 
 #include "game/GameFile.h"
 #include "state/Engine.h"
+#include "state/Failure.h"
 
 namespace lf::game {
 
@@ -31,6 +32,15 @@ enum LoadFailureNumber {
     FailTooManyWalkers = 18,
 };
 
+// A failure of the load: its number, the warning box's text and the line of the game file it
+// concerns (0 when none). The message is the box text in UTF-8.
+struct LoadFailure : state::Failure {
+    LoadFailure(int number, const std::string& ansiBoxText, int line);
+    int number;
+    std::string boxText;  // number, " ： " and the description (ANSI bytes)
+    int line;
+};
+
 struct LoadOutcome {
     enum Result { Loaded, Cancelled, Failed } result = Cancelled;
     int number = 0;       // the failure's number when Failed
@@ -42,7 +52,7 @@ struct LoadOutcome {
 // and the game as read. A failure before the file is read ends the list, since nothing is left to
 // test; the tileset and the grid are tested independently of each other.
 struct LoadTrial {
-    std::vector<LoadOutcome> failures;
+    std::vector<LoadFailure> failures;
     std::optional<ParsedGame> parsed;  // once the file is read; GamePath and GameDir filled in
 };
 

@@ -1,7 +1,5 @@
 #include "game/StartRound.h"
 
-#include <stdexcept>
-
 #include "core/Keys.h"
 #include "core/Sound.h"
 #include "save/SaveFile.h"
@@ -15,7 +13,7 @@ namespace {
 
 double Draw(state::Engine& e) {
     // Without a generator the bouncers' redraw below could never end.
-    if (!e.io.random) throw std::logic_error("no random generator");
+    if (!e.io.random) throw state::Failure("no random generator to place the walkers and bouncers");
     return e.io.random->Next();
 }
 

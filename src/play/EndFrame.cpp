@@ -70,12 +70,12 @@ void EndFrame(Engine& e) {
     if (e.Loop.Mode == GameMode::TimeOver || e.Loop.Mode == GameMode::Miss) {
         try {
             MovePlayer(e, false);
-        } catch (const FrameFailure&) {
+        } catch (const Failure&) {
         }
         try {
             MoveBouncers(e, false);
             MoveWalkers(e, false);
-        } catch (const FrameFailure&) {
+        } catch (const Failure&) {
         }
     }
     // 3.

@@ -118,7 +118,7 @@ void ControlledStep(state::Engine& e) {
     e.Player.Sprite = ToByte(static_cast<int>(e.Player.Pose) + static_cast<int>(e.Player.Facing));
     if (e.Player.Walking) {
         int period = To16(2LL * g.AnimInterval);
-        if (period == 0) throw state::FrameFailure("division by zero: AnimInterval is 0");
+        if (period == 0) throw state::Failure("division by zero: AnimInterval is 0");
         e.Player.Sprite = ToByte(e.Player.Sprite + (e.Loop.FrameCount % period) / g.AnimInterval);
     }
 }

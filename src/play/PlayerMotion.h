@@ -3,7 +3,7 @@
 
 namespace lf::play {
 
-// Cell value under a map pixel; throws FrameFailure outside the grid.
+// Cell value under a map pixel; throws Failure outside the grid.
 int16_t CellAt(const state::Engine& e, int px, int py);
 void MovePlayer(state::Engine& e, bool controlled);
 

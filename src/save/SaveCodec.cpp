@@ -100,13 +100,15 @@ void EncodeElement(const TaggedValue& value, std::string& out) {
         case state::TagFloat: Put32(std::bit_cast<uint32_t>(static_cast<float>(value.Number)), out); break;
         case state::TagDouble: Put64(std::bit_cast<uint64_t>(value.Number), out); break;
         case state::TagText:
-            if (value.Text.size() > 0xFFFF) throw state::FrameFailure("text too long for the save record");
+            if (value.Text.size() > 0xFFFF)
+                throw state::Failure("text of " + std::to_string(value.Text.size()) +
+                                     " bytes too long for the save record");
             Put16(static_cast<uint16_t>(value.Text.size()), out);
             out += value.Text;
             break;
         case state::TagBool: Put16(value.Number != 0 ? 0xFFFF : 0, out); break;
         case state::TagByte: out.push_back(static_cast<char>(state::ToByte(static_cast<long long>(value.Number)))); break;
-        default: throw state::FrameFailure("unknown tag in the save record");
+        default: throw state::Failure("unknown tag " + std::to_string(value.Tag) + " in the save record");
     }
 }
 

@@ -11,7 +11,7 @@ namespace lf::save {
 // Largest encoded record: every element a text of the longest length a 2-byte count can give.
 constexpr size_t MaxRecordBytes = state::SaveElementCount * (2 + 2 + 65535);
 
-// Appends one element; throws state::FrameFailure for a text longer than 65535 bytes or an unknown tag.
+// Appends one element; throws state::Failure for a text longer than 65535 bytes or an unknown tag.
 void EncodeElement(const state::TaggedValue& value, std::string& out);
 std::string EncodeRecord(const state::SaveRecord& record);
 // Reads the ten elements from the start of `bytes`; nothing when a tag is unknown or the bytes end early.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,7 +21,7 @@
 namespace lf::save {
 
 namespace fs = std::filesystem;
-using state::FrameFailure;
+using state::Failure;
 using state::TaggedValue;
 
 namespace {
@@ -74,12 +75,16 @@ std::string ReadWholeFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A failed system call's failure: what was tried and the system's reason.
+std::string SystemFailure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
+
 void WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw FrameFailure("cannot write the save file");
+        if (n < 0) throw Failure(SystemFailure("cannot write the save file", errno));
+        if (n == 0) throw Failure("cannot write the save file: nothing was written");
         done += static_cast<size_t>(n);
     }
 }
@@ -89,18 +94,19 @@ void WriteAll(int fd, const std::string& bytes) {
 void ReplaceFile(const std::string& path, const std::string& bytes) {
     std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw FrameFailure("cannot open the save file");
+    if (fd < 0) throw Failure(SystemFailure("cannot open the save file", errno));
     try {
         WriteAll(fd, bytes);
-        if (::fsync(fd) != 0) throw FrameFailure("cannot write the save file");
+        if (::fsync(fd) != 0) throw Failure(SystemFailure("cannot write the save file", errno));
     } catch (...) {
         ::close(fd);
         ::unlink(temp.c_str());
         throw;
     }
     if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
-        throw FrameFailure("cannot write the save file");
+        throw Failure(SystemFailure("cannot write the save file", error));
     }
     int dirFd = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
@@ -183,7 +189,7 @@ void WriteSave(state::Engine& e) {
     std::error_code ec;
     if (!fs::is_directory(e.Paths.SystemDir, ec)) {
         fs::create_directories(e.Paths.SystemDir, ec);
-        if (ec) throw FrameFailure("cannot create the save directory");
+        if (ec) throw Failure("cannot create the save directory: " + ec.message());
     }
     // An older, longer file keeps its tail behind the new record, as writing in place would leave it.
     std::string path = SavePath(e);
@@ -236,7 +242,8 @@ bool ReadSave(state::Engine& e) {
 void DeleteSave(state::Engine& e) {
     if (!SaveExists(e)) return;
     std::error_code ec;
-    if (!fs::remove(SavePath(e), ec) || ec) throw FrameFailure("cannot delete the save file");
+    if (!fs::remove(SavePath(e), ec) || ec)
+        throw Failure("cannot delete the save file: " + (ec ? ec.message() : std::string("no such file")));
 }
 
 }  // namespace lf::save

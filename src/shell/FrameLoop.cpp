@@ -21,7 +21,7 @@ namespace {
 constexpr int16_t FastForwardExtraTurns = 3;
 }
 
-bool DispatchFrame(Engine& e) {
+std::optional<std::string> DispatchFrame(Engine& e) {
     try {
         switch (e.Loop.Mode) {
             case GameMode::Title: menus::TitleFrame(e); break;
@@ -36,11 +36,12 @@ bool DispatchFrame(Engine& e) {
             case GameMode::Pause: menus::PauseFrame(e); break;
             default: break;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // The failing step ends the frame procedure for this frame; the loop goes on.
-        return true;
+        std::string message = failure.what();
+        return message.empty() ? std::string("failure without a message") : message;
     }
-    return false;
+    return std::nullopt;
 }
 
 int16_t SkipFramesAfter(int64_t elapsedMs) {
@@ -62,10 +63,10 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
         return false;
     }
     int32_t frame = e.Loop.FrameCount;
-    bool failed = DispatchFrame(e);
+    std::optional<std::string> failure = DispatchFrame(e);
     // 4. At the top of its range the count overflows; the step fails and is skipped.
     if (e.Loop.FrameCount != INT32_MAX) e.Loop.FrameCount = e.Loop.FrameCount + 1;
-    if (hooks.afterFrame) hooks.afterFrame(frame, failed);
+    if (hooks.afterFrame) hooks.afterFrame(frame, failure);
     // 5.
     if (e.Loop.SkipFrames != 0) {
         e.Loop.SkipFrames = static_cast<int16_t>(e.Loop.SkipFrames - 1);

@@ -1,6 +1,8 @@
 // The frame loop: event delivery, dispatch on GameMode, frame count, presenting and pacing.
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "state/Engine.h"
 
@@ -9,11 +11,13 @@ namespace lf::shell {
 // What the runner hangs onto the loop: key scripts before the events, traces after the frame.
 struct LoopHooks {
     std::function<void()> beforeEvents;
-    std::function<void(int32_t frame, bool failed)> afterFrame;  // after the frame procedure; frame = FrameCount during it
+    // After the frame procedure; frame = FrameCount during it, failure = why it ended early, if it did.
+    std::function<void(int32_t frame, const std::optional<std::string>& failure)> afterFrame;
 };
 
-// Runs the frame procedure of the current mode; returns true when it failed (the rest of it skipped).
-bool DispatchFrame(state::Engine& e);
+// Runs the frame procedure of the current mode. When it fails (the rest of it skipped), returns
+// the failure's message: a state::Failure's, or the what() of any other standard exception.
+std::optional<std::string> DispatchFrame(state::Engine& e);
 // SkipFrames after a turn that took `elapsedMs` of 25 or more.
 int16_t SkipFramesAfter(int64_t elapsedMs);
 // One turn; returns false when it found GameMode::Quit (the quit sequence has then run).

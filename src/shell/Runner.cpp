@@ -128,7 +128,9 @@ Runner::~Runner() {
 LoopHooks Runner::Hooks() {
     LoopHooks hooks;
     hooks.beforeEvents = [this] { BeforeEvents(); };
-    hooks.afterFrame = [this](int32_t frame, bool failed) { AfterFrame(frame, failed); };
+    hooks.afterFrame = [this](int32_t frame, const std::optional<std::string>& failure) {
+        AfterFrame(frame, failure);
+    };
     return hooks;
 }
 
@@ -146,8 +148,8 @@ void Runner::BeforeEvents() {
     }
 }
 
-void Runner::AfterFrame(int32_t frame, bool failed) {
-    if (trace_.is_open()) trace_ << TraceLine(e_, frame, failed) << '\n' << std::flush;
+void Runner::AfterFrame(int32_t frame, const std::optional<std::string>& failure) {
+    if (trace_.is_open()) trace_ << TraceLine(e_, frame, failure) << '\n' << std::flush;
     for (const auto& [shotFrame, file] : options_.screenshots) {
         if (shotFrame == frame && e_.io.images) e_.io.images->SavePng(e_.Display.ScreenBuffer, file);
     }

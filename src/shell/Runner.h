@@ -27,7 +27,7 @@ private:
     class FocusWindow;
 
     void BeforeEvents();
-    void AfterFrame(int32_t frame, bool failed);
+    void AfterFrame(int32_t frame, const std::optional<std::string>& failure);
 
     state::Engine& e_;
     Options options_;

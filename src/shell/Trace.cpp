@@ -27,9 +27,10 @@ std::string JsonString(const std::string& utf8) {
     return out + "\"";
 }
 
-std::string TraceLine(const state::Engine& e, int32_t frame, bool failed) {
+std::string TraceLine(const state::Engine& e, int32_t frame, const std::optional<std::string>& failure) {
     std::ostringstream out;
-    out << "{\"frame\": " << frame << ", \"mode\": " << static_cast<int>(e.Loop.Mode) << ", \"failed\": " << (failed ? "true" : "false")
+    out << "{\"frame\": " << frame << ", \"mode\": " << static_cast<int>(e.Loop.Mode) 
+        << ", \"failed\": " << (failure ? JsonString(*failure) : "false")
         << ", \"loaded\": " << (e.GameLoaded ? 1 : 0) << ", \"cursor\": " << e.MenuCursor << ", \"x\": " << e.Player.X
         << ", \"y\": " << e.Player.Y << ", \"sx\": " << e.Player.SpeedX << ", \"sy\": " << e.Player.SpeedY
         << ", \"air\": " << (e.Player.InAir ? "true" : "false") << ", \"pose\": " << int(e.Player.Pose)

@@ -1,32 +1,30 @@
-// The failure rule of the frame loop: a failing step throws FrameFailure, the loop catches it.
-// Every store into a 16-bit (or byte) field goes through To16 / ToByte.
+// Checked stores: every store into a 16-bit (or byte) field goes through To16 / ToByte, which throw
+// Failure for a value that does not fit.
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
+#include <cstdio>
 #include <string>
+
+#include "state/Failure.h"
 
 namespace lf::state {
 
-struct FrameFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 inline int16_t To16(long long value) {
     if (value < INT16_MIN || value > INT16_MAX)
-        throw FrameFailure("overflow: " + std::to_string(value) + " does not fit 16 bits");
+        throw Failure("overflow: " + std::to_string(value) + " does not fit 16 bits");
     return static_cast<int16_t>(value);
 }
 
 inline uint8_t ToByte(long long value) {
     if (value < 0 || value > 255)
-        throw FrameFailure("overflow: " + std::to_string(value) + " does not fit a byte");
+        throw Failure("overflow: " + std::to_string(value) + " does not fit a byte");
     return static_cast<uint8_t>(value);
 }
 
 inline int32_t To32(long long value) {
     if (value < INT32_MIN || value > INT32_MAX)
-        throw FrameFailure("overflow: " + std::to_string(value) + " does not fit 32 bits");
+        throw Failure("overflow: " + std::to_string(value) + " does not fit 32 bits");
     return static_cast<int32_t>(value);
 }
 
@@ -41,9 +39,12 @@ inline double RoundHalfEven(double value) {
 
 // A real number stored into a 16-bit field: rounded half to even, then range-checked.
 inline int16_t Round16(double value) {
-    if (!std::isfinite(value)) throw FrameFailure("overflow: not a finite number");
-    double rounded = RoundHalfEven(value);
-    if (rounded < INT16_MIN || rounded > INT16_MAX) throw FrameFailure("overflow: rounded value does not fit 16 bits");
+    double rounded = std::isfinite(value) ? RoundHalfEven(value) : value;
+    if (!(rounded >= INT16_MIN && rounded <= INT16_MAX)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", value);
+        throw Failure(std::string("overflow: ") + text + " rounded does not fit 16 bits");
+    }
     return static_cast<int16_t>(rounded);
 }
 

@@ -9,7 +9,7 @@ struct Engine : State {
     platform::Services io;
 };
 
-// Cell value of the loaded game's grid, row first. Throws FrameFailure outside the grid.
+// Cell value of the loaded game's grid, row first. Throws Failure outside the grid.
 int16_t MapCell(const State& s, long long row, long long col);
 
 }  // namespace lf::state
