@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/CodePage.h"
+#include "platform/posix/PosixFiles.h"
 #include "save/SaveFile.h"
 #include "state/Engine.h"
 
@@ -32,11 +33,13 @@ public:
 struct Setup {
     lf::state::Engine e;
     CountingDialogs dialogs;
+    lf::platform::PosixFiles files;
     Setup() {
         auto dir = std::filesystem::temp_directory_path() / ("lf-fuzz-save-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         e.Paths.SystemDir = dir.string();
         e.io.dialogs = &dialogs;
+        e.io.files = &files;
         e.Game.GameTitle = "Fuzz";
         e.Game.MapLastCol = 3;
         e.Game.MapLastRow = 2;

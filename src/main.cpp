@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/image/ImageFileLoader.h"
+#include "platform/posix/PosixFiles.h"
 #include "game/LoadGame.h"
 #include "game/RenderMap.h"
 #include "platform/sdl/SdlBackend.h"
@@ -67,7 +68,9 @@ int ConfigureKeys(lf::state::Engine& e) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "check") {
         lf::platform::ImageFileLoader images;
-        return lf::shell::RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc), &images, std::cout, std::cerr);
+        lf::platform::PosixFiles files;
+        return lf::shell::RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc), &images, files, std::cout,
+                                          std::cerr);
     }
     using namespace lf;
     shell::Options options;
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
     }
     if (!options.replayFile.empty()) {
         try {
-            options = shell::OptionsForReplay(options);
+            platform::PosixFiles files;
+            options = shell::OptionsForReplay(options, files);
         } catch (const std::exception& error) {
             std::cerr << "leapforge: " << error.what() << "\n";
             return 2;

@@ -12,6 +12,7 @@
 #include "core/CodePage.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/image/ImageFileLoader.h"
+#include "platform/posix/PosixFiles.h"
 #include "shell/CheckCommand.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,8 @@ const fs::path Fixtures = fs::path(LEAPFORGE_FIXTURES) / "check";
 
 std::vector<CheckFinding> CheckPath(const fs::path& game) {
     lf::platform::ImageFileLoader images;
-    return CheckGame(game.string(), &images);
+    lf::platform::PosixFiles files;
+    return CheckGame(game.string(), &images, files);
 }
 
 std::vector<CheckFinding> Check(const char* fixture) { return CheckPath(Fixtures / fixture); }
@@ -54,8 +56,9 @@ struct Outcome {
 
 Outcome Command(const std::vector<std::string>& args) {
     lf::platform::ImageFileLoader images;
+    lf::platform::PosixFiles files;
     std::ostringstream out, err;
-    int status = lf::shell::RunCheckCommand(args, &images, out, err);
+    int status = lf::shell::RunCheckCommand(args, &images, files, out, err);
     return {status, out.str(), err.str()};
 }
 

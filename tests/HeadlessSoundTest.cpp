@@ -5,6 +5,7 @@
 #include "SoundFixtures.h"
 #include "platform/headless/SoundLength.h"
 #include "platform/headless/VirtualClock.h"
+#include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
 namespace {
@@ -33,7 +34,8 @@ protected:
 
     lf::testing::TempDir dir_;
     VirtualClock clock_;
-    HeadlessSound sound_{clock_};
+    PosixFiles files_;
+    HeadlessSound sound_{clock_, files_};
 };
 
 TEST_F(HeadlessSoundTest, ASoundPlaysForItsFilesLengthThenStops) {

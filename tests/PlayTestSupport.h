@@ -12,6 +12,7 @@
 
 #include "core/CodePage.h"
 #include "platform/headless/HeadlessKeyboard.h"
+#include "platform/posix/PosixFiles.h"
 #include "state/Engine.h"
 
 namespace lf::testing {
@@ -97,6 +98,7 @@ struct PlayEngine {
     RecordingSound sound;
     RecordingDialogs dialogs;
     FakeWindow window;
+    platform::PosixFiles files;
     std::filesystem::path dir;
 
     explicit PlayEngine(const std::vector<std::string>& rows) {
@@ -105,6 +107,7 @@ struct PlayEngine {
         e.io.sound = &sound;
         e.io.dialogs = &dialogs;
         e.io.window = &window;
+        e.io.files = &files;
         static std::atomic<int> counter{0};
         dir = std::filesystem::temp_directory_path() /
               ("lf-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/PosixFiles.h"
 #include "shell/Recording.h"
 
 namespace {
@@ -248,7 +249,8 @@ TEST(RecordingFile, EveryKeyCodeReadsBackAsWritten) {
     std::vector<int> codes;
     for (int code = 0; code < 256; ++code) codes.push_back(code);
     {
-        lf::shell::RecordingWriter writer(file, 42, {"--", "game.lfa"});
+        lf::platform::PosixFiles files;
+        lf::shell::RecordingWriter writer(files, file, 42, {"--", "game.lfa"});
         int32_t frame = 100;
         for (int code : codes) writer.Key(frame++, code, true);
         writer.Focus(frame, false);
@@ -283,7 +285,8 @@ TEST(RecordingFile, ReplayLengthFollowsTheRecordedRunOrItsLastEvent) {
         std::ofstream(dir / name, std::ios::binary) << text;
         lf::shell::Options invocation;
         invocation.replayFile = (dir / name).string();
-        return lf::shell::OptionsForReplay(invocation).frames;
+        lf::platform::PosixFiles files;
+        return lf::shell::OptionsForReplay(invocation, files).frames;
     };
     const std::string header = "# leapforge recording\n# seed 5\n# arg --\n# arg game.lfa\n12 Space down\n130 32 up\n";
     EXPECT_EQ(write("ended.rec", header + "# turns 300\n"), 299);

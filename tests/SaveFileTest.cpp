@@ -13,6 +13,7 @@
 
 #include "PlayTestSupport.h"
 #include "core/CodePage.h"
+#include "platform/memory/MemoryFiles.h"
 #include "save/SaveCodec.h"
 #include "state/Checked.h"
 
@@ -337,6 +338,27 @@ TEST(SaveFile, AFailedWriteFailsTheFrameAndKeepsTheOldFile) {
     fs::create_directories(s.dir);
     std::ofstream(s.e.Paths.SystemDir) << "not a directory";
     EXPECT_THROW(save::WriteSave(s.e), state::Failure);
+}
+
+TEST(SaveFile, AWriteTheDiskCannotHoldFailsTheFrameAndKeepsTheOldBytes) {
+    Saves s;
+    platform::MemoryFiles memory;
+    s.e.io.files = &memory;
+    s.Place(10000, 10000);
+    save::WriteSave(s.e);
+    const std::string path = save::SavePath(s.e);
+    ASSERT_TRUE(memory.files.count(path));
+    EXPECT_FALSE(fs::exists(path));  // the save went through the service, not around it
+    const std::string old = memory.files[path];
+    ASSERT_EQ(old, save::EncodeRecord(s.e.LastSave));
+
+    memory.freeBytes = old.size() - 1;
+    s.Place(100, 100);
+    s.random.values = {0.5};
+    EXPECT_THROW(save::WriteSave(s.e), state::Failure);
+    EXPECT_EQ(memory.files[path], old);
+    ASSERT_TRUE(save::ReadSave(s.e));
+    EXPECT_EQ(s.e.LastSave[1].Number, 10000);
 }
 
 TEST(SaveFile, AWriterKilledAtAnyMomentLeavesAReadableSave) {

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
 #include "MenuTestSupport.h"
 #include "platform/image/ImageFileLoader.h"
+#include "platform/memory/MemoryFiles.h"
+#include "platform/posix/PosixFiles.h"
 
 namespace lf::core {
 namespace {
@@ -47,17 +50,25 @@ TEST(Screenshot, ScalesByWholePixels) {
 
 struct ScreenshotFiles : ::testing::Test {
     fs::path dir = menutest::MakeTempDir();
+    platform::ImageFileLoader images;
+    platform::PosixFiles files;
     void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
-    platform::ImageFileLoader images;
     Surface picture(224, 224, 0x336699);
     auto when = LocalTime(2026, 12, 18, 12, 5, 1, 123);
     const std::string folder = (dir / "system" / "screenshots").string();
-    EXPECT_EQ(SaveScreenshot(picture, 1, folder, images, when), "leapforge-20261218-120501-123.png");
-    EXPECT_EQ(SaveScreenshot(picture, 2, folder, images, when), "leapforge-20261218-120501-123-2.png");
-    EXPECT_EQ(SaveScreenshot(picture, 1, folder, images, when), "leapforge-20261218-120501-123-3.png");
+    EXPECT_EQ(SaveScreenshot(picture, 1, folder, images, files, when), "leapforge-20261218-120501-123.png");
+    EXPECT_EQ(SaveScreenshot(picture, 2, folder, images, files, when), "leapforge-20261218-120501-123-2.png");
+    EXPECT_EQ(SaveScreenshot(picture, 1, folder, images, files, when), "leapforge-20261218-120501-123-3.png");
+    // Only finished pictures are in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"leapforge-20261218-120501-123-2.png",
+                                               "leapforge-20261218-120501-123-3.png",
+                                               "leapforge-20261218-120501-123.png"}));
 
     Surface loaded;
     ASSERT_TRUE(images.Load(folder + "/leapforge-20261218-120501-123.png", loaded));
@@ -67,11 +78,29 @@ TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
 }
 
 TEST_F(ScreenshotFiles, AFolderThatCannotBeMadeGivesNoName) {
-    platform::ImageFileLoader images;
     menutest::MenuFixture::WriteFile((dir / "file").string(), "not a folder");
-    EXPECT_EQ(SaveScreenshot(Surface(4, 4), 1, (dir / "file" / "shots").string(), images,
+    EXPECT_EQ(SaveScreenshot(Surface(4, 4), 1, (dir / "file" / "shots").string(), images, files,
                              std::chrono::system_clock::now()),
               "");
+}
+
+TEST_F(ScreenshotFiles, TheEncodedPictureIsTheFileSavePngWrites) {
+    Surface picture(37, 5, 0x102030);
+    picture.At(3, 2) = 0xFFFFFF;
+    const std::string path = (dir / "saved.png").string();
+    ASSERT_TRUE(images.SavePng(picture, path));
+    std::optional<std::string> encoded = images.EncodePng(picture);
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(*encoded, menutest::MenuFixture::ReadFile(path));
+}
+
+TEST(Screenshot, AWriteThatFailsLeavesNoShot) {
+    platform::ImageFileLoader images;
+    platform::MemoryFiles files;
+    files.freeBytes = 40;  // less than the smallest PNG
+    EXPECT_EQ(SaveScreenshot(Surface(4, 4), 1, "/shots", images, files, std::chrono::system_clock::now()), "");
+    EXPECT_EQ(files.replaceCalls, 1);
+    EXPECT_TRUE(files.files.empty());
 }
 
 }  // namespace

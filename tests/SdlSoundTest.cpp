@@ -10,6 +10,7 @@
 
 #include "SoundFixtures.h"
 #include "platform/headless/VirtualClock.h"
+#include "platform/posix/PosixFiles.h"
 #include "platform/sdl/SdlClock.h"
 
 namespace lf::platform {
@@ -58,13 +59,14 @@ protected:
 
     lf::testing::TempDir dir_;
     SdlClock clock_;
+    PosixFiles files_;
 };
 
 TEST_F(SdlSoundTest, AWaveAndAMidiFileBothReachTheDevice) {
     for (const char* file : {"tone.wav", "note.mid"}) {
         SCOPED_TRACE(file);
         {
-            SdlSound sound(clock_);
+            SdlSound sound(clock_, files_);
             ASSERT_TRUE(sound.HasDevice());
             Open(sound, dir_ / file, "A");
             EXPECT_EQ(sound.Send("status A mode"), "stopped");
@@ -78,7 +80,7 @@ TEST_F(SdlSoundTest, AWaveAndAMidiFileBothReachTheDevice) {
 
 TEST_F(SdlSoundTest, NothingPlayedLeavesTheDeviceSilent) {
     {
-        SdlSound sound(clock_);
+        SdlSound sound(clock_, files_);
         Open(sound, dir_ / "tone.wav", "A");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -86,7 +88,7 @@ TEST_F(SdlSoundTest, NothingPlayedLeavesTheDeviceSilent) {
 }
 
 TEST_F(SdlSoundTest, AliasesPauseResumeAndStopOnTheirOwn) {
-    SdlSound sound(clock_);
+    SdlSound sound(clock_, files_);
     Open(sound, dir_ / "tone.wav", "SFX_Jump");
     Open(sound, dir_ / "other.wav", "SFX_Enemy");
     Open(sound, dir_ / "note.mid", "BGM_Game");
@@ -113,7 +115,7 @@ TEST_F(SdlSoundTest, AliasesPauseResumeAndStopOnTheirOwn) {
 }
 
 TEST_F(SdlSoundTest, ASecondMusicFileTakesTheMusicStream) {
-    SdlSound sound(clock_);
+    SdlSound sound(clock_, files_);
     Open(sound, dir_ / "note.mid", "BGM_Game");
     Open(sound, dir_ / "second.mid", "SFX_Clear");
     sound.Send("play BGM_Game from 0");
@@ -123,7 +125,7 @@ TEST_F(SdlSoundTest, ASecondMusicFileTakesTheMusicStream) {
 }
 
 TEST_F(SdlSoundTest, BadFilesBindNothingAndAnOpenAliasKeepsItsFile) {
-    SdlSound sound(clock_);
+    SdlSound sound(clock_, files_);
     Open(sound, dir_ / "missing.wav", "A");
     Open(sound, dir_ / "junk.wav", "B");
     for (const char* alias : {"A", "B"}) {
@@ -139,7 +141,7 @@ TEST_F(SdlSoundTest, BadFilesBindNothingAndAnOpenAliasKeepsItsFile) {
 TEST_F(SdlSoundTest, WithoutADeviceItKeepsTimeSilently) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     VirtualClock clock;
-    SdlSound sound(clock);
+    SdlSound sound(clock, files_);
     EXPECT_FALSE(sound.HasDevice());
     Open(sound, dir_ / "tone.wav", "A");
     sound.Send("play A from 0");

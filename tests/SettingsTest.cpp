@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
+#include "platform/memory/MemoryFiles.h"
 
 using namespace lf;
 using namespace menutest;
@@ -75,6 +76,7 @@ TEST_F(SettingsTest, WriteThenReadGivesTheSameSettings) {
     e.Settings.StartupGame = core::Utf8ToAnsi("テスト.lfa");
     shell::WriteSettings(e);
     state::Engine read;
+    read.io.files = e.io.files;
     read.Paths.SystemDir = e.Paths.SystemDir;
     ASSERT_TRUE(shell::ReadSettings(read));
     EXPECT_EQ(shell::SettingsText(read), shell::SettingsText(e));
@@ -93,6 +95,32 @@ TEST_F(SettingsTest, WritingCreatesTheDirectoryAndReplacesTheWholeFile) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(e.Paths.SystemDir)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"config.dat"});
+}
+
+TEST_F(SettingsTest, AWriteTheDiskCannotHoldKeepsThePreviousSettings) {
+    platform::MemoryFiles memory;
+    e.io.files = &memory;
+    memory.CreateDirectories(dir.string());
+    shell::WriteSettings(e);  // creates the system directory in memory
+    const std::string before = memory.files.at(shell::SettingsPath(e));
+    EXPECT_EQ(before, shell::SettingsText(e));
+    EXPECT_FALSE(fs::exists(shell::SettingsPath(e)));  // written through the service only
+
+    memory.freeBytes = before.size() - 1;
+    e.Settings.SoundOn = false;
+    EXPECT_NO_THROW(shell::WriteSettings(e));
+    EXPECT_EQ(memory.files.at(shell::SettingsPath(e)), before);
+    state::Engine read;
+    read.io.files = &memory;
+    read.Paths.SystemDir = e.Paths.SystemDir;
+    ASSERT_TRUE(shell::ReadSettings(read));
+    EXPECT_TRUE(read.Settings.SoundOn);
+}
+
+TEST_F(SettingsTest, TheSystemDirectoryIsMadeButNotItsParents) {
+    e.Paths.SystemDir = (dir / "missing" / "system").string();
+    shell::WriteSettings(e);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
 TEST_F(SettingsTest, FailedWriteLosesOnlyThisRunsSettingsSilently) {

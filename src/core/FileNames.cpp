@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <system_error>
 
 #include "core/CodePage.h"
 
 namespace lf::core {
 
 namespace fs = std::filesystem;
+using platform::FileKind;
 
 namespace {
 
@@ -27,39 +27,33 @@ std::string NativePath(const std::string& ansiPath) {
     return utf8;
 }
 
-std::string ResolveNativePath(const std::string& ansiPath) {
+std::string ResolveNativePath(platform::FileSystem& files, const std::string& ansiPath) {
     std::string native = NativePath(ansiPath);
-    std::error_code ec;
-    if (native.empty() || fs::exists(native, ec)) return native;
+    if (native.empty() || files.KindOf(native) != FileKind::Missing) return native;
     fs::path path(native);
     fs::path resolved = path.root_path();
     for (const auto& part : path.relative_path()) {
         fs::path exact = resolved / part;
-        if (part == "." || part == ".." || fs::exists(exact, ec)) {
+        if (part == "." || part == ".." || files.KindOf(exact.string()) != FileKind::Missing) {
             resolved = exact;
             continue;
         }
-        std::string wanted = Lower(part.string());
-        bool found = false;
-        fs::path base = resolved.empty() ? fs::path(".") : resolved;
-        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-            if (Lower(it->path().filename().string()) == wanted) {
-                resolved = resolved / it->path().filename();
-                found = true;
-                break;
-            }
-        }
-        if (!found) return native;
+        const std::string wanted = Lower(part.string());
+        const auto entries = files.ListDirectory(resolved.empty() ? "." : resolved.string());
+        if (!entries) return native;
+        auto match = std::find_if(entries->begin(), entries->end(),
+                                  [&](const platform::DirectoryEntry& entry) { return Lower(entry.name) == wanted; });
+        if (match == entries->end()) return native;
+        resolved = resolved / match->name;
     }
     return resolved.string();
 }
 
-std::string StoredFileName(const std::string& nativePath) {
-    std::error_code ec;
+std::string StoredFileName(platform::FileSystem& files, const std::string& nativePath) {
     fs::path path(nativePath);
-    if (fs::is_regular_file(path, ec)) return Utf8ToAnsi(path.filename().string());
-    std::string resolved = ResolveNativePath(Utf8ToAnsi(nativePath));
-    if (resolved != nativePath && fs::is_regular_file(resolved, ec))
+    if (files.KindOf(nativePath) == FileKind::File) return Utf8ToAnsi(path.filename().string());
+    std::string resolved = ResolveNativePath(files, Utf8ToAnsi(nativePath));
+    if (resolved != nativePath && files.KindOf(resolved) == FileKind::File)
         return Utf8ToAnsi(fs::path(resolved).filename().string());
     return {};
 }

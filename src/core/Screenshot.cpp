@@ -28,28 +28,19 @@ Surface ScalePicture(const Surface& picture, int factor) {
 }
 
 std::string SaveScreenshot(const Surface& picture, int factor, const std::string& dir, platform::ImageLoader& images,
-                           std::chrono::system_clock::time_point when) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!fs::is_directory(dir, ec)) return {};
+                           platform::FileSystem& files, std::chrono::system_clock::time_point when) {
+    files.CreateDirectories(dir);
+    if (files.KindOf(dir) != platform::FileKind::Directory) return {};
+    auto pathOf = [&dir](const std::string& name) { return (std::filesystem::path(dir) / name).string(); };
     std::string name = ScreenshotName(when);
     const std::string stem = name.substr(0, name.size() - 4);
     // Two shots within one millisecond must not overwrite each other.
-    for (int n = 2; fs::exists(fs::path(dir) / name, ec); ++n) name = stem + "-" + std::to_string(n) + ".png";
-    // Written under a hidden name and renamed once complete: a viewer watching the folder never
-    // opens half a picture, and a failed write leaves nothing behind.
-    const fs::path path = fs::path(dir) / name;
-    const fs::path part = fs::path(dir) / ("." + name + ".part");
-    if (!images.SavePng(ScalePicture(picture, factor), part.string())) {
-        fs::remove(part, ec);
-        return {};
-    }
-    fs::rename(part, path, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        return {};
-    }
+    for (int n = 2; files.KindOf(pathOf(name)) != platform::FileKind::Missing; ++n)
+        name = stem + "-" + std::to_string(n) + ".png";
+    // Replaced as a whole: a viewer watching the folder never opens half a picture, and a failed
+    // write leaves nothing behind.
+    std::optional<std::string> png = images.EncodePng(ScalePicture(picture, factor));
+    if (!png || !files.ReplaceFile(pathOf(name), *png)) return {};
     return name;
 }
 

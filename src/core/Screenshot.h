@@ -16,6 +16,6 @@ Surface ScalePicture(const Surface& picture, int factor);
 // `when`; a name already taken gets "-2", "-3"... before ".png". Returns the file name (without
 // the directory), or empty when nothing could be written.
 std::string SaveScreenshot(const Surface& picture, int factor, const std::string& dir, platform::ImageLoader& images,
-                           std::chrono::system_clock::time_point when);
+                           platform::FileSystem& files, std::chrono::system_clock::time_point when);
 
 }  // namespace lf::core

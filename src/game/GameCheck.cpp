@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 
@@ -15,7 +14,6 @@
 
 namespace lf::game {
 
-namespace fs = std::filesystem;
 using core::AnsiToUtf8;
 
 namespace {
@@ -37,9 +35,8 @@ public:
     std::vector<CheckFinding> list;
 };
 
-bool IsPlainFile(const std::string& ansiPath) {
-    std::error_code ec;
-    return fs::is_regular_file(core::ResolveNativePath(ansiPath), ec);
+bool IsPlainFile(platform::FileSystem& files, const std::string& ansiPath) {
+    return files.KindOf(core::ResolveNativePath(files, ansiPath)) == platform::FileKind::File;
 }
 
 std::string Lower(std::string text) {
@@ -135,12 +132,12 @@ void CheckSettings(const ParsedGame& parsed, Findings& out) {
                  "タイトル「" + AnsiToUtf8(g.GameTitle) + "」はセーブファイルの名前に使えません：" + *problem + "。");
 }
 
-void CheckFiles(const ParsedGame& parsed, Findings& out) {
+void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings& out) {
     const state::GameData& g = parsed.game;
     const auto& lines = parsed.lines;
     // An empty name is the way to leave a sound out; only a name without its file is a mistake.
     auto sound = [&](const std::string& name, int line) {
-        if (!name.empty() && !IsPlainFile(g.GameDir + name))
+        if (!name.empty() && !IsPlainFile(files, g.GameDir + name))
             out.Warn("missing-file", line,
                      "効果音のファイルが見つかりません：" + AnsiToUtf8(name) + "（無音になります）。");
     };
@@ -156,7 +153,7 @@ void CheckFiles(const ParsedGame& parsed, Findings& out) {
 
     // The music plays only when the name the folder lists is exactly the name written.
     if (g.BgmFile.empty()) return;
-    const std::string stored = core::StoredFileName(core::NativePath(g.GameDir + g.BgmFile));
+    const std::string stored = core::StoredFileName(files, core::NativePath(g.GameDir + g.BgmFile));
     if (stored == g.BgmFile) return;
     const std::string name = AnsiToUtf8(g.BgmFile);
     if (stored.empty())
@@ -173,9 +170,11 @@ void CheckFiles(const ParsedGame& parsed, Findings& out) {
 
 }  // namespace
 
-std::vector<CheckFinding> CheckGame(const std::string& ansiPath, platform::ImageLoader* images) {
+std::vector<CheckFinding> CheckGame(const std::string& ansiPath, platform::ImageLoader* images,
+                                    platform::FileSystem& files) {
     state::Engine e;
     e.io.images = images;
+    e.io.files = &files;
     std::vector<CheckFinding> findings;
     LoadTrial trial;
     try {
@@ -193,7 +192,7 @@ std::vector<CheckFinding> CheckGame(const std::string& ansiPath, platform::Image
     Findings warnings;
     CheckMap(*trial.parsed, warnings);
     CheckSettings(*trial.parsed, warnings);
-    CheckFiles(*trial.parsed, warnings);
+    CheckFiles(*trial.parsed, files, warnings);
     findings.insert(findings.end(), warnings.list.begin(), warnings.list.end());
     return findings;
 }

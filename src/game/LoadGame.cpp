@@ -1,7 +1,6 @@
 #include "game/LoadGame.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,7 +15,6 @@
 
 namespace lf::game {
 
-namespace fs = std::filesystem;
 using core::Utf8ToAnsi;
 
 namespace {
@@ -94,11 +92,10 @@ void SplitPath(std::string& gamePath, std::string& gameDir) {
     Fail(FailPathWithoutFolder, J("ゲームファイルのパスにフォルダの区切りがありません：") + gamePath);
 }
 
-std::string ReadGameFile(const std::string& gamePath) {
-    std::string native = core::ResolveNativePath(gamePath);
-    std::error_code ec;
+std::string ReadGameFile(platform::FileSystem& files, const std::string& gamePath) {
+    std::string native = core::ResolveNativePath(files, gamePath);
     std::ifstream in;
-    if (!fs::is_directory(native, ec)) in.open(native, std::ios::binary);
+    if (files.KindOf(native) != platform::FileKind::Directory) in.open(native, std::ios::binary);
     if (!in.is_open()) Fail(FailGameFileNotOpened, J("ゲームファイルを開けません：") + gamePath);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません：") + gamePath);
@@ -107,9 +104,9 @@ std::string ReadGameFile(const std::string& gamePath) {
 
 std::shared_ptr<core::Surface> LoadTileset(state::Engine& e, const std::string& gameDir, const std::string& name,
                                                int line) {
-    std::string native = core::ResolveNativePath(gameDir + name);
-    std::error_code ec;
-    if (name.empty() || !fs::is_regular_file(native, ec))
+    platform::FileSystem& files = platform::RequireFiles(e.io);
+    std::string native = core::ResolveNativePath(files, gameDir + name);
+    if (name.empty() || files.KindOf(native) != platform::FileKind::File)
         Fail(FailTilesetMissing, J("タイル画像が見つかりません：") + name, line);
     auto tileset = std::make_shared<core::Surface>();
     if (!e.io.images || !e.io.images->Load(native, *tileset))
@@ -253,7 +250,7 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> 
         OpenSound(e, dir + g.SelectSoundFile, "SFX_Select");
         OpenSound(e, dir + g.AcceptSoundFile, "SFX_Accept");
     }
-    bool music = !g.BgmFile.empty() && core::StoredFileName(core::NativePath(dir + g.BgmFile)) == g.BgmFile;
+    bool music = !g.BgmFile.empty() && core::StoredFileName(platform::RequireFiles(e.io), core::NativePath(dir + g.BgmFile)) == g.BgmFile;
     if (music) {
         g.BgmFile = dir + g.BgmFile;
         OpenSound(e, g.BgmFile, "BGM_Game");
@@ -272,10 +269,11 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> 
 }
 
 // Steps 2 to 4: the path split, the file read and parsed, the path and folder kept with the game.
-ParsedGame ReadGame(std::string gamePath, const std::array<state::SkinRect, state::SkinRectCount>& skin) {
+ParsedGame ReadGame(platform::FileSystem& files, std::string gamePath,
+                    const std::array<state::SkinRect, state::SkinRectCount>& skin) {
     std::string gameDir;
     SplitPath(gamePath, gameDir);
-    std::string bytes = ReadGameFile(gamePath);
+    std::string bytes = ReadGameFile(files, gamePath);
     ParsedGame parsed;
     try {
         parsed = ParseGameFile(bytes, skin);
@@ -311,7 +309,7 @@ LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path) {
     std::string gamePath = path.empty() ? ChooseGameFile(e) : path;
     if (gamePath.empty()) return outcome;
     try {
-        ParsedGame parsed = ReadGame(gamePath, e.Game.SkinRects);
+        ParsedGame parsed = ReadGame(platform::RequireFiles(e.io), gamePath, e.Game.SkinRects);
         auto tileset = LoadTileset(e, parsed.game.GameDir, parsed.game.TileImageFile, parsed.lines.tileImage);
         Objects objects = Collect(parsed, e.Game.StartX, e.Game.StartY);
         Commit(e, std::move(parsed.game), std::move(tileset), objects);
@@ -332,7 +330,7 @@ LoadTrial TryLoadGame(state::Engine& e, const std::string& path) {
             trial.failures.push_back(failure);
         }
     };
-    attempt([&] { trial.parsed = ReadGame(path, e.Game.SkinRects); });
+    attempt([&] { trial.parsed = ReadGame(platform::RequireFiles(e.io), path, e.Game.SkinRects); });
     if (!trial.parsed) return trial;
     const ParsedGame& parsed = *trial.parsed;
     attempt([&] { LoadTileset(e, parsed.game.GameDir, parsed.game.TileImageFile, parsed.lines.tileImage); });

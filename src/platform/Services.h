@@ -3,7 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+
+#include "platform/Files.h"
 
 namespace lf::core {
 class Surface;
@@ -84,6 +88,8 @@ public:
     virtual ~ImageLoader() = default;
     virtual bool Load(const std::string& path, core::Surface& out) = 0;
     virtual bool SavePng(const core::Surface& picture, const std::string& path) = 0;
+    // The PNG file's bytes, exactly as SavePng writes them; nothing when it cannot be encoded.
+    virtual std::optional<std::string> EncodePng(const core::Surface& picture) = 0;
 };
 
 // Uniform numbers in [0, 1).
@@ -102,6 +108,13 @@ struct Services {
     TextRenderer* text = nullptr;
     ImageLoader* images = nullptr;
     Random* random = nullptr;
+    FileSystem* files = nullptr;
 };
+
+// The run's file system; a missing one is a setup mistake, not a file failure.
+inline FileSystem& RequireFiles(const Services& io) {
+    if (!io.files) throw std::logic_error("no file system");
+    return *io.files;
+}
 
 }  // namespace lf::platform

@@ -1,18 +1,7 @@
 #include "save/SaveFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <system_error>
 
 #include "core/CodePage.h"
 #include "save/SaveCodec.h"
@@ -20,7 +9,7 @@
 
 namespace lf::save {
 
-namespace fs = std::filesystem;
+using platform::FileKind;
 using state::Failure;
 using state::TaggedValue;
 
@@ -56,63 +45,10 @@ bool InRange(const TaggedValue& v, long long low, long long high) {
 }
 
 // The file's bytes, at most as many as a record can take.
-std::optional<std::string> ReadFileHead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    in.seekg(0);
-    std::string bytes(std::min(static_cast<size_t>(size), MaxRecordBytes), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::nullopt;
-    bytes.resize(static_cast<size_t>(in.gcount()));
+std::optional<std::string> ReadFileHead(platform::FileSystem& files, const std::string& path) {
+    std::optional<std::string> bytes = files.ReadFile(path);
+    if (bytes && bytes->size() > MaxRecordBytes) bytes->resize(MaxRecordBytes);
     return bytes;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A failed system call's failure: what was tried and the system's reason.
-std::string SystemFailure(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
-
-void WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw Failure(SystemFailure("cannot write the save file", errno));
-        if (n == 0) throw Failure("cannot write the save file: nothing was written");
-        done += static_cast<size_t>(n);
-    }
-}
-
-// Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the old
-// file or the new one: the bytes go to a temporary file beside it, which is then renamed over it.
-void ReplaceFile(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw Failure(SystemFailure("cannot open the save file", errno));
-    try {
-        WriteAll(fd, bytes);
-        if (::fsync(fd) != 0) throw Failure(SystemFailure("cannot write the save file", errno));
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw Failure(SystemFailure("cannot write the save file", error));
-    }
-    int dirFd = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
 }
 
 // The check row is drawn below 32768 rows, since element 8 is stored in 16 bits.
@@ -134,13 +70,14 @@ bool Refuse(state::Engine& e) {
 std::string SavePath(const state::Engine& e) { return e.Paths.SystemDir + "/" + SaveFileName(e.Game.GameTitle); }
 
 bool SaveExists(const state::Engine& e) {
-    std::error_code ec;
-    fs::path path(SavePath(e));
-    if (!fs::is_regular_file(path, ec)) return false;
+    platform::FileSystem& files = platform::RequireFiles(e.io);
+    if (files.KindOf(SavePath(e)) != FileKind::File) return false;
     // On a file system that ignores letter case the listed name must still match exactly.
-    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == path.filename()) return true;
-    }
+    const std::string name = SaveFileName(e.Game.GameTitle);
+    const auto entries = files.ListDirectory(e.Paths.SystemDir);
+    if (!entries) return false;
+    for (const platform::DirectoryEntry& entry : *entries)
+        if (entry.name == name) return true;
     return false;
 }
 
@@ -186,23 +123,21 @@ void WriteSave(state::Engine& e) {
     record[9] = Text(ScrambleText(e, MakeCheckString(e, r, e.Player.X, e.Player.Y)));
     std::string bytes = EncodeRecord(record);
 
-    std::error_code ec;
-    if (!fs::is_directory(e.Paths.SystemDir, ec)) {
-        fs::create_directories(e.Paths.SystemDir, ec);
-        if (ec) throw Failure("cannot create the save directory: " + ec.message());
-    }
+    platform::FileSystem& files = platform::RequireFiles(e.io);
+    if (!files.CreateDirectories(e.Paths.SystemDir)) throw Failure("cannot create the save directory");
     // An older, longer file keeps its tail behind the new record, as writing in place would leave it.
+    // The whole file is replaced at once, so a crash leaves the old save or the new one.
     std::string path = SavePath(e);
-    std::string old = ReadWholeFile(path);
+    std::string old = files.ReadFile(path).value_or(std::string());
     if (old.size() > bytes.size()) bytes.append(old, bytes.size(), std::string::npos);
-    ReplaceFile(path, bytes);
+    if (!files.ReplaceFile(path, bytes)) throw Failure("cannot write the save file");
     e.LastSave = record;
 }
 
 namespace {
 
 bool CheckSave(state::Engine& e) {
-    auto bytes = ReadFileHead(SavePath(e));
+    auto bytes = ReadFileHead(platform::RequireFiles(e.io), SavePath(e));
     if (!bytes) return Refuse(e);
     auto decoded = DecodeRecord(*bytes);
     if (!decoded) return Refuse(e);
@@ -241,9 +176,7 @@ bool ReadSave(state::Engine& e) {
 
 void DeleteSave(state::Engine& e) {
     if (!SaveExists(e)) return;
-    std::error_code ec;
-    if (!fs::remove(SavePath(e), ec) || ec)
-        throw Failure("cannot delete the save file: " + (ec ? ec.message() : std::string("no such file")));
+    if (!platform::RequireFiles(e.io).RemoveFile(SavePath(e))) throw Failure("cannot delete the save file");
 }
 
 }  // namespace lf::save

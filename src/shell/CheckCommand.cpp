@@ -97,8 +97,8 @@ void WriteText(std::ostream& out, const std::string& file, const std::vector<Che
 
 }  // namespace
 
-int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader* images, std::ostream& out,
-                    std::ostream& err) {
+int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader* images,
+                    platform::FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
     bool json = false;
     std::string codePage = core::CodePageName();
     std::vector<std::string> files;
@@ -143,7 +143,7 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
     std::string path = core::Utf8ToAnsi(file);
     if (path.find_first_of("/\\") == std::string::npos) path = "./" + path;
 
-    std::vector<CheckFinding> findings = game::CheckGame(path, images);
+    std::vector<CheckFinding> findings = game::CheckGame(path, images, fileSystem);
     int errors = 0;
     for (const CheckFinding& f : findings) errors += f.severity == CheckFinding::Error;
     const int warnings = static_cast<int>(findings.size()) - errors;

@@ -10,7 +10,7 @@ namespace lf::shell {
 
 // `args` are the words after "check". The report goes to `out` (UTF-8), usage problems to `err`.
 // Returns 0 without errors, 1 with errors, 2 for bad usage.
-int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader* images, std::ostream& out,
-                    std::ostream& err);
+int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader* images,
+                    platform::FileSystem& fileSystem, std::ostream& out, std::ostream& err);
 
 }  // namespace lf::shell

@@ -58,9 +58,10 @@ int FramesAfterLastEvent(const Recording& recording) {
 
 }  // namespace
 
-Options OptionsForReplay(const Options& invocation) {
-    std::ifstream in(invocation.replayFile, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the recording " + invocation.replayFile);
+Options OptionsForReplay(const Options& invocation, platform::FileSystem& files) {
+    std::optional<std::string> text = files.ReadFile(invocation.replayFile);
+    if (!text) throw std::runtime_error("cannot read the recording " + invocation.replayFile);
+    std::istringstream in(std::move(*text));
     Recording recording = ParseRecording(in);
     Options options = ParseOptions(recording.arguments);
     options.seed = recording.seed;
@@ -81,28 +82,24 @@ Options OptionsForReplay(const Options& invocation) {
     return options;
 }
 
-RecordingWriter::RecordingWriter(const std::string& path, unsigned long long seed,
-                                 const std::vector<std::string>& arguments) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
+RecordingWriter::RecordingWriter(platform::FileSystem& files, const std::string& path, unsigned long long seed,
+                                 const std::vector<std::string>& arguments)
+    : out_(files.CreateOutput(path)) {
     if (!out_) throw std::runtime_error("cannot write the recording " + path);
-    out_ << Magic << "\n# seed " << seed << "\n";
-    for (const std::string& argument : arguments) out_ << "# arg " << argument << "\n";
-    out_.flush();
+    // A recording that stops being written mid-run stays a valid prefix; the run goes on without it.
+    std::string header = std::string(Magic) + "\n# seed " + std::to_string(seed) + "\n";
+    for (const std::string& argument : arguments) header += "# arg " + argument + "\n";
+    out_->Write(header);
 }
 
 void RecordingWriter::Key(int32_t frame, int key, bool down) {
-    out_ << frame << ' ' << KeyScriptWord(key) << (down ? " down\n" : " up\n");
-    out_.flush();
+    out_->Write(std::to_string(frame) + ' ' + KeyScriptWord(key) + (down ? " down\n" : " up\n"));
 }
 
 void RecordingWriter::Focus(int32_t frame, bool active) {
-    out_ << frame << (active ? " focus in\n" : " focus out\n");
-    out_.flush();
+    out_->Write(std::to_string(frame) + (active ? " focus in\n" : " focus out\n"));
 }
 
-void RecordingWriter::Finish(long long turns) {
-    out_ << "# turns " << turns << "\n";
-    out_.flush();
-}
+void RecordingWriter::Finish(long long turns) { out_->Write("# turns " + std::to_string(turns) + "\n"); }
 
 }  // namespace lf::shell

@@ -12,12 +12,13 @@
 //   # turns 345
 #pragma once
 #include <cstdint>
-#include <fstream>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "shell/KeyScript.h"
 #include "shell/Options.h"
 
@@ -35,19 +36,21 @@ Recording ParseRecording(std::istream& in);
 
 // The options of a replay: the recorded run's own arguments and seed, with this invocation's outputs
 // (trace, screenshots, sound log, window or headless, system directory) and its --frames if given;
-// otherwise the replay ends where the recorded run did.
-Options OptionsForReplay(const Options& invocation);
+// otherwise the replay ends where the recorded run did. The recording is read through `files`.
+Options OptionsForReplay(const Options& invocation, platform::FileSystem& files);
 
 class RecordingWriter {
 public:
-    // Throws std::runtime_error when the file cannot be written.
-    RecordingWriter(const std::string& path, unsigned long long seed, const std::vector<std::string>& arguments);
+    // Throws std::runtime_error when the file cannot be written. Each line is in the file once
+    // written, so a run that dies leaves a recording up to its last event.
+    RecordingWriter(platform::FileSystem& files, const std::string& path, unsigned long long seed,
+                    const std::vector<std::string>& arguments);
     void Key(int32_t frame, int key, bool down);
     void Focus(int32_t frame, bool active);
     void Finish(long long turns);
 
 private:
-    std::ofstream out_;
+    std::unique_ptr<platform::OutputFile> out_;
 };
 
 }  // namespace lf::shell

@@ -1,13 +1,7 @@
 #include "shell/Settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "game/ItemReader.h"
@@ -17,20 +11,6 @@ namespace lf::shell {
 namespace {
 
 const char* SwitchText(bool on) { return on ? "#TRUE#" : "#FALSE#"; }
-
-// Writes all of `text` to `fd`, retrying short writes; false on any error.
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -64,36 +44,24 @@ void ReadSettingsText(state::Engine& e, std::string text) {
 }
 
 bool ReadSettings(state::Engine& e) {
-    std::ifstream in(SettingsPath(e), std::ios::binary);
-    if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    ReadSettingsText(e, std::move(text));
+    std::optional<std::string> text = platform::RequireFiles(e.io).ReadFile(SettingsPath(e));
+    if (!text) return false;
+    ReadSettingsText(e, std::move(*text));
     return true;
 }
 
 void WriteSettings(state::Engine& e) {
-    // A first run has no system directory yet.
-    if (::mkdir(e.Paths.SystemDir.c_str(), 0777) != 0 && errno != EEXIST) return;
-
-    // The new content goes to a temporary file that replaces config.dat only once it is complete
-    // and on disk, so a crash or a full disk leaves the previous settings in place.
-    const std::string target = SettingsPath(e);
-    const std::string temp = target + ".new." + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    bool ok = WriteAll(fd, SettingsText(e)) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return;
+    platform::FileSystem& files = platform::RequireFiles(e.io);
+    // A first run has no system directory yet; only the directory itself is made, not its parents.
+    if (files.KindOf(e.Paths.SystemDir) != platform::FileKind::Directory) {
+        std::string dir = e.Paths.SystemDir;
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        const std::string parent = std::filesystem::path(dir).parent_path().string();
+        if (!parent.empty() && files.KindOf(parent) != platform::FileKind::Directory) return;
+        if (!files.CreateDirectories(e.Paths.SystemDir)) return;
     }
-    // Make the rename itself durable.
-    int dirFd = ::open(e.Paths.SystemDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    // A crash or a full disk leaves the previous settings in place; a failure is silent.
+    files.ReplaceFile(SettingsPath(e), SettingsText(e));
 }
 
 }  // namespace lf::shell

@@ -19,6 +19,7 @@ Services HeadlessBackend::GetServices() {
     services.window = &window;
     services.text = text.get();
     services.images = &images;
+    services.files = &files;
     return services;
 }
 

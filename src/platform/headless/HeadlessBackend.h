@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/image/ImageFileLoader.h"
+#include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
 
@@ -18,9 +19,10 @@ public:
     ~HeadlessBackend() override;
     Services GetServices() override;
 
+    PosixFiles files;
     VirtualClock clock;
     HeadlessKeyboard keyboard;
-    HeadlessSound sound{clock};
+    HeadlessSound sound{clock, files};
     HeadlessWindow window;
     ImageFileLoader images;
     std::unique_ptr<TextRenderer> text;

@@ -26,7 +26,7 @@ std::string HeadlessSound::Send(const std::string& text) {
     if (command.verb == core::SoundVerb::Invalid) return {};
     if (command.verb == core::SoundVerb::Open) {
         if (aliases_.count(command.alias)) return {};  // an open alias keeps its earlier file
-        SoundLength length = SoundFileLength(core::ResolveNativePath(command.file));
+        SoundLength length = SoundFileLength(core::ResolveNativePath(files_, command.file));
         if (length.playable) aliases_[command.alias].lengthMs = length.ms;
         return {};
     }

@@ -11,7 +11,8 @@ namespace lf::platform {
 
 class HeadlessSound : public SoundService {
 public:
-    explicit HeadlessSound(Clock& clock) : clock_(clock) {}
+    // Sound files are found through `files`, whatever the letter case of their names.
+    HeadlessSound(Clock& clock, FileSystem& files) : clock_(clock), files_(files) {}
     std::string Send(const std::string& command) override;
 
     bool IsBound(const std::string& alias) const;
@@ -28,6 +29,7 @@ private:
     void Update(Alias& alias);
 
     Clock& clock_;
+    FileSystem& files_;
     std::map<std::string, Alias> aliases_;
 };
 

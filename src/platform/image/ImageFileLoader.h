@@ -10,6 +10,7 @@ public:
     ~ImageFileLoader() override;
     bool Load(const std::string& path, core::Surface& out) override;
     bool SavePng(const core::Surface& picture, const std::string& path) override;
+    std::optional<std::string> EncodePng(const core::Surface& picture) override;
 };
 
 }  // namespace lf::platform

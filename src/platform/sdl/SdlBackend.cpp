@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include "platform/image/ImageFileLoader.h"
+#include "platform/posix/PosixFiles.h"
 #include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlDialogs.h"
 #include "platform/sdl/SdlGamepads.h"
@@ -17,12 +18,12 @@ class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const BackendOptions& options)
         : window_(options.scale, options.fullscreen, keyboard_),
-          sound_(clock_),
+          sound_(clock_, files_),
           text_(MakeFontText()),
           dialogs_(window_, text_.get()),
           pads_(keyboard_, options.keySettings) {
         window_.SetGamepads(&pads_);
-        window_.SetScreenshots(options.screenshotDir, &images_);
+        window_.SetScreenshots(options.screenshotDir, &images_, &files_);
     }
 
     Services GetServices() override {
@@ -34,11 +35,13 @@ public:
         services.window = &window_;
         services.text = text_.get();
         services.images = &images_;
+        services.files = &files_;
         return services;
     }
 
 private:
     // Declared in the order they depend on one another; destroyed in reverse.
+    PosixFiles files_;
     SdlClock clock_;
     SdlKeyboard keyboard_;
     SdlWindow window_;

@@ -25,7 +25,7 @@ bool IsMidiFile(const std::string& path) {
 
 }  // namespace
 
-SdlSound::SdlSound(Clock& clock) {
+SdlSound::SdlSound(Clock& clock, FileSystem& files) : files_(files) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_MID | MIX_INIT_OPUS);
         if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
@@ -36,7 +36,7 @@ SdlSound::SdlSound(Clock& clock) {
         }
     }
     if (!device_) {
-        silent_ = std::make_unique<HeadlessSound>(clock);
+        silent_ = std::make_unique<HeadlessSound>(clock, files);
         return;
     }
     // FluidSynth plays nothing without a soundfont; a user's own SDL_SOUNDFONTS wins.
@@ -73,7 +73,7 @@ int SdlSound::TakeChannel() {
 
 void SdlSound::Open(const std::string& name, const std::string& ansiFile) {
     if (aliases_.count(name)) return;  // an open alias keeps its earlier file
-    const std::string path = core::ResolveNativePath(ansiFile);
+    const std::string path = core::ResolveNativePath(files_, ansiFile);
     Alias alias;
     if (!IsMidiFile(path)) alias.chunk = Mix_LoadWAV(path.c_str());
     if (!alias.chunk) alias.music = Mix_LoadMUS(path.c_str());

@@ -30,7 +30,8 @@ inline constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.
 
 class SdlSound : public SoundService {
 public:
-    explicit SdlSound(Clock& clock);
+    // Sound files are found through `files`, whatever the letter case of their names.
+    SdlSound(Clock& clock, FileSystem& files);
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
@@ -56,6 +57,7 @@ private:
     const char* Status(Alias& alias);
     int TakeChannel();
 
+    FileSystem& files_;
     bool device_ = false;
     std::unique_ptr<HeadlessSound> silent_;
     std::map<std::string, Alias> aliases_;

@@ -120,11 +120,11 @@ void SdlWindow::EndTitleNotice() {
 }
 
 std::string SdlWindow::TakeScreenshot(bool atWindowScale) {
-    if (screenshotDir_.empty() || !images_) return {};
+    if (screenshotDir_.empty() || !images_ || !files_) return {};
     int x = 0, y = 0, factor = 1;
     if (!atWindowScale || !PictureRect(x, y, factor)) factor = 1;
     std::string name =
-        core::SaveScreenshot(presented_, factor, screenshotDir_, *images_, std::chrono::system_clock::now());
+        core::SaveScreenshot(presented_, factor, screenshotDir_, *images_, *files_, std::chrono::system_clock::now());
     if (name.empty()) return name;
     noticeUp_ = true;
     noticeEnds_ = SDL_GetTicks() + TitleNoticeMs;

@@ -43,10 +43,11 @@ public:
 
     // Controller events go to the pads (none: they are dropped).
     void SetGamepads(SdlGamepads* pads) { pads_ = pads; }
-    // Where F12 saves; an empty dir or no loader turns screenshots off.
-    void SetScreenshots(std::string dir, ImageLoader* images) {
+    // Where F12 saves; an empty dir, no loader or no file system turns screenshots off.
+    void SetScreenshots(std::string dir, ImageLoader* images, FileSystem* files) {
         screenshotDir_ = std::move(dir);
         images_ = images;
+        files_ = files;
     }
     // Saves the presented picture as F12 does; returns the file name, empty when nothing was written.
     std::string TakeScreenshot(bool atWindowScale);
@@ -87,6 +88,7 @@ private:
     SdlGamepads* pads_ = nullptr;
     std::string screenshotDir_;
     ImageLoader* images_ = nullptr;
+    FileSystem* files_ = nullptr;
     std::string title_ = "Leapforge";  // UTF-8; what the title shows when no notice is up
     bool noticeUp_ = false;
     uint32_t noticeEnds_ = 0;  // SDL ticks

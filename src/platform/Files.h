@@ -1,0 +1,48 @@
+// Files on the platform's file system: the one place the core reads, lists and writes them.
+// Paths are native (UTF-8) paths as the callers build them.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lf::platform {
+
+enum class FileKind { Missing, File, Directory, Other };
+
+struct DirectoryEntry {
+    std::string name;
+    FileKind kind;  // File, Directory or Other (never Missing); symbolic links followed
+};
+
+// A file written from its start, piece by piece; each piece is in the file when Write returns, so
+// a run that dies leaves everything written before.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual bool Write(const std::string& bytes) = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // What the path names, symbolic links followed.
+    virtual FileKind KindOf(const std::string& path) = 0;
+    // The whole content of a plain file; nothing when it cannot be opened or read.
+    virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+    // The names in a directory (without "." and ".."), in the order the system lists them;
+    // nothing when the directory cannot be read.
+    virtual std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path) = 0;
+    // Creates or replaces the file with exactly `bytes` so that a crash at any moment leaves the old
+    // file or the new one: a temporary file beside it, written in full and flushed, is renamed over
+    // it. On failure the old file is intact and the temporary gone.
+    virtual bool ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+    // True when the file was there and is gone.
+    virtual bool RemoveFile(const std::string& path) = 0;
+    // Creates the directory and any missing parents; true when it is a directory afterwards.
+    virtual bool CreateDirectories(const std::string& path) = 0;
+    // An empty file at the path (an existing one is truncated); nullptr when it cannot be opened.
+    virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& path) = 0;
+};
+
+}  // namespace lf::platform

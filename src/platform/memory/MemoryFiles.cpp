@@ -1,0 +1,96 @@
+#include "platform/memory/MemoryFiles.h"
+
+#include <algorithm>
+
+namespace lf::platform {
+
+namespace {
+
+std::string ParentOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+class MemoryOutputFile : public OutputFile {
+public:
+    MemoryOutputFile(MemoryFiles& owner, std::string path) : owner_(owner), path_(std::move(path)) {}
+    bool Write(const std::string& bytes) override {
+        size_t taken = owner_.Take(bytes.size());
+        owner_.files[path_].append(bytes, 0, taken);
+        return taken == bytes.size();
+    }
+
+private:
+    MemoryFiles& owner_;
+    std::string path_;
+};
+
+MemoryFiles::MemoryFiles() { directories.insert("/"); }
+
+size_t MemoryFiles::Take(size_t wanted) {
+    size_t taken = std::min(wanted, freeBytes);
+    freeBytes -= taken;
+    return taken;
+}
+
+FileKind MemoryFiles::KindOf(const std::string& path) {
+    if (files.count(path)) return FileKind::File;
+    if (directories.count(path)) return FileKind::Directory;
+    return FileKind::Missing;
+}
+
+std::optional<std::string> MemoryFiles::ReadFile(const std::string& path) {
+    auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::vector<DirectoryEntry>> MemoryFiles::ListDirectory(const std::string& path) {
+    if (!directories.count(path)) return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    auto add = [&](const std::string& full, FileKind kind) {
+        if (full != "/" && ParentOf(full) == path) entries.push_back({full.substr(full.rfind('/') + 1), kind});
+    };
+    for (const auto& [name, bytes] : files) add(name, FileKind::File);
+    for (const std::string& name : directories) add(name, FileKind::Directory);
+    return entries;
+}
+
+bool MemoryFiles::ReplaceFile(const std::string& path, const std::string& bytes) {
+    ++replaceCalls;
+    if (KindOf(ParentOf(path)) != FileKind::Directory || KindOf(path) == FileKind::Directory) return false;
+    // A disk too full for the whole content keeps the old file.
+    size_t taken = Take(bytes.size());
+    if (taken < bytes.size()) {
+        freeBytes += taken;
+        return false;
+    }
+    files[path] = bytes;
+    return true;
+}
+
+bool MemoryFiles::RemoveFile(const std::string& path) { return files.erase(path) > 0; }
+
+bool MemoryFiles::CreateDirectories(const std::string& path) {
+    if (path.empty() || files.count(path)) return false;
+    if (directories.count(path)) return true;
+    if (!CreateDirectories(ParentOf(path))) return false;
+    directories.insert(path);
+    return true;
+}
+
+std::unique_ptr<OutputFile> MemoryFiles::CreateOutput(const std::string& path) {
+    if (KindOf(ParentOf(path)) != FileKind::Directory || KindOf(path) == FileKind::Directory) return nullptr;
+    files[path].clear();
+    return std::make_unique<MemoryOutputFile>(*this, path);
+}
+
+void MemoryFiles::Put(const std::string& path, const std::string& bytes) {
+    CreateDirectories(ParentOf(path));
+    files[path] = bytes;
+}
+
+}  // namespace lf::platform

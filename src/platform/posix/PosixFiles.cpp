@@ -1,0 +1,137 @@
+#include "platform/posix/PosixFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace lf::platform {
+
+namespace {
+
+FileKind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::File;
+    if (S_ISDIR(mode)) return FileKind::Directory;
+    return FileKind::Other;
+}
+
+std::string ParentOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Makes a rename inside the directory durable; a directory that cannot be opened is left as it is.
+void SyncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+class PosixOutputFile : public OutputFile {
+public:
+    explicit PosixOutputFile(int fd) : fd_(fd) {}
+    ~PosixOutputFile() override { ::close(fd_); }
+    PosixOutputFile(const PosixOutputFile&) = delete;
+    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+    bool Write(const std::string& bytes) override { return WriteAll(fd_, bytes); }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+bool WriteAll(int fd, std::string_view bytes, WriteCall write) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string ReplacementTempPath(const std::string& path) {
+    size_t slash = path.rfind('/');
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".tmp";
+}
+
+FileKind PosixFiles::KindOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
+    return KindOfMode(info.st_mode);
+}
+
+std::optional<std::string> PosixFiles::ReadFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;  // a directory ends here too
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::vector<DirectoryEntry>> PosixFiles::ListDirectory(const std::string& path) {
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    const std::string prefix = path.empty() || path.back() == '/' ? path : path + "/";
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        FileKind kind = KindOf(prefix + name);
+        // A dangling link is listed but is neither a file nor a directory.
+        entries.push_back({std::move(name), kind == FileKind::Missing ? FileKind::Other : kind});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+bool PosixFiles::ReplaceFile(const std::string& path, const std::string& bytes) {
+    const std::string temp = ReplacementTempPath(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncDirectory(ParentOf(path));
+    return true;
+}
+
+bool PosixFiles::RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool PosixFiles::CreateDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    if (KindOf(path) == FileKind::Directory) return true;
+    const std::string parent = ParentOf(path);
+    if (parent != path && KindOf(parent) != FileKind::Directory && !CreateDirectories(parent)) return false;
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    return KindOf(path) == FileKind::Directory;
+}
+
+std::unique_ptr<OutputFile> PosixFiles::CreateOutput(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixOutputFile>(fd);
+}
+
+}  // namespace lf::platform

@@ -1,0 +1,33 @@
+// The file system through POSIX calls, shared by the SDL and the headless backends.
+#pragma once
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/Files.h"
+
+namespace lf::platform {
+
+class PosixFiles : public FileSystem {
+public:
+    FileKind KindOf(const std::string& path) override;
+    std::optional<std::string> ReadFile(const std::string& path) override;
+    std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path) override;
+    bool ReplaceFile(const std::string& path, const std::string& bytes) override;
+    bool RemoveFile(const std::string& path) override;
+    bool CreateDirectories(const std::string& path) override;
+    std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
+};
+
+// The hidden temporary file ReplaceFile writes beside `path` (".name.tmp"): nobody watching the
+// directory takes it for the real file, and one a crash left behind is reused by the next write.
+std::string ReplacementTempPath(const std::string& path);
+
+using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+// Writes all of `bytes`, retrying short writes and EINTR; false on an error or when nothing at all
+// is written (a write that returns 0 would otherwise loop forever).
+bool WriteAll(int fd, std::string_view bytes, WriteCall write = ::write);
+
+}  // namespace lf::platform
