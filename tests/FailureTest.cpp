@@ -11,6 +11,7 @@
 #include "game/GameFile.h"
 #include "game/ItemReader.h"
 #include "game/LoadGame.h"
+#include "platform/posix/PosixFiles.h"
 #include "game/StartRound.h"
 #include "state/Checked.h"
 #include "state/Engine.h"
@@ -110,7 +111,9 @@ TEST(Failure, GameFileFailuresKeepTheirFieldsAndNameLineAndValue) {
 }
 
 TEST(Failure, ALoadFailureCarriesItsNumberLineAndTheBoxTextAsMessage) {
+    platform::PosixFiles files;
     state::Engine e;
+    e.io.files = &files;
     game::LoadTrial trial = game::TryLoadGame(e, "no-folder.lfa");
     ASSERT_EQ(trial.failures.size(), 1u);
     const state::Failure& failure = trial.failures[0];
