@@ -2,9 +2,7 @@
 // recorded sound commands and message boxes, held keys.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -13,6 +11,7 @@
 #include "core/CodePage.h"
 #include "platform/headless/HeadlessKeyboard.h"
 #include "state/Engine.h"
+#include "support/TempDir.h"
 
 namespace lf::testing {
 
@@ -97,7 +96,8 @@ struct PlayEngine {
     RecordingSound sound;
     RecordingDialogs dialogs;
     FakeWindow window;
-    std::filesystem::path dir;
+    TempDir temp;
+    std::filesystem::path dir = temp.path();
 
     explicit PlayEngine(const std::vector<std::string>& rows) {
         e.io.keyboard = &keyboard;
@@ -105,11 +105,6 @@ struct PlayEngine {
         e.io.sound = &sound;
         e.io.dialogs = &dialogs;
         e.io.window = &window;
-        static std::atomic<int> counter{0};
-        dir = std::filesystem::temp_directory_path() /
-              ("lf-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         e.SystemDir = (dir / "system").string();
         e.Game.GameTitle = "Test Game";
         e.Game.AnimInterval = 4;
@@ -117,10 +112,6 @@ struct PlayEngine {
         SetMap(rows);
         e.FrameCount = 100;
         e.GameMode = state::ModePlay;
-    }
-    ~PlayEngine() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     PlayEngine(const PlayEngine&) = delete;
     PlayEngine& operator=(const PlayEngine&) = delete;

@@ -9,6 +9,7 @@
 
 #include "MenuTestSupport.h"
 #include "platform/image/ImageFileLoader.h"
+#include "support/TempDir.h"
 
 namespace lf::core {
 namespace {
@@ -46,8 +47,8 @@ TEST(Screenshot, ScalesByWholePixels) {
 }
 
 struct ScreenshotFiles : ::testing::Test {
-    fs::path dir = menutest::MakeTempDir();
-    void TearDown() override { fs::remove_all(dir); }
+    lf::testing::TempDir temp;
+    fs::path dir = temp.path();
 };
 
 TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
