@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "GameFixtures.h"
@@ -14,6 +11,7 @@
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixFiles.h"
 #include "shell/CheckCommand.h"
+#include "support/Scenario.h"
 
 namespace fs = std::filesystem;
 using lf::game::CheckFinding;
@@ -306,22 +304,28 @@ TEST(CheckCommand, JsonStaysValidForAnyPath) {
 
 // Through the program itself, with a bare file name as an author types it in the game's folder.
 TEST(CheckCommand, ProgramRunsTheCheckWithoutAWindow) {
-    TempDir dir;
+    lf::testing::Scenario s;
     for (const char* name : {"good.lfa", "grid-end.lfa", "tiles.png", "jump.wav", "BGM.MID"})
-        fs::copy_file(Fixtures / name, dir.path() / name);
-    auto run = [&](const std::string& args) {
-        std::string command = "cd '" + dir.path().string() + "' && env -u DISPLAY SDL_VIDEODRIVER=none '" +
-                              LEAPFORGE_BINARY + "' check " + args + " > out.txt 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        fs::copy_file(Fixtures / name, s.dir() / name);
+    auto check = [&](const std::vector<std::string>& files) {
+        lf::testing::Invocation run;
+        run.headless = false;
+        run.trace = false;
+        run.soundLog = false;
+        run.systemDir = false;
+        run.args = {"check"};
+        run.args.insert(run.args.end(), files.begin(), files.end());
+        run.workingDir = s.dir();
+        run.unsetEnv = {"DISPLAY"};
+        run.env = {{"SDL_VIDEODRIVER", "none"}};
+        return s.Run(run);
     };
-    EXPECT_EQ(run("good.lfa"), 0);
-    EXPECT_EQ(run("grid-end.lfa"), 1);
-    std::ifstream out(dir.path() / "out.txt");
-    std::string first;
-    std::getline(out, first);
+    EXPECT_EQ(check({"good.lfa"}).status, 0);
+    lf::testing::RunResult bad = check({"grid-end.lfa"});
+    EXPECT_EQ(bad.status, 1);
+    const std::string first = bad.out.substr(0, bad.out.find('\n'));
     EXPECT_EQ(first.rfind("grid-end.lfa:4: error: 5 ： ", 0), 0u) << first;
-    EXPECT_EQ(run(""), 2);
+    EXPECT_EQ(check({}).status, 2);
 }
 
 }  // namespace

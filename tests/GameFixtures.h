@@ -1,14 +1,13 @@
 // Small game folders written on the fly for the game-file and loading tests: a tileset bitmap
 // with one flat colour per tile, and .lfa texts from a header and grid lines.
 #pragma once
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace lf::testing {
 
@@ -63,27 +62,5 @@ inline std::string Game(const std::vector<std::string>& grid, const std::string&
     for (const auto& line : grid) text += line + "\r\n";
     return text + tail;
 }
-
-// A directory of its own for one test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / ("leapforge-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace lf::testing

@@ -21,14 +21,14 @@ using lf::testing::Vlq;
 
 class HeadlessSoundTest : public ::testing::Test {
 protected:
-    HeadlessSoundTest() : dir_("headless-sound") {
+    HeadlessSoundTest() {
         lf::testing::WriteFile(dir_ / "Half.wav", lf::testing::WavTone(500));
         lf::testing::WriteFile(dir_ / "long.wav", lf::testing::WavTone(2000));
         lf::testing::WriteFile(dir_ / "tune.mid", lf::testing::MidiNote(1500));
         lf::testing::WriteFile(dir_ / "broken.wav", std::string("RIFF\x04\x00\x00\x00WAVE", 12));
     }
     std::string Open(const std::string& file, const std::string& alias) {
-        return sound_.Send("open \"" + dir_ / file + "\" alias " + alias);
+        return sound_.Send("open \"" + (dir_ / file).string() + "\" alias " + alias);
     }
     std::string Status(const std::string& alias) { return sound_.Send("status " + alias + " mode"); }
 

@@ -1,193 +1,121 @@
 // The whole program through the headless runner: start-up, title menu, options, play, pause, the
 // end of a round and the exit, driven by key scripts and checked in the trace and the files left.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/Scenario.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using lf::testing::Invocation;
+using lf::testing::Mode;
+using lf::state::ModeName;
+using lf::testing::RunResult;
+using lf::testing::Scenario;
+using lf::testing::Trace;
 
 const std::string DefaultSettings = "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n";
 
-struct Turn {
-    int frame = 0, mode = 0, cursor = 0, loaded = 0, time = 0;
-};
-
-int IntAfter(const std::string& line, const std::string& key) {
-    size_t at = line.find("\"" + key + "\": ");
-    return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + key.size() + 4);
+// A run of the menu tests: a key script, seed 1, and `args` after the runner's options.
+Invocation Menus(const std::string& keys, int frames, std::vector<std::string> args = {}) {
+    Invocation run;
+    run.frames = frames;
+    run.keys = keys;
+    run.seed = 1;
+    run.args = std::move(args);
+    return run;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// The same with the game started at once.
+Invocation PlayingAtOnce(const Scenario& s, const std::string& keys, int frames) {
+    return Menus(keys, frames, {"--play", s.game().string()});
 }
 
-class ProgramRun {
-public:
-    ProgramRun() {
-        static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("lf-menus-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "game");
-        fs::create_directories(system());
-        fs::copy_file(fs::path(LEAPFORGE_FIXTURES) / "play" / "tiles.bmp", dir_ / "game" / "tiles.bmp");
-    }
-    ~ProgramRun() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path system() const { return dir_ / "system"; }
-    fs::path game() const { return dir_ / "game" / "g.lfa"; }
-
-    // A game from cell rows ('.' empty, 'S' start, '#' wall, 'H' hazard, 'G' goal).
-    void WriteGame(const std::vector<std::string>& rows, int timeLimit = 2000) {
-        std::ofstream out(game(), std::ios::binary);
-        out << "Menus,note,tiles.bmp," << timeLimit << ",4," << rows.size() << "," << rows[0].size()
-            << ",j.wav,e.wav,c.wav,o.wav,m.mid\r\n";
-        for (const auto& row : rows) {
-            for (char c : row) out << (c == 'S' ? "01" : c == '#' ? "02" : c == 'H' ? "03" : c == 'G' ? "06" : "00");
-            out << "\r\n";
-        }
-    }
-    // A floor with the start on the left and `goal` cells to the right of it.
-    void WriteCorridor(char beside, int timeLimit = 2000) {
-        WriteGame({"##########", "#........#", "#........#", "#........#", std::string("#S") + beside + "......#",
-                   "##########", "##########", "##########"},
-                  timeLimit);
-    }
-
-    // Runs the program; returns its exit status. `args` come before the argument text `tail`.
-    int Start(const std::string& keys, int frames, const std::string& args = "", const std::string& tail = "") {
-        std::ofstream(dir_ / "keys.txt") << keys;
-        std::string command = std::string("\"") + LEAPFORGE_BINARY + "\" --headless --frames " + std::to_string(frames) +
-                              " --input \"" + (dir_ / "keys.txt").string() + "\" --trace \"" +
-                              (dir_ / "t.jsonl").string() + "\" --sound-log \"" + (dir_ / "s.log").string() +
-                              "\" --seed 1 --system-dir \"" + system().string() + "\" " + args + " " + tail +
-                              " > \"" + (dir_ / "out.txt").string() + "\" 2>&1";
-        int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::vector<Turn> Turns() const {
-        std::vector<Turn> turns;
-        std::ifstream in(dir_ / "t.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            if (line.find("\"box\"") != std::string::npos) continue;
-            turns.push_back({IntAfter(line, "frame"), IntAfter(line, "mode"), IntAfter(line, "cursor"),
-                             IntAfter(line, "loaded"), IntAfter(line, "time")});
-        }
-        return turns;
-    }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> boxes;
-        std::ifstream in(dir_ / "t.jsonl");
-        for (std::string line; std::getline(in, line);)
-            if (line.find("\"box\"") != std::string::npos) boxes.push_back(line);
-        return boxes;
-    }
-    std::string Trace() const { return ReadFile(dir_ / "t.jsonl"); }
-    std::string SoundLog() const { return ReadFile(dir_ / "s.log"); }
-    std::string Output() const { return ReadFile(dir_ / "out.txt"); }
-    std::string Settings() const { return ReadFile(system() / "config.dat"); }
-    const fs::path& dir() const { return dir_; }
-
-private:
-    fs::path dir_;
-};
-
-// The turn of frame f, or a default one.
-Turn At(const std::vector<Turn>& turns, int frame) {
-    for (const Turn& t : turns)
-        if (t.frame == frame) return t;
-    ADD_FAILURE() << "no turn for frame " << frame;
-    return {};
+void WriteGame(const Scenario& s, const std::vector<std::string>& rows, int timeLimit = 2000) {
+    s.WriteGame("Menus", rows, timeLimit);
 }
 
-// First frame at or after `from` whose mode is `mode`; -1 when none.
-int FirstFrameInMode(const std::vector<Turn>& turns, int mode, int from = 0) {
-    for (const Turn& t : turns)
-        if (t.frame >= from && t.mode == mode) return t.frame;
-    return -1;
+// A floor with the start on the left and `beside` to the right of it.
+void WriteCorridor(const Scenario& s, char beside, int timeLimit = 2000) {
+    WriteGame(s,
+              {"##########", "#........#", "#........#", "#........#", std::string("#S") + beside + "......#",
+               "##########", "##########", "##########"},
+              timeLimit);
 }
 
 }  // namespace
 
 TEST(MenuScenario, TitleCursorWithoutAGameSkipsLoadAndWraps) {
-    ProgramRun run;
+    Scenario s;
     // Frames count from 0 without a game; Down at 20, Up at 30 twice, Down held 40..62.
-    run.Start("20 Down down\n21 Down up\n30 Up down\n31 Up up\n32 Up down\n33 Up up\n40 Down down\n63 Down up\n", 70);
-    auto turns = run.Turns();
-    EXPECT_EQ(At(turns, 19).cursor, 0);
-    EXPECT_EQ(At(turns, 20).cursor, 2);
-    EXPECT_EQ(At(turns, 30).cursor, 0);
-    EXPECT_EQ(At(turns, 32).cursor, 4);
-    EXPECT_EQ(At(turns, 40).cursor, 0);  // wrapped, then every 11 frames while held
-    EXPECT_EQ(At(turns, 50).cursor, 0);
-    EXPECT_EQ(At(turns, 51).cursor, 2);
-    EXPECT_EQ(At(turns, 62).cursor, 3);
-    EXPECT_EQ(run.Settings(), DefaultSettings);
+    RunResult run =
+        s.Run(Menus("20 Down down\n21 Down up\n30 Up down\n31 Up up\n32 Up down\n33 Up up\n40 Down down\n63 Down up\n", 70));
+    const Trace& t = run.trace;
+    EXPECT_EQ(t.At(19).cursor, 0);
+    EXPECT_EQ(t.At(20).cursor, 2);
+    EXPECT_EQ(t.At(30).cursor, 0);
+    EXPECT_EQ(t.At(32).cursor, 4);
+    EXPECT_EQ(t.At(40).cursor, 0);  // wrapped, then every 11 frames while held
+    EXPECT_EQ(t.At(50).cursor, 0);
+    EXPECT_EQ(t.At(51).cursor, 2);
+    EXPECT_EQ(t.At(62).cursor, 3);
+    EXPECT_EQ(run.SystemFile("config.dat"), DefaultSettings);
 }
 
 TEST(MenuScenario, StartWithoutAGameDoesNothingAndExitEndsTheProgram) {
-    ProgramRun run;
+    Scenario s;
     // Accept on "Start" (nothing), then Up to "Exit": the accept acts on the release at frame 31.
-    int status = run.Start("10 Space down\n12 Space up\n20 Up down\n21 Up up\n25 Space down\n31 Space up\n", 1000);
-    EXPECT_EQ(status, 0);
-    auto turns = run.Turns();
-    EXPECT_EQ(At(turns, 12).mode, 1);
-    EXPECT_EQ(At(turns, 30).mode, 1);
-    EXPECT_EQ(At(turns, 31).mode, 11);
-    EXPECT_EQ(turns.back().frame, 31);  // the loop ended at the next turn
-    EXPECT_EQ(run.Settings(), DefaultSettings);
-    EXPECT_NE(run.SoundLog().find("play SFX_SystemMenuAccept from 0"), std::string::npos);
+    RunResult run = s.Run(Menus("10 Space down\n12 Space up\n20 Up down\n21 Up up\n25 Space down\n31 Space up\n", 1000));
+    EXPECT_EQ(run.status, 0);
+    const Trace& t = run.trace;
+    EXPECT_EQ(t.At(12).mode, Mode::Title);
+    EXPECT_EQ(t.At(30).mode, Mode::Title);
+    EXPECT_EQ(t.At(31).mode, Mode::Quit);
+    ASSERT_FALSE(t.turns.empty());
+    EXPECT_EQ(t.turns.back().frame, 31);  // the loop ended at the next turn
+    EXPECT_EQ(run.SystemFile("config.dat"), DefaultSettings);
+    EXPECT_NE(run.soundLog.find("play SFX_SystemMenuAccept from 0"), std::string::npos) << run.soundLog;
 }
 
 TEST(MenuScenario, OptionsAndBackWithTheSwitchesWrittenAtExit) {
-    ProgramRun run;
+    Scenario s;
     // Up x2 to "Option" (0 -> 4 -> 3), accept; in the options: SOUND off, Down x2 to OK, accept.
     // Back on "Option" a quick re-press is held off; later Down to "Exit".
-    run.Start("10 Up down\n11 Up up\n12 Up down\n13 Up up\n"
-              "15 Space down\n16 Space up\n"
-              "20 Space down\n21 Space up\n"
-              "25 Down down\n26 Down up\n27 Down down\n28 Down up\n"
-              "30 Space down\n33 Space up\n"
-              "80 Down down\n81 Down up\n85 Space down\n86 Space up\n",
-              1000);
-    auto turns = run.Turns();
-    EXPECT_EQ(At(turns, 16).mode, 2);
-    EXPECT_EQ(At(turns, 16).cursor, 0);
-    EXPECT_EQ(At(turns, 30).mode, 1);
-    EXPECT_EQ(At(turns, 30).cursor, 3);
-    EXPECT_EQ(At(turns, 40).mode, 1);  // the press that accepted "OK", released in the title, did not re-enter
-    EXPECT_EQ(At(turns, 86).mode, 11);
-    EXPECT_EQ(run.Settings(), "#FALSE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n");
+    RunResult run = s.Run(Menus("10 Up down\n11 Up up\n12 Up down\n13 Up up\n"
+                                "15 Space down\n16 Space up\n"
+                                "20 Space down\n21 Space up\n"
+                                "25 Down down\n26 Down up\n27 Down down\n28 Down up\n"
+                                "30 Space down\n33 Space up\n"
+                                "80 Down down\n81 Down up\n85 Space down\n86 Space up\n",
+                                1000));
+    const Trace& t = run.trace;
+    EXPECT_EQ(t.At(16).mode, Mode::Option);
+    EXPECT_EQ(t.At(16).cursor, 0);
+    EXPECT_EQ(t.At(30).mode, Mode::Title);
+    EXPECT_EQ(t.At(30).cursor, 3);
+    EXPECT_EQ(t.At(40).mode, Mode::Title);  // the press that accepted "OK", released in the title, did not re-enter
+    EXPECT_EQ(t.At(86).mode, Mode::Quit);
+    EXPECT_EQ(run.SystemFile("config.dat"), "#FALSE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n");
 }
 
 TEST(MenuScenario, StartUpGameFromTheSettingsAndFrameHundred) {
-    ProgramRun run;
-    run.WriteCorridor('.');
-    fs::create_directories(run.system() / "mine");
-    fs::copy_file(run.game(), run.system() / "mine" / "g.lfa");
-    fs::copy_file(run.dir() / "game" / "tiles.bmp", run.system() / "mine" / "tiles.bmp");
+    Scenario s;
+    WriteCorridor(s, '.');
     const std::string settings = "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"mine\\g.lfa\"\r\n";
-    std::ofstream(run.system() / "config.dat", std::ios::binary) << settings;
-    run.Start("", 3);
-    auto turns = run.Turns();
-    ASSERT_FALSE(turns.empty());
-    EXPECT_EQ(turns[0].frame, 100);
-    EXPECT_EQ(turns[0].loaded, 1);
-    EXPECT_EQ(turns[0].mode, 1);
-    EXPECT_TRUE(run.Boxes().empty());
-    EXPECT_EQ(run.Settings(), settings);
+    Invocation invocation = Menus("", 3);
+    invocation.systemFiles = {
+        {"mine/g.lfa", s.Read("game/g.lfa")}, {"mine/tiles.bmp", s.Read("game/tiles.bmp")}, {"config.dat", settings}};
+    RunResult run = s.Run(invocation);
+    const Trace& t = run.trace;
+    ASSERT_FALSE(t.turns.empty());
+    EXPECT_EQ(t.turns[0].frame, 100);
+    EXPECT_EQ(t.turns[0].loaded, 1);
+    EXPECT_EQ(t.turns[0].mode, Mode::Title);
+    EXPECT_TRUE(t.boxes.empty());
+    EXPECT_EQ(run.SystemFile("config.dat"), settings);
 }
 
 TEST(MenuScenario, DevelopArgumentExactlyOrAsAGamePath) {
@@ -198,161 +126,155 @@ TEST(MenuScenario, DevelopArgumentExactlyOrAsAGamePath) {
     };
     for (Case c : {Case{"/develop", "Leapforge 1.6.31", 0}, Case{"/Develop", "エラー", 100}}) {
         SCOPED_TRACE(c.argument);
-        ProgramRun run;
-        run.Start("", 2, "", c.argument);
-        auto boxes = run.Boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find(std::string("\"caption\": \"") + c.caption + "\""), std::string::npos) << boxes[0];
+        Scenario s;
+        RunResult run = s.Run(Menus("", 2, {c.argument}));
+        const Trace& t = run.trace;
+        ASSERT_EQ(t.boxes.size(), 1u);
+        EXPECT_EQ(t.boxes[0].caption, c.caption);
         if (std::string(c.argument) == "/develop") {
-            EXPECT_NE(boxes[0].find("開発者向けモードで起動しています。"), std::string::npos);
+            EXPECT_NE(t.boxes[0].text.find("開発者向けモードで起動しています。"), std::string::npos) << t.boxes[0].text;
         }
-        EXPECT_EQ(run.Turns().at(0).frame, c.firstFrame);
+        ASSERT_FALSE(t.turns.empty());
+        EXPECT_EQ(t.turns[0].frame, c.firstFrame);
     }
 }
 
 TEST(MenuScenario, SecondCopyIsRefusedAndTheFirstGoesOn) {
-    ProgramRun run;
+    Scenario s;
     const std::string settings = "#FALSE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n";
-    std::ofstream(run.system() / "config.dat", std::ios::binary) << settings;
+    s.Write("system/config.dat", settings);
     // The first copy runs on its own until killed.
-    pid_t first = ::fork();
-    ASSERT_GE(first, 0);
-    if (first == 0) {
-        std::string trace = (run.dir() / "first.jsonl").string(), systemDir = run.system().string();
-        ::execl(LEAPFORGE_BINARY, LEAPFORGE_BINARY, "--headless", "--frames", "2000000000", "--trace", trace.c_str(),
-                "--system-dir", systemDir.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    Invocation firstCopy;
+    firstCopy.frames = 2000000000;
+    firstCopy.soundLog = false;
+    firstCopy.label = "first";
+    lf::testing::RunningProgram first = s.Start(firstCopy);
     // Wait until the first copy runs turns (its trace grows).
-    for (int i = 0; i < 500 && ReadFile(run.dir() / "first.jsonl").size() < 1000; ++i) ::usleep(10000);
-    int status = run.Start("", 50);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(run.Output().find("another copy is already running"), std::string::npos) << run.Output();
-    EXPECT_TRUE(run.Turns().empty());
-    EXPECT_TRUE(run.SoundLog().empty());  // no sound opened
-    EXPECT_EQ(run.Settings(), settings);
-    int firstStatus = 0;
-    EXPECT_EQ(::waitpid(first, &firstStatus, WNOHANG), 0);  // still running
-    ::kill(first, SIGKILL);
-    ::waitpid(first, &firstStatus, 0);
+    for (int i = 0; i < 500 && s.Read("first.jsonl").size() < 1000; ++i) ::usleep(10000);
+    RunResult run = s.Run(Menus("", 50));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("another copy is already running"), std::string::npos) << run.out << run.err;
+    EXPECT_TRUE(run.trace.lines.empty());
+    EXPECT_TRUE(run.soundLog.empty());  // no sound opened
+    EXPECT_EQ(run.SystemFile("config.dat"), settings);
+    EXPECT_TRUE(first.Running());
+    first.Kill();
 }
 
 TEST(MenuScenario, EndSequencesTheirTimelinesAndTheReturnToTheTitle) {
     struct Case {
         char beside;
-        int timeLimit, sequence, titleAfter;
+        int timeLimit;
+        Mode sequence;
+        int titleAfter;
     };
     // A goal, a hazard or nothing beside the start, with the right key held from the first frame.
-    for (Case c : {Case{'G', 2000, 7, 531}, Case{'H', 2000, 9, 501}, Case{'.', 30, 8, 501}}) {
-        SCOPED_TRACE(c.sequence);
-        ProgramRun run;
-        run.WriteCorridor(c.beside, c.timeLimit);
-        run.Start("100 Right down\n", 800, "--play", "\"" + run.game().string() + "\"");
-        auto turns = run.Turns();
-        int entry = FirstFrameInMode(turns, c.sequence);
+    for (Case c : {Case{'G', 2000, Mode::Clear, 531}, Case{'H', 2000, Mode::Miss, 501},
+                   Case{'.', 30, Mode::TimeOver, 501}}) {
+        SCOPED_TRACE(ModeName(c.sequence));
+        Scenario s;
+        WriteCorridor(s, c.beside, c.timeLimit);
+        const Trace t = s.Run(PlayingAtOnce(s, "100 Right down\n", 800)).trace;
+        int entry = t.FirstFrameIn(c.sequence);
         ASSERT_GT(entry, 100);
-        int title = FirstFrameInMode(turns, 1, entry);
+        int title = t.FirstFrameIn(Mode::Title, entry);
         EXPECT_EQ(title - entry, c.titleAfter);
-        for (int f = entry; f < title; ++f) ASSERT_EQ(At(turns, f).mode, c.sequence) << f;
-        EXPECT_EQ(At(turns, title).cursor, 0);
+        for (int f = entry; f < title; ++f) ASSERT_EQ(t.At(f).mode, c.sequence) << f;
+        EXPECT_EQ(t.At(title).cursor, 0);
     }
 }
 
 TEST(MenuScenario, EndMenuKeysActFromD51AndReturnMainOrReStart) {
-    ProgramRun run;
-    run.WriteCorridor('H');
+    Scenario s;
+    WriteCorridor(s, 'H');
     // Miss at the first frame that touches the hazard; the menu keys act 51 frames after the entry.
-    run.Start("100 Right down\n", 200, "--play", "\"" + run.game().string() + "\"");
-    int entry = FirstFrameInMode(run.Turns(), 9);
+    int entry = s.Run(PlayingAtOnce(s, "100 Right down\n", 200)).trace.FirstFrameIn(Mode::Miss);
     ASSERT_GT(entry, 100);
 
-    ProgramRun second;
-    second.WriteCorridor('H');
+    Scenario second;
+    WriteCorridor(second, 'H');
     // Down early (ignored), then Down at D 51: no save, so "Return Main"; accept it.
     const int d51 = entry + 51;
     std::string keys = "100 Right down\n" + std::to_string(entry + 1) + " Right up\n" + std::to_string(entry + 40) +
                        " Down down\n" + std::to_string(entry + 41) + " Down up\n" + std::to_string(d51) +
                        " Down down\n" + std::to_string(d51 + 1) + " Down up\n" + std::to_string(d51 + 5) +
                        " Space down\n" + std::to_string(d51 + 6) + " Space up\n";
-    second.Start(keys, d51 + 20, "--play", "\"" + second.game().string() + "\"");
-    auto turns = second.Turns();
-    EXPECT_EQ(At(turns, entry + 45).cursor, 0);
-    EXPECT_EQ(At(turns, d51).cursor, 2);
-    EXPECT_EQ(At(turns, d51 + 5).mode, 9);
-    EXPECT_EQ(At(turns, d51 + 6).mode, 1);
-    EXPECT_EQ(At(turns, d51 + 6).cursor, 0);
+    const Trace t = second.Run(PlayingAtOnce(second, keys, d51 + 20)).trace;
+    EXPECT_EQ(t.At(entry + 45).cursor, 0);
+    EXPECT_EQ(t.At(d51).cursor, 2);
+    EXPECT_EQ(t.At(d51 + 5).mode, Mode::Miss);
+    EXPECT_EQ(t.At(d51 + 6).mode, Mode::Title);
+    EXPECT_EQ(t.At(d51 + 6).cursor, 0);
 }
 
 TEST(MenuScenario, RoundBegunWithLoadEndsWithTheCursorOnLoadAndAClearDeletesTheSave) {
-    ProgramRun run;
-    run.WriteCorridor('.', 200);
+    Scenario s;
+    WriteCorridor(s, '.', 200);
     // Title at frame 100 on "Start": accept; save with R; pause with Q; return with Space (title,
     // cursor 0); Down to "Load" (a save exists); accept: resumed; the time runs out.
-    run.Start("105 Space down\n106 Space up\n"
-              "115 R down\n116 R up\n"
-              "120 Q down\n121 Q up\n"
-              "125 Space down\n126 Space up\n"
-              "130 Down down\n131 Down up\n"
-              "135 Space down\n136 Space up\n",
-              600, "", "\"" + run.game().string() + "\"");
-    auto turns = run.Turns();
-    EXPECT_EQ(At(turns, 106).mode, 3);
-    EXPECT_EQ(At(turns, 120).mode, 10);
-    EXPECT_EQ(At(turns, 125).mode, 1);
-    EXPECT_EQ(At(turns, 130).cursor, 1);
-    EXPECT_EQ(At(turns, 136).mode, 3);
-    int over = FirstFrameInMode(turns, 8);
+    RunResult run = s.Run(Menus("105 Space down\n106 Space up\n"
+                                "115 R down\n116 R up\n"
+                                "120 Q down\n121 Q up\n"
+                                "125 Space down\n126 Space up\n"
+                                "130 Down down\n131 Down up\n"
+                                "135 Space down\n136 Space up\n",
+                                600, {s.game().string()}));
+    const Trace& t = run.trace;
+    EXPECT_EQ(t.At(106).mode, Mode::Play);
+    EXPECT_EQ(t.At(120).mode, Mode::Pause);
+    EXPECT_EQ(t.At(125).mode, Mode::Title);
+    EXPECT_EQ(t.At(130).cursor, 1);
+    EXPECT_EQ(t.At(136).mode, Mode::Play);
+    int over = t.FirstFrameIn(Mode::TimeOver);
     ASSERT_GT(over, 136);
-    EXPECT_EQ(At(turns, over).cursor, 1);
-    EXPECT_TRUE(fs::exists(run.system() / "Menus.sav"));
+    EXPECT_EQ(t.At(over).cursor, 1);
+    EXPECT_EQ(run.system.count("Menus.sav"), 1u);
 
     // The same road into a clear: the save is deleted, "Load" is then skipped in the end menu.
-    ProgramRun clear;
-    clear.WriteGame({"##########", "#........#", "#........#", "#........#", "#S...G...#", "##########",
-                     "##########", "##########"});
-    clear.Start("105 Space down\n106 Space up\n115 R down\n116 R up\n120 Right down\n", 700, "",
-                "\"" + clear.game().string() + "\"");
-    turns = clear.Turns();
-    int entry = FirstFrameInMode(turns, 7);
+    Scenario clear;
+    WriteGame(clear, {"##########", "#........#", "#........#", "#........#", "#S...G...#", "##########",
+                      "##########", "##########"});
+    RunResult cleared =
+        clear.Run(Menus("105 Space down\n106 Space up\n115 R down\n116 R up\n120 Right down\n", 700, {clear.game().string()}));
+    int entry = cleared.trace.FirstFrameIn(Mode::Clear);
     ASSERT_GT(entry, 120);
-    EXPECT_FALSE(fs::exists(clear.system() / "Menus.sav"));
+    EXPECT_EQ(cleared.system.count("Menus.sav"), 0u);
 }
 
 TEST(MenuScenario, RefusedLoadInTheTitleLeavesTheMenu) {
-    ProgramRun run;
-    run.WriteCorridor('.');
-    std::ofstream(run.system() / "Menus.sav", std::ios::binary) << "garbage";
-    run.Start("105 Down down\n106 Down up\n110 Space down\n111 Space up\n", 130, "", "\"" + run.game().string() + "\"");
-    auto turns = run.Turns();
-    EXPECT_EQ(At(turns, 105).cursor, 1);
-    EXPECT_EQ(At(turns, 111).mode, 1);
-    EXPECT_EQ(At(turns, 111).cursor, 1);
-    auto boxes = run.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("セーブデータが不正です。"), std::string::npos);
+    Scenario s;
+    WriteCorridor(s, '.');
+    Invocation invocation = Menus("105 Down down\n106 Down up\n110 Space down\n111 Space up\n", 130, {s.game().string()});
+    invocation.systemFiles = {{"Menus.sav", "garbage"}};
+    const Trace t = s.Run(invocation).trace;
+    EXPECT_EQ(t.At(105).cursor, 1);
+    EXPECT_EQ(t.At(111).mode, Mode::Title);
+    EXPECT_EQ(t.At(111).cursor, 1);
+    ASSERT_EQ(t.boxes.size(), 1u);
+    EXPECT_NE(t.boxes[0].text.find("セーブデータが不正です。"), std::string::npos) << t.boxes[0].text;
 }
 
 TEST(MenuScenario, PauseHaltsAndResumesTheMusicAndBothKeysInOneFrameResume) {
-    ProgramRun run;
-    run.WriteCorridor('.');
+    Scenario s;
+    WriteCorridor(s, '.');
     // Pause, resume; pause again once play lets the key act (31 frames), both keys in one frame;
     // then the jump key held from play into the pause.
-    run.Start("110 Q down\n111 Q up\n120 Q down\n121 Q up\n"
-              "160 Q down\n161 Q up\n170 Q down\n170 Space down\n171 Q up\n171 Space up\n"
-              "205 Space down\n210 Q down\n211 Q up\n220 Space up\n",
-              230, "--play", "\"" + run.game().string() + "\"");
-    auto turns = run.Turns();
-    EXPECT_EQ(At(turns, 110).mode, 10);
-    EXPECT_EQ(At(turns, 115).mode, 10);
-    EXPECT_EQ(At(turns, 120).mode, 3);
-    EXPECT_EQ(At(turns, 160).mode, 10);
-    EXPECT_EQ(At(turns, 170).mode, 3);
-    EXPECT_EQ(At(turns, 210).mode, 10);
-    EXPECT_EQ(At(turns, 211).mode, 1);
-    EXPECT_EQ(At(turns, 211).time, At(turns, 210).time);  // the round stood still
-    const std::string log = run.SoundLog();
-    EXPECT_NE(log.find("110\tpause BGM_Game notify"), std::string::npos) << log;
-    EXPECT_NE(log.find("120\tplay BGM_Game notify"), std::string::npos) << log;
-    EXPECT_NE(log.find("170\tplay BGM_Game notify"), std::string::npos) << log;
-    EXPECT_EQ(log.find("211\tplay BGM_Game notify"), std::string::npos) << log;
+    RunResult run = s.Run(PlayingAtOnce(s,
+                                 "110 Q down\n111 Q up\n120 Q down\n121 Q up\n"
+                                 "160 Q down\n161 Q up\n170 Q down\n170 Space down\n171 Q up\n171 Space up\n"
+                                 "205 Space down\n210 Q down\n211 Q up\n220 Space up\n",
+                                 230));
+    const Trace& t = run.trace;
+    EXPECT_EQ(t.At(110).mode, Mode::Pause);
+    EXPECT_EQ(t.At(115).mode, Mode::Pause);
+    EXPECT_EQ(t.At(120).mode, Mode::Play);
+    EXPECT_EQ(t.At(160).mode, Mode::Pause);
+    EXPECT_EQ(t.At(170).mode, Mode::Play);
+    EXPECT_EQ(t.At(210).mode, Mode::Pause);
+    EXPECT_EQ(t.At(211).mode, Mode::Title);
+    EXPECT_EQ(t.At(211).time, t.At(210).time);  // the round stood still
+    EXPECT_TRUE(run.Played("pause BGM_Game notify", 110)) << run.soundLog;
+    EXPECT_TRUE(run.Played("play BGM_Game notify", 120)) << run.soundLog;
+    EXPECT_TRUE(run.Played("play BGM_Game notify", 170)) << run.soundLog;
+    EXPECT_EQ(run.soundLog.find("211\tplay BGM_Game notify"), std::string::npos) << run.soundLog;
 }

@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/CodePage.h"
 #include "core/Random.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "save/SaveFile.h"
 #include "state/Engine.h"
+#include "support/TempDir.h"
 
 namespace menutest {
 
@@ -76,27 +75,17 @@ private:
     lf::platform::Keyboard& inner_;
 };
 
-// A fresh directory per test, removed afterwards; safe under ctest -j.
-inline fs::path MakeTempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    fs::path dir = fs::temp_directory_path() / ("leapforge-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 struct MenuFixture : ::testing::Test {
     lf::platform::HeadlessBackend backend{lf::platform::BackendOptions{}};
     RecordingSound sound;
     RecordingDialogs dialogs;
     lf::core::SeededRandom random{1};
     lf::state::Engine e;
-    fs::path dir;
+    lf::testing::TempDir temp;
+    fs::path dir = temp.path();
 
     void SetUp() override {
-        dir = MakeTempDir();
+        temp.Clear();
         Reset();
     }
     // A fresh state and an empty system directory (for tables of cases in one test).
@@ -114,11 +103,6 @@ struct MenuFixture : ::testing::Test {
         e.Paths.ProgramDir = dir.string();
         e.Loop.FrameCount = 100;
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     void Down(int key) { e.io.keyboard->Inject(key, true); }
     void Up(int key) { e.io.keyboard->Inject(key, false); }
     void Tap(int key) {

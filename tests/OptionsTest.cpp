@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "shell/Options.h"
 #include "shell/Runner.h"
 #include "shell/Startup.h"
+#include "support/TempDir.h"
 
 using namespace lf::shell;
 
@@ -111,8 +111,8 @@ std::vector<std::string> Lines(const fs::path& file) {
 // The runner options as a hidden harness relies on them, over the title menu without a game:
 // FrameCount starts at 0 there and the background scrolls one pixel per frame.
 TEST(RunnerOptions, FramesInputTraceAndScreenshotsCountTurnsAsTheLoopDoes) {
-    const fs::path dir = fs::temp_directory_path() / ("lf-runner-options-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    lf::testing::TempDir temp;
+    const fs::path dir = temp.path();
     fs::create_directories(dir / "system");
     {
         std::ofstream(dir / "keys.txt") << "3 Down down\n4 Down up\n";
@@ -160,5 +160,4 @@ TEST(RunnerOptions, FramesInputTraceAndScreenshotsCountTurnsAsTheLoopDoes) {
                 mismatches += shot.At(x, y) != tile.At((x - frame + 32) % 32, (y - frame + 32) % 32);
         EXPECT_EQ(mismatches, 0) << name;
     }
-    fs::remove_all(dir);
 }

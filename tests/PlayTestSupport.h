@@ -2,9 +2,7 @@
 // recorded sound commands and message boxes, held keys.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -14,6 +12,7 @@
 #include "platform/headless/HeadlessKeyboard.h"
 #include "platform/posix/PosixFiles.h"
 #include "state/Engine.h"
+#include "support/TempDir.h"
 
 namespace lf::testing {
 
@@ -99,7 +98,8 @@ struct PlayEngine {
     RecordingDialogs dialogs;
     FakeWindow window;
     platform::PosixFiles files;
-    std::filesystem::path dir;
+    TempDir temp;
+    std::filesystem::path dir = temp.path();
 
     explicit PlayEngine(const std::vector<std::string>& rows) {
         e.io.keyboard = &keyboard;
@@ -108,11 +108,6 @@ struct PlayEngine {
         e.io.dialogs = &dialogs;
         e.io.window = &window;
         e.io.files = &files;
-        static std::atomic<int> counter{0};
-        dir = std::filesystem::temp_directory_path() /
-              ("lf-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         e.Paths.SystemDir = (dir / "system").string();
         e.Game.GameTitle = "Test Game";
         e.Game.AnimInterval = 4;
@@ -120,10 +115,6 @@ struct PlayEngine {
         SetMap(rows);
         e.Loop.FrameCount = 100;
         e.Loop.Mode = state::GameMode::Play;
-    }
-    ~PlayEngine() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     PlayEngine(const PlayEngine&) = delete;
     PlayEngine& operator=(const PlayEngine&) = delete;

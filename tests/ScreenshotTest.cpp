@@ -12,6 +12,7 @@
 #include "platform/image/ImageFileLoader.h"
 #include "platform/memory/MemoryFiles.h"
 #include "platform/posix/PosixFiles.h"
+#include "support/TempDir.h"
 
 namespace lf::core {
 namespace {
@@ -49,10 +50,10 @@ TEST(Screenshot, ScalesByWholePixels) {
 }
 
 struct ScreenshotFiles : ::testing::Test {
-    fs::path dir = menutest::MakeTempDir();
+    lf::testing::TempDir temp;
+    fs::path dir = temp.path();
     platform::ImageFileLoader images;
     platform::PosixFiles files;
-    void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {

@@ -18,7 +18,7 @@ namespace {
 
 class SdlSoundTest : public ::testing::Test {
 protected:
-    SdlSoundTest() : dir_("sdl-sound") {
+    SdlSoundTest() {
         lf::testing::WriteFile(dir_ / "tone.wav", lf::testing::WavTone(300));
         lf::testing::WriteFile(dir_ / "other.wav", lf::testing::WavTone(300));
         lf::testing::WriteFile(dir_ / "note.mid", lf::testing::MidiNote(300));
