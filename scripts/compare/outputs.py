@@ -41,13 +41,27 @@ class Side:
             data = FAILED_TEXT.sub(b'"failed": true', data)
         return data
 
+    def console(self, run_dir, names):
+        """The lines a run printed (stdout, stderr or both in one file), in sorted order: a test may
+        send the two streams to one file or to two, which changes their interleaving only."""
+        lines = []
+        for name in sorted(names & CONSOLE):
+            lines += self.normalized(os.path.join(run_dir, name)).splitlines()
+        return b"\n".join(sorted(lines))
+
+
+# What the wrapper captured of a run's standard output and error, when they went to files.
+CONSOLE = {"stdout.txt", "stderr.txt", "output.txt"}
+
 
 def files_of(run_dir):
     names = set()
     for folder, _dirs, files in os.walk(run_dir):
         for name in files:
             names.add(os.path.relpath(os.path.join(folder, name), run_dir))
+    # Not outputs: how the run was named and the arguments it was given (kept for reading).
     names.discard("key")
+    names.discard("args")
     return names
 
 
@@ -117,6 +131,7 @@ class Report:
         self.compared_runs = 0
         self.compared_files = 0
         self.one_sided = []  # (label, key, ordinal)
+        self.uncaptured_console = []  # runs whose printed lines only one side kept
         self.differences = []  # text blocks
 
     def ok(self):
@@ -134,6 +149,15 @@ def compare(before, after):
         dirs = runs[0][(key, ordinal)], runs[1][(key, ordinal)]
         names = files_of(dirs[0]), files_of(dirs[1])
         where = f"{key} #{ordinal}"
+        consoles = names[0] & CONSOLE, names[1] & CONSOLE
+        if consoles[0] and consoles[1]:
+            report.compared_files += 1
+            printed = before.console(dirs[0], names[0]), after.console(dirs[1], names[1])
+            if printed[0] != printed[1]:
+                report.differences.append(f"{where}: printed lines differ: at " + first_difference(*printed, labels))
+        elif consoles[0] or consoles[1]:
+            report.uncaptured_console.append(where)
+        names = names[0] - CONSOLE, names[1] - CONSOLE
         for label, only in ((labels[0], names[0] - names[1]), (labels[1], names[1] - names[0])):
             for name in sorted(only):
                 report.differences.append(f"{where}: {name} written only by {label}")

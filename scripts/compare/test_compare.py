@@ -95,6 +95,16 @@ class Comparing(unittest.TestCase):
         self.assertIn("test/A.b #1: system/config.dat written only by after", text)
         self.assertIn("trace.jsonl differs: at line 2, column 1", text)
 
+    def test_printed_lines_compare_whether_in_one_file_or_two(self):
+        make_run(self.before.dump, "test/A.b", 1, {"output.txt": "warning: x\nok\n", "args": "--frames\n1\n"})
+        make_run(self.after.dump, "test/A.b", 1, {"stdout.txt": "ok\n", "stderr.txt": "warning: x\n", "args": "1\n"})
+        self.assertTrue(outputs.compare(self.before, self.after).ok())
+        make_run(self.after.dump, "test/A.b", 2, {"stdout.txt": "ok\n", "stderr.txt": "warning: y\n"})
+        make_run(self.before.dump, "test/A.b", 2, {"output.txt": "warning: x\nok\n"})
+        report = outputs.compare(self.before, self.after)
+        self.assertEqual(len(report.differences), 1, report.differences)
+        self.assertIn("test/A.b #2: printed lines differ", report.differences[0])
+
     def test_first_difference_of_binary_and_of_lengths(self):
         self.assertIn("byte 2: 0x03 against 0x04", outputs.first_difference(b"\0\1\3", b"\0\1\4", ("a", "b")))
         self.assertIn("the end: 1 and 2 lines", outputs.first_difference(b"x", b"x\ny", ("a", "b")))
