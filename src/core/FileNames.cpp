@@ -5,21 +5,12 @@
 #include <filesystem>
 
 #include "core/CodePage.h"
+#include "core/AsciiCase.h"
 
 namespace lf::core {
 
 namespace fs = std::filesystem;
 using platform::FileKind;
-
-namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 std::string NativePath(const std::string& ansiPath) {
     std::string utf8 = AnsiToUtf8(ansiPath);
@@ -38,11 +29,11 @@ std::string ResolveNativePath(platform::FileSystem& files, const std::string& an
             resolved = exact;
             continue;
         }
-        const std::string wanted = Lower(part.string());
+        const std::string wanted = AsciiLower(part.string());
         const auto entries = files.ListDirectory(resolved.empty() ? "." : resolved.string());
         if (!entries) return native;
         auto match = std::find_if(entries->begin(), entries->end(),
-                                  [&](const platform::DirectoryEntry& entry) { return Lower(entry.name) == wanted; });
+                                  [&](const platform::DirectoryEntry& entry) { return AsciiLower(entry.name) == wanted; });
         if (match == entries->end()) return native;
         resolved = resolved / match->name;
     }

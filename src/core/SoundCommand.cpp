@@ -1,4 +1,5 @@
 #include "core/SoundCommand.h"
+#include "core/AsciiCase.h"
 
 #include <cctype>
 #include <vector>
@@ -6,11 +7,6 @@
 namespace lf::core {
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -48,24 +44,24 @@ SoundCommand ParseSoundCommand(const std::string& text) {
     std::vector<bool> quoted;
     if (!SplitWords(text, words, quoted) || words.size() < 2 || quoted[0]) return invalid;
 
-    const std::string verb = Lower(words[0]);
+    const std::string verb = AsciiLower(words[0]);
     SoundCommand command;
     if (verb == "open") {
         // open FILE alias NAME
-        if (words.size() != 4 || Lower(words[2]) != "alias" || quoted[2] || quoted[3] || words[1].empty())
+        if (words.size() != 4 || AsciiLower(words[2]) != "alias" || quoted[2] || quoted[3] || words[1].empty())
             return invalid;
         command.verb = SoundVerb::Open;
         command.file = words[1];
-        command.alias = Lower(words[3]);
+        command.alias = AsciiLower(words[3]);
         return command;
     }
     if (quoted[1]) return invalid;
-    command.alias = Lower(words[1]);
+    command.alias = AsciiLower(words[1]);
 
     std::vector<std::string> rest;
     for (size_t i = 2; i < words.size(); ++i) {
         if (quoted[i]) return invalid;
-        rest.push_back(Lower(words[i]));
+        rest.push_back(AsciiLower(words[i]));
     }
     // Trailing "notify" is accepted on every playback verb; nothing is ever called back.
     auto takeNotify = [&rest] {

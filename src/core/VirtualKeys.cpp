@@ -1,5 +1,7 @@
 #include "core/VirtualKeys.h"
 
+#include "core/AsciiCase.h"
+
 #include <algorithm>
 #include <array>
 
@@ -73,9 +75,8 @@ std::vector<VirtualKeyEntry> BuildTable() {
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 constexpr std::array<SidedModifier, 3> SidedModifiers = {{

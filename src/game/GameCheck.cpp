@@ -11,6 +11,7 @@
 #include "core/FileNames.h"
 #include "save/SaveCodec.h"
 #include "state/Engine.h"
+#include "core/AsciiCase.h"
 
 namespace lf::game {
 
@@ -39,12 +40,6 @@ bool IsPlainFile(platform::FileSystem& files, const std::string& ansiPath) {
     return files.KindOf(core::ResolveNativePath(files, ansiPath)) == platform::FileKind::File;
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // Why the title cannot name the save file (title + ".sav"), here or on the systems the games were
 // written for; nothing when it can. Characters are judged decoded: a double-byte character's
 // second byte may look like '\' or '|'.
@@ -58,7 +53,7 @@ std::optional<std::string> TitleFileNameProblem(const std::string& ansiTitle) {
             return "ファイル名に使えない文字（: * ? \" < > |）を含んでいます";
     }
     if (title.back() == U' ' || title.back() == U'.') return "空白かピリオドで終わっています";
-    std::string base = Lower(ansiTitle.substr(0, ansiTitle.find('.')));
+    std::string base = core::AsciiLower(ansiTitle.substr(0, ansiTitle.find('.')));
     while (!base.empty() && base.back() == ' ') base.pop_back();
     static const char* const reserved[] = {"con", "prn", "aux", "nul"};
     bool device = std::find(std::begin(reserved), std::end(reserved), base) != std::end(reserved);
@@ -158,7 +153,7 @@ void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings&
     const std::string name = AnsiToUtf8(g.BgmFile);
     if (stored.empty())
         out.Warn("missing-file", lines.sounds[4], "BGMのファイルが見つかりません：" + name + "（BGMは鳴りません）。");
-    else if (Lower(stored) == Lower(g.BgmFile))
+    else if (core::AsciiLower(stored) == core::AsciiLower(g.BgmFile))
         out.Warn("music-case", lines.sounds[4],
                  "BGMのファイル名 " + name + " は、フォルダにあるファイル " + AnsiToUtf8(stored) +
                      " と大文字・小文字だけが違います。名前が完全に一致しないとBGMは鳴りません。");

@@ -7,18 +7,9 @@
 #include <stdexcept>
 
 #include "core/VirtualKeys.h"
+#include "core/AsciiCase.h"
 
 namespace lf::shell {
-
-namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 int KeyCodeFromName(const std::string& name) {
     if (name.empty()) return -1;
@@ -56,8 +47,8 @@ std::vector<KeyEvent> ParseKeyScript(std::istream& in) {
         } catch (const std::exception&) {
             bad = true;
         }
-        std::string lowerAction = Lower(action);
-        if (Lower(keyText) == "focus") {
+        std::string lowerAction = core::AsciiLower(action);
+        if (core::AsciiLower(keyText) == "focus") {
             if (lowerAction != "in" && lowerAction != "out") bad = true;
             event.key = FocusEvent;
             event.down = lowerAction == "in";
