@@ -60,7 +60,6 @@ bool StartRound(state::Engine& e, bool resume) {
     ResetWalkers(e);
     ResetBouncers(e);
     if (!resume) {
-        // 3.
         e.Player.X = e.Game.StartX;
         e.Player.Y = e.Game.StartY;
         e.Round.TimeLeft = e.Game.TimeLimit;
@@ -79,7 +78,6 @@ bool StartRound(state::Engine& e, bool resume) {
     }
     // 5. The music starts from its beginning whatever SoundOn says.
     if (e.Settings.BgmOn) core::SendSoundCommand(e, "play BGM_Game from 0");
-    // 6.
     e.Player.Pose = state::PlayerPose::Grounded;
     e.Player.Walking = false;
     e.Player.SpeedX = 0;

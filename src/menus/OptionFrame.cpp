@@ -74,9 +74,7 @@ void OptionFrame(Engine& e) {
     core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
     core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
 
-    // 5.
     core::DrawMenuBackground(e, -1);
-    // 6.
     switch (e.Game.SkinMode) {
         case 1: core::DrawTilesetPicture(e, 224, 64); [[fallthrough]];
         case 0: DrawPlainMenu(e); break;

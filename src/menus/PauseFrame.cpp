@@ -23,7 +23,6 @@ void PauseFrame(Engine& e) {
         if (e.Settings.BgmOn) core::SendSoundCommand(e, "play BGM_Game notify");
         core::SoundPlay(e, "SFX_Accept");
     }
-    // 3.
     core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Pause]);
     core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Jump]);
     // 4.-5. The frozen scene.

@@ -128,9 +128,7 @@ void TitleFrame(Engine& e) {
     core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
     core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
 
-    // 5.
     core::DrawMenuBackground(e, +1);
-    // 6.
     switch (e.Game.SkinMode) {
         case 0: {
             const std::string& title = e.Game.GameTitle;

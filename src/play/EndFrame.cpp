@@ -62,7 +62,6 @@ void DrawCaption(Engine& e) {
 void EndFrame(Engine& e) {
     const auto& c = e.Display.Colors;
     const long long f = e.Loop.FrameCount;
-    // 1.
     if (e.Loop.Mode == GameMode::Goal || e.Loop.Mode == GameMode::TimeUp || e.Loop.Mode == GameMode::MissHit) EnterSequence(e);
     // 2. Only the lost rounds move on; the cleared world stands still. A player that falls out of
     // the map makes every later move fail; that must not hold the sequence up, or the menu would
@@ -78,14 +77,11 @@ void EndFrame(Engine& e) {
         } catch (const Failure&) {
         }
     }
-    // 3.
     core::DrawView(e);
     core::DrawObjects(e);
     // 4. The timeline, measured from Ending.StartFrame.
     const long long start = e.Ending.StartFrame;
-    // T1.
     if (start + 500 < f) e.Loop.Mode = GameMode::Title;
-    // T2.
     if (start + 30 < f) {
         if (f < start + 50) e.Ending.BandHalfHeight = To16(e.Ending.BandHalfHeight + 2);
         const int h = e.Ending.BandHalfHeight;
@@ -97,11 +93,8 @@ void EndFrame(Engine& e) {
         core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
         core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
     }
-    // T3.
     if (start + 45 < f) menus::DrawEndMenu(e, start + 60 < f);
-    // T4.
     core::DrawOutlinedText(e, 60, 5, 16, c[ColorRole::Outline], c[ColorRole::Text], "Time:" + std::to_string(e.Round.TimeLeft));
-    // T5.
     DrawCaption(e);
 }
 

@@ -43,7 +43,6 @@ void PlayFrame(Engine& e) {
         save::WriteSave(e);
         e.Round.SaveNoticeUntil = To32(static_cast<long long>(e.Loop.FrameCount) + 70);
     }
-    // 3.-4.
     MovePlayer(e, true);
     MoveBouncers(e, true);
     MoveWalkers(e, true);
@@ -56,9 +55,7 @@ void PlayFrame(Engine& e) {
         std::string reply = core::SendSoundCommand(e, "status BGM_Game mode");
         if (reply.starts_with("stopped")) core::SendSoundCommand(e, "play BGM_Game from 0");
     }
-    // 9.
     e.Round.TimeLeft = To16(e.Round.TimeLeft - 1);
-    // 10.
     core::DrawView(e);
     core::DrawObjects(e);
     const auto& c = e.Display.Colors;

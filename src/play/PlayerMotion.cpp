@@ -77,7 +77,6 @@ void ControlledStep(state::Engine& e) {
         e.Player.SpeedX = To16(e.Player.SpeedX - Sign(e.Player.SpeedX));
         e.Player.Walking = false;
     }
-    // 2.
     e.Player.X = To16(e.Player.X + e.Player.SpeedX);
     // 3. Left wall or left margin.
     bool leftHit = LeftSensor(e);
@@ -100,12 +99,10 @@ void ControlledStep(state::Engine& e) {
         e.Player.Pose = state::PlayerPose::Airborne;
         core::SoundPlay(e, "SFX_Jump");
     }
-    // 6.
     if (e.Player.SpeedY > 1) {
         e.Player.Walking = false;
         e.Player.Pose = state::PlayerPose::Airborne;
     }
-    // 7.
     MoveVertically(e);
     // 8. Ceiling or top margin.
     bool ceilingHit = CeilingSensor(e);

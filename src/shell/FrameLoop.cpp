@@ -55,9 +55,7 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
     // 1. Pending window events (a close request goes through OnCloseRequest).
     if (hooks.beforeEvents) hooks.beforeEvents();
     if (e.io.window) e.io.window->PumpEvents();
-    // 2.
     e.Loop.FrameStartTime = e.io.clock->NowMs();
-    // 3.
     if (e.Loop.Mode == GameMode::Quit) {
         QuitSequence(e);
         return false;
@@ -67,12 +65,10 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
     // 4. At the top of its range the count overflows; the step fails and is skipped.
     if (e.Loop.FrameCount != INT32_MAX) e.Loop.FrameCount = e.Loop.FrameCount + 1;
     if (hooks.afterFrame) hooks.afterFrame(frame, failure);
-    // 5.
     if (e.Loop.SkipFrames != 0) {
         e.Loop.SkipFrames = static_cast<int16_t>(e.Loop.SkipFrames - 1);
         return true;
     }
-    // 6.
     core::PresentFrame(e);
     // 7. Elapsed is a 16-bit count; a turn too long for it starts the pacing afresh.
     int64_t elapsed = static_cast<int64_t>(e.io.clock->NowMs()) - e.Loop.FrameStartTime;
@@ -80,7 +76,6 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
         e.Loop.SkipFrames = 0;
         return true;
     }
-    // 8.
     if (elapsed < 25) {
         e.io.clock->SleepMs(static_cast<int32_t>(25 - elapsed));
         e.Loop.SkipFrames = 0;

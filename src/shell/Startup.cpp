@@ -54,20 +54,14 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
     e.io.window->SetCloseHandler([&e] { return OnCloseRequest(e); });
 
     // 2. The random generator is seeded by the caller, before Main.
-    // 4.
     e.Loop.Mode = GameMode::Title;
-    // 5.
     e.Display.Colors = DefaultColors();
     RunStep([&] { e.Display.MenuBackdrop = core::BuiltInBackgroundTile(); });
     RunStep([&] { e.io.window->SetTitle(e.Display.WindowTitle); });
-    // 6.
     RunStep([&] { core::SoundOpen(e, SystemFile(e, "select.wav"), "SFX_SystemMenuSelect"); });
     RunStep([&] { core::SoundOpen(e, SystemFile(e, "ok.wav"), "SFX_SystemMenuAccept"); });
-    // 7.
     e.Display.FillColor = e.Display.Colors[ColorRole::Cursor];
-    // 8.
     e.KeyWait.fill(10);
-    // 9.
     e.Loop.FrameCount = 0;
     e.GameLoaded = false;
     e.Settings.SoundOn = true;
@@ -93,12 +87,10 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
         LoadNamedGame(e, commandLine);
     }
 
-    // 11.
     RunStep([&] {
         if (ReadSettings(e) && !e.Settings.StartupGame.empty()) LoadNamedGame(e, SystemFile(e, e.Settings.StartupGame));
     });
 
-    // 12.
     RunStep([&] { e.io.window->Show(); });
 
     // A convenience of the runner: straight into a round of the named game.
@@ -108,7 +100,6 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
         });
     }
 
-    // 13.
     RunFrameLoop(e, hooks);
     return 0;
 }
