@@ -36,7 +36,6 @@ void MoveBouncer(state::Engine& e, int i, bool contact, int outerWidth, int oute
     // 1. Edge rebound before moving, without snapping.
     if (x > outerWidth - 64 || x < 32) sx = To16(-sx);
     if (y > outerHeight - 64 || y < 32) sy = To16(-sy);
-    // 2.-4.
     x = To16(x + sx);
     if (EitherWall(e, x, y, x, y + 31)) {
         sx = To16(-sx);
@@ -46,7 +45,6 @@ void MoveBouncer(state::Engine& e, int i, bool contact, int outerWidth, int oute
         sx = To16(-sx);
         x = To16((x / 32) * 32);
     }
-    // 5.-7.
     y = To16(y + sy);
     if (EitherWall(e, x, y, x + 31, y)) {
         sy = To16(-sy);
