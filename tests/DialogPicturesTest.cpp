@@ -15,6 +15,7 @@
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/image/ImageFileLoader.h"
+#include "platform/posix/PosixFiles.h"
 #include "platform/text/FontText.h"
 
 namespace lf::core {
@@ -133,7 +134,8 @@ TEST(HeadlessDialogs, DrawOverTheWindowAndSaveTheNumberedShots) {
     platform::HeadlessWindow window;
     window.Present(Surface(224, 224, 0x204060));
     const std::string second = (temp.path() / "second.png").string();
-    platform::HeadlessDialogs dialogs(window, &font, &images, true, "answer.lfa", {{2, second}});
+    platform::PosixFiles files;
+    platform::HeadlessDialogs dialogs(window, &font, &images, files, true, "answer.lfa", {{2, second}});
 
     dialogs.MessageBox("Caption", "Text", platform::BoxIcon::Warning);
     EXPECT_TRUE(dialogs.LastPicture() ==
@@ -142,7 +144,7 @@ TEST(HeadlessDialogs, DrawOverTheWindowAndSaveTheNumberedShots) {
     EXPECT_FALSE(std::filesystem::exists(second));
 
     EXPECT_EQ(dialogs.ChooseOpenFile("Title", "Filter", "*.lfa", temp.path().string()), "answer.lfa");
-    EXPECT_TRUE(dialogs.LastPicture() == DrawChooser(FileChooser(temp.path(), "*.lfa"), &font, "Title", "Filter"));
+    EXPECT_TRUE(dialogs.LastPicture() == DrawChooser(FileChooser(temp.path(), "*.lfa", FolderLister(files)), &font, "Title", "Filter"));
     Surface saved;
     ASSERT_TRUE(images.Load(second, saved));
     EXPECT_TRUE(saved == dialogs.LastPicture());

@@ -11,6 +11,7 @@
 #include "GameFixtures.h"
 #include "core/CodePage.h"
 #include "core/FileChooser.h"
+#include "platform/posix/PosixFiles.h"
 
 namespace lf::core {
 namespace {
@@ -165,16 +166,26 @@ TEST(ChooserShows, PatternMatchesTheExtensionInAnyCase) {
         EXPECT_EQ(ChooserShows(c.name, c.directory, c.pattern), c.shown) << c.name << " / " << c.pattern;
 }
 
+// Links are followed: one to a folder opens as a folder, a dangling one is listed as a file.
 TEST(FileChooser, ListsARealFolder) {
     testing::TempDir temp;
     std::filesystem::create_directory(temp.path() / "sub");
     std::ofstream(temp.path() / "a.lfa") << "x";
     std::ofstream(temp.path() / ".hidden.lfa") << "x";
-    std::vector<ChooserEntry> all = ListFolder(temp.path());
+    std::filesystem::create_directory_symlink(temp.path() / "sub", temp.path() / "linked");
+    std::filesystem::create_symlink(temp.path() / "gone", temp.path() / "dangling.lfa");
+    platform::PosixFiles files;
+    FileChooser::Lister lister = FolderLister(files);
+    std::vector<ChooserEntry> all = lister(temp.path());
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    EXPECT_EQ(all, (std::vector<ChooserEntry>{{".hidden.lfa", false}, {"a.lfa", false}, {"sub", true}}));
-    EXPECT_TRUE(ListFolder(temp.path() / "missing").empty());
-    EXPECT_EQ(Names(FileChooser(temp.path(), "*.lfa")), (std::vector<std::string>{"../", "sub/", "a.lfa"}));
+    EXPECT_EQ(all, (std::vector<ChooserEntry>{{".hidden.lfa", false},
+                                              {"a.lfa", false},
+                                              {"dangling.lfa", false},
+                                              {"linked", true},
+                                              {"sub", true}}));
+    EXPECT_TRUE(lister(temp.path() / "missing").empty());
+    EXPECT_EQ(Names(FileChooser(temp.path(), "*.lfa", lister)),
+              (std::vector<std::string>{"../", "linked/", "sub/", "a.lfa", "dangling.lfa"}));
 }
 
 TEST(ChooserStartFolder, NativeThenCodePagePathThenCurrentFolder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "core/Screen.h"
 #include "core/VirtualKeys.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/memory/MemoryFiles.h"
 #include "shell/KeyScript.h"
 #include "shell/Options.h"
 #include "shell/Runner.h"
@@ -159,5 +161,68 @@ TEST(RunnerOptions, FramesInputTraceAndScreenshotsCountTurnsAsTheLoopDoes) {
             for (int x = 0; x < 32; ++x)
                 mismatches += shot.At(x, y) != tile.At((x - frame + 32) % 32, (y - frame + 32) % 32);
         EXPECT_EQ(mismatches, 0) << name;
+    }
+}
+
+// The runner reads and writes only through the engine's file system, and each trace line is in its
+// file by the end of its own turn, so that a run that dies keeps its trace so far.
+TEST(RunnerOptions, FilesGoThroughTheFileSystemAndEachTraceLineIsWrittenAtOnce) {
+    lf::platform::MemoryFiles files;
+    files.Put("/run/keys.txt", "3 Down down\n4 Down up\n");
+    files.CreateDirectories("/run/system");
+    Options options = ParseOptions({"--headless", "--frames", "6", "--input", "/run/keys.txt", "--trace",
+                                    "/run/t.jsonl", "--sound-log", "/run/s.log", "--screenshot", "1:/run/one.png",
+                                    "--system-dir", "/run/system"});
+    lf::platform::HeadlessBackend backend{lf::platform::BackendOptions{}};
+    lf::core::SeededRandom random(1);
+    lf::state::Engine e;
+    e.Paths.SystemDir = options.systemDir;
+    e.io = backend.GetServices();
+    e.io.random = &random;
+    e.io.files = &files;
+    std::vector<size_t> linesAfterEachTurn;
+    std::optional<std::string> firstFramePng;
+    {
+        Runner runner(e, options);
+        LoopHooks hooks = runner.Hooks();
+        auto runnersAfterFrame = hooks.afterFrame;
+        hooks.afterFrame = [&](int32_t frame, const std::optional<std::string>& failure) {
+            runnersAfterFrame(frame, failure);
+            if (frame == 1) firstFramePng = backend.images.EncodePng(e.Display.ScreenBuffer);
+            const std::string& trace = files.files["/run/t.jsonl"];
+            linesAfterEachTurn.push_back(std::count(trace.begin(), trace.end(), '\n'));
+        };
+        Main(e, options, hooks);
+    }
+
+    EXPECT_EQ(linesAfterEachTurn, (std::vector<size_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_NE(files.files["/run/t.jsonl"].find("\"cursor\": 2,"), std::string::npos) << "the key script was read";
+    EXPECT_NE(files.files["/run/s.log"].find("3\tplay SFX_SystemMenuSelect from 0\n"), std::string::npos);
+    ASSERT_TRUE(firstFramePng);
+    ASSERT_TRUE(files.files.count("/run/one.png"));
+    EXPECT_TRUE(files.files["/run/one.png"] == *firstFramePng) << "the picture of frame 1, encoded as PNG";
+}
+
+TEST(RunnerOptions, FilesThatCannotBeReadOrWrittenAreNamed) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--input", "/missing/keys.txt"}, "cannot read the key script /missing/keys.txt"},
+        {{"--replay", "/missing/run.rec"}, "cannot read the recording /missing/run.rec"},
+        {{"--trace", "/missing/t.jsonl"}, "cannot write the trace /missing/t.jsonl"},
+        {{"--sound-log", "/missing/s.log"}, "cannot write the sound log /missing/s.log"},
+    };
+    for (const Case& c : cases) {
+        lf::platform::MemoryFiles files;
+        lf::state::Engine e;
+        e.io.files = &files;
+        try {
+            Runner runner(e, ParseOptions(c.arguments));
+            ADD_FAILURE() << "no failure for " << c.message;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
     }
 }

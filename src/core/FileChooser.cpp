@@ -21,14 +21,15 @@ bool ChooserShows(const std::string& name, bool isDirectory, const std::string& 
     });
 }
 
-std::vector<ChooserEntry> ListFolder(const fs::path& folder) {
-    std::vector<ChooserEntry> entries;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
-    }
-    return entries;
+FileChooser::Lister FolderLister(platform::FileSystem& files) {
+    return [&files](const fs::path& folder) {
+        std::vector<ChooserEntry> entries;
+        std::optional<std::vector<platform::DirectoryEntry>> listed = files.ListDirectory(folder.string());
+        if (!listed) return entries;
+        for (platform::DirectoryEntry& entry : *listed)
+            entries.push_back({std::move(entry.name), entry.kind == platform::FileKind::Directory});
+        return entries;
+    };
 }
 
 fs::path ChooserStartFolder(const std::string& initialDir) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace lf::core {
 
 struct ChooserEntry {
@@ -27,18 +29,16 @@ constexpr size_t ChooserRows = 12;
 // the pattern ("*.lfa": the extension, without regard to letter case).
 bool ChooserShows(const std::string& name, bool isDirectory, const std::string& pattern);
 
-// Every entry of a folder on disk, unsorted and unfiltered; none when it cannot be read.
-std::vector<ChooserEntry> ListFolder(const std::filesystem::path& folder);
-
 // Where the chooser opens: `initialDir` as a native path, else as a code-page path, else the
 // current folder.
 std::filesystem::path ChooserStartFolder(const std::string& initialDir);
 
 class FileChooser {
 public:
+    // Every entry of a folder, unsorted and unfiltered; none when it cannot be read.
     using Lister = std::function<std::vector<ChooserEntry>(const std::filesystem::path& folder)>;
 
-    FileChooser(const std::filesystem::path& folder, std::string pattern, Lister lister = ListFolder);
+    FileChooser(const std::filesystem::path& folder, std::string pattern, Lister lister);
 
     ChooserResult Press(ChooserKey key);
     // A click on row `row` of those in view selects its entry; `activate` (a double click) then
@@ -68,5 +68,8 @@ private:
     size_t top_ = 0;
     std::string chosen_;
 };
+
+// Lists folders through the file system; the lister keeps a reference to it.
+FileChooser::Lister FolderLister(platform::FileSystem& files);
 
 }  // namespace lf::core

@@ -6,7 +6,8 @@ bool RenderMap(const state::Engine& e, const std::string& pngPath) {
     if (!e.io.images) return false;
     core::Surface picture(e.Display.MapPicture.Width(), e.Display.MapPicture.Height());
     core::BitBlt(picture, 0, 0, picture.Width(), picture.Height(), e.Display.MapPicture, 0, 0, core::RasterOp::SrcCopy);
-    return e.io.images->SavePng(picture, pngPath);
+    std::optional<std::string> png = e.io.images->EncodePng(picture);
+    return png && platform::RequireFiles(e.io).ReplaceFile(pngPath, *png);
 }
 
 }  // namespace lf::game

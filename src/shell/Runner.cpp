@@ -1,6 +1,7 @@
 #include "shell/Runner.h"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/CodePage.h"
@@ -11,21 +12,23 @@ namespace lf::shell {
 
 class Runner::LoggingSound : public platform::SoundService {
 public:
-    LoggingSound(state::Engine& e, platform::SoundService* inner, std::ofstream& log) : e_(e), inner_(inner), log_(log) {}
+    LoggingSound(state::Engine& e, platform::SoundService* inner, platform::OutputFile* log)
+        : e_(e), inner_(inner), log_(log) {}
     std::string Send(const std::string& command) override {
-        if (log_.is_open()) log_ << e_.Loop.FrameCount << '\t' << core::AnsiToUtf8(command) << '\n' << std::flush;
+        if (log_) log_->Write(std::to_string(e_.Loop.FrameCount) + '\t' + core::AnsiToUtf8(command) + '\n');
         return inner_ ? inner_->Send(command) : std::string();
     }
 
 private:
     state::Engine& e_;
     platform::SoundService* inner_;
-    std::ofstream& log_;
+    platform::OutputFile* log_;
 };
 
 class Runner::TracingDialogs : public platform::Dialogs {
 public:
-    TracingDialogs(state::Engine& e, platform::Dialogs* inner, std::ofstream& trace) : e_(e), inner_(inner), trace_(trace) {}
+    TracingDialogs(state::Engine& e, platform::Dialogs* inner, platform::OutputFile* trace)
+        : e_(e), inner_(inner), trace_(trace) {}
     void MessageBox(const std::string& caption, const std::string& text, platform::BoxIcon icon) override {
         Log(caption, text);
         if (inner_) inner_->MessageBox(caption, text, icon);
@@ -38,13 +41,12 @@ public:
 
 private:
     void Log(const std::string& caption, const std::string& text) {
-        if (trace_.is_open())
-            trace_ << BoxLine(e_.Loop.FrameCount, core::AnsiToUtf8(caption), core::AnsiToUtf8(text)) << '\n'
-                   << std::flush;
+        if (!trace_) return;
+        trace_->Write(BoxLine(e_.Loop.FrameCount, core::AnsiToUtf8(caption), core::AnsiToUtf8(text)) + '\n');
     }
     state::Engine& e_;
     platform::Dialogs* inner_;
-    std::ofstream& trace_;
+    platform::OutputFile* trace_;
 };
 
 // Focus as the play frame asks for it: the real window's, or the recorded one during a replay;
@@ -80,26 +82,29 @@ private:
 
 Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(options) {
     if (!options_.replayFile.empty()) {
-        std::ifstream in(options_.replayFile, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read the recording " + options_.replayFile);
+        std::optional<std::string> text = platform::RequireFiles(e_.io).ReadFile(options_.replayFile);
+        if (!text) throw std::runtime_error("cannot read the recording " + options_.replayFile);
+        std::istringstream in(std::move(*text));
         events_ = ParseRecording(in).events;
     } else if (!options_.inputFile.empty()) {
-        std::ifstream in(options_.inputFile);
-        if (!in) throw std::runtime_error("cannot read the key script " + options_.inputFile);
+        std::optional<std::string> text = platform::RequireFiles(e_.io).ReadFile(options_.inputFile);
+        if (!text) throw std::runtime_error("cannot read the key script " + options_.inputFile);
+        std::istringstream in(std::move(*text));
         events_ = ParseKeyScript(in);
     }
     std::stable_sort(events_.begin(), events_.end(),
                      [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+    // Each line is in its file as soon as it is written: a run that dies leaves its trace so far.
     if (!options_.traceFile.empty()) {
-        trace_.open(options_.traceFile, std::ios::binary | std::ios::trunc);
+        trace_ = platform::RequireFiles(e_.io).CreateOutput(options_.traceFile);
         if (!trace_) throw std::runtime_error("cannot write the trace " + options_.traceFile);
     }
     if (!options_.soundLog.empty()) {
-        soundLog_.open(options_.soundLog, std::ios::binary | std::ios::trunc);
+        soundLog_ = platform::RequireFiles(e_.io).CreateOutput(options_.soundLog);
         if (!soundLog_) throw std::runtime_error("cannot write the sound log " + options_.soundLog);
     }
-    sound_ = std::make_unique<LoggingSound>(e_, e_.io.sound, soundLog_);
-    dialogs_ = std::make_unique<TracingDialogs>(e_, e_.io.dialogs, trace_);
+    sound_ = std::make_unique<LoggingSound>(e_, e_.io.sound, soundLog_.get());
+    dialogs_ = std::make_unique<TracingDialogs>(e_, e_.io.dialogs, trace_.get());
     e_.io.sound = sound_.get();
     e_.io.dialogs = dialogs_.get();
     if (e_.io.window) {
@@ -149,9 +154,12 @@ void Runner::BeforeEvents() {
 }
 
 void Runner::AfterFrame(int32_t frame, const std::optional<std::string>& failure) {
-    if (trace_.is_open()) trace_ << TraceLine(e_, frame, failure) << '\n' << std::flush;
+    if (trace_) trace_->Write(TraceLine(e_, frame, failure) + '\n');
     for (const auto& [shotFrame, file] : options_.screenshots) {
-        if (shotFrame == frame && e_.io.images) e_.io.images->SavePng(e_.Display.ScreenBuffer, file);
+        if (shotFrame != frame || !e_.io.images) continue;
+        // A picture that cannot be written is skipped; the run goes on.
+        if (std::optional<std::string> png = e_.io.images->EncodePng(e_.Display.ScreenBuffer))
+            platform::RequireFiles(e_.io).ReplaceFile(file, *png);
     }
 }
 

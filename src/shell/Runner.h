@@ -1,6 +1,5 @@
 // Runner options hung onto a run: key script, trace, screenshots, sound log, the --frames limit.
 #pragma once
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -34,8 +33,8 @@ private:
     std::vector<KeyEvent> events_;
     size_t nextEvent_ = 0;
     long long turns_ = 0;
-    std::ofstream trace_;
-    std::ofstream soundLog_;
+    std::unique_ptr<platform::OutputFile> trace_;  // null without --trace
+    std::unique_ptr<platform::OutputFile> soundLog_;
     std::unique_ptr<LoggingSound> sound_;
     std::unique_ptr<TracingDialogs> dialogs_;
     std::unique_ptr<FocusWindow> window_;

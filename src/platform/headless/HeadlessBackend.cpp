@@ -6,7 +6,7 @@ namespace lf::platform {
 
 HeadlessBackend::HeadlessBackend(const BackendOptions& options)
     : text(MakeFontText()),
-      dialogs(window, text.get(), &images, options.hasAnswer, options.answerDialog, options.dialogShots) {}
+      dialogs(window, text.get(), &images, files, options.hasAnswer, options.answerDialog, options.dialogShots) {}
 
 HeadlessBackend::~HeadlessBackend() = default;
 

@@ -7,11 +7,13 @@
 
 namespace lf::platform {
 
-HeadlessDialogs::HeadlessDialogs(const HeadlessWindow& window, TextRenderer* text, ImageLoader* images, bool hasAnswer,
-                                 std::string answer, std::vector<std::pair<int, std::string>> shots)
+HeadlessDialogs::HeadlessDialogs(const HeadlessWindow& window, TextRenderer* text, ImageLoader* images,
+                                 FileSystem& files, bool hasAnswer, std::string answer,
+                                 std::vector<std::pair<int, std::string>> shots)
     : window_(window),
       text_(text),
       images_(images),
+      files_(files),
       hasAnswer_(hasAnswer),
       answer_(std::move(answer)),
       shots_(std::move(shots)) {}
@@ -22,7 +24,7 @@ void HeadlessDialogs::MessageBox(const std::string& caption, const std::string& 
 
 std::string HeadlessDialogs::ChooseOpenFile(const std::string& title, const std::string& filterName,
                                             const std::string& pattern, const std::string& initialDir) {
-    core::FileChooser chooser(core::ChooserStartFolder(initialDir), pattern);
+    core::FileChooser chooser(core::ChooserStartFolder(initialDir), pattern, core::FolderLister(files_));
     Shown(core::DrawChooser(chooser, text_, title, filterName));
     return hasAnswer_ ? answer_ : std::string();
 }
@@ -30,8 +32,11 @@ std::string HeadlessDialogs::ChooseOpenFile(const std::string& title, const std:
 void HeadlessDialogs::Shown(core::Surface picture) {
     last_ = std::move(picture);
     ++shown_;
-    for (const auto& [number, file] : shots_)
-        if (number == shown_ && images_) images_->SavePng(last_, file);
+    for (const auto& [number, file] : shots_) {
+        if (number != shown_ || !images_) continue;
+        // A shot that cannot be written is skipped, as the run does not depend on it.
+        if (std::optional<std::string> png = images_->EncodePng(last_)) files_.ReplaceFile(file, *png);
+    }
 }
 
 }  // namespace lf::platform

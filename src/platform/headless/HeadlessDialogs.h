@@ -16,8 +16,8 @@ class HeadlessWindow;
 
 class HeadlessDialogs : public Dialogs {
 public:
-    HeadlessDialogs(const HeadlessWindow& window, TextRenderer* text, ImageLoader* images, bool hasAnswer,
-                    std::string answer, std::vector<std::pair<int, std::string>> shots = {});
+    HeadlessDialogs(const HeadlessWindow& window, TextRenderer* text, ImageLoader* images, FileSystem& files,
+                    bool hasAnswer, std::string answer, std::vector<std::pair<int, std::string>> shots = {});
     void MessageBox(const std::string& caption, const std::string& text, BoxIcon icon) override;
     std::string ChooseOpenFile(const std::string& title, const std::string& filterName, const std::string& pattern,
                                const std::string& initialDir) override;
@@ -31,6 +31,7 @@ private:
     const HeadlessWindow& window_;
     TextRenderer* text_;
     ImageLoader* images_;
+    FileSystem& files_;
     bool hasAnswer_;
     std::string answer_;
     std::vector<std::pair<int, std::string>> shots_;

@@ -20,7 +20,7 @@ public:
         : window_(options.scale, options.fullscreen, keyboard_),
           sound_(clock_, files_),
           text_(MakeFontText()),
-          dialogs_(window_, text_.get()),
+          dialogs_(window_, text_.get(), files_),
           pads_(keyboard_, options.keySettings) {
         window_.SetGamepads(&pads_);
         window_.SetScreenshots(options.screenshotDir, &images_, &files_);

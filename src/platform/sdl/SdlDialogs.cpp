@@ -188,7 +188,7 @@ bool SdlDialogs::DesktopChooser(const std::string& titleUtf8, const std::string&
 
 std::string SdlDialogs::BuiltInChooser(const std::string& title, const std::string& filterName,
                                        const std::string& pattern, const std::filesystem::path& dir) {
-    core::FileChooser chooser(dir, pattern);
+    core::FileChooser chooser(dir, pattern, core::FolderLister(files_));
     for (;;) {
         window_.ShowPicture(core::DrawChooser(chooser, text_, title, filterName));
         SDL_Event event;

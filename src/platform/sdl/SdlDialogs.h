@@ -17,7 +17,8 @@ class SdlWindow;
 
 class SdlDialogs : public Dialogs {
 public:
-    SdlDialogs(SdlWindow& window, TextRenderer* text) : window_(window), text_(text) {}
+    SdlDialogs(SdlWindow& window, TextRenderer* text, FileSystem& files)
+        : window_(window), text_(text), files_(files) {}
     void MessageBox(const std::string& caption, const std::string& text, BoxIcon icon) override;
     std::string ChooseOpenFile(const std::string& title, const std::string& filterName, const std::string& pattern,
                                const std::string& initialDir) override;
@@ -32,6 +33,7 @@ private:
 
     SdlWindow& window_;
     TextRenderer* text_;
+    FileSystem& files_;
 };
 
 }  // namespace lf::platform
