@@ -1,6 +1,8 @@
 // The message box and file chooser pictures, and the headless dialogs that draw and save them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -111,7 +113,9 @@ TEST(ChooserPicture, MatchesTheStoredPicture) {
     const std::string reference = std::string(LEAPFORGE_FIXTURES) + "/dialogs/chooser.png";
     // LEAPFORGE_REBASELINE=1 stores the picture drawn now (look at it before committing it).
     if (std::getenv("LEAPFORGE_REBASELINE")) {
-        ASSERT_TRUE(images.SavePng(picture, reference));
+        std::optional<std::string> png = images.EncodePng(picture);
+        ASSERT_TRUE(png);
+        std::ofstream(reference, std::ios::binary) << *png;
     }
     Surface stored;
     ASSERT_TRUE(images.Load(reference, stored));

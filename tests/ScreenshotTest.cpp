@@ -85,14 +85,16 @@ TEST_F(ScreenshotFiles, AFolderThatCannotBeMadeGivesNoName) {
               "");
 }
 
-TEST_F(ScreenshotFiles, TheEncodedPictureIsTheFileSavePngWrites) {
+TEST_F(ScreenshotFiles, TheEncodedPictureLoadsBackPixelForPixel) {
     Surface picture(37, 5, 0x102030);
     picture.At(3, 2) = 0xFFFFFF;
-    const std::string path = (dir / "saved.png").string();
-    ASSERT_TRUE(images.SavePng(picture, path));
     std::optional<std::string> encoded = images.EncodePng(picture);
     ASSERT_TRUE(encoded);
-    EXPECT_EQ(*encoded, menutest::MenuFixture::ReadFile(path));
+    const std::string path = (dir / "saved.png").string();
+    menutest::MenuFixture::WriteFile(path, *encoded);
+    Surface loaded;
+    ASSERT_TRUE(images.Load(path, loaded));
+    EXPECT_TRUE(loaded == picture);
 }
 
 TEST(Screenshot, AWriteThatFailsLeavesNoShot) {

@@ -87,8 +87,7 @@ class ImageLoader {
 public:
     virtual ~ImageLoader() = default;
     virtual bool Load(const std::string& path, core::Surface& out) = 0;
-    virtual bool SavePng(const core::Surface& picture, const std::string& path) = 0;
-    // The PNG file's bytes, exactly as SavePng writes them; nothing when it cannot be encoded.
+    // The picture as the bytes of a PNG file; nothing when it cannot be encoded.
     virtual std::optional<std::string> EncodePng(const core::Surface& picture) = 0;
 };
 

@@ -82,14 +82,6 @@ int BufferClose(SDL_RWops* ops) {
 
 }  // namespace
 
-bool ImageFileLoader::SavePng(const core::Surface& picture, const std::string& path) {
-    SDL_Surface* out = OpaqueSurface(picture);
-    if (!out) return false;
-    bool ok = IMG_SavePNG(out, path.c_str()) == 0;
-    SDL_FreeSurface(out);
-    return ok;
-}
-
 std::optional<std::string> ImageFileLoader::EncodePng(const core::Surface& picture) {
     SDL_Surface* out = OpaqueSurface(picture);
     if (!out) return std::nullopt;

@@ -9,7 +9,6 @@ public:
     ImageFileLoader();
     ~ImageFileLoader() override;
     bool Load(const std::string& path, core::Surface& out) override;
-    bool SavePng(const core::Surface& picture, const std::string& path) override;
     std::optional<std::string> EncodePng(const core::Surface& picture) override;
 };
 
