@@ -53,7 +53,8 @@ struct Scene {
     void Frame() {
         core::DrawView(e);
         core::DrawObjects(e);
-        core::DrawOutlinedText(e, 60, 5, 16, e.Display.Colors[lf::state::ColorRole::Outline], e.Display.Colors[lf::state::ColorRole::Text], "Time:1234");
+        core::DrawOutlinedText(e, 60, 5, 16, e.Display.Colors[lf::state::ColorRole::Outline],
+                               e.Display.Colors[lf::state::ColorRole::Text], "Time:1234");
     }
 };
 
@@ -77,8 +78,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
             double ns = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                         benchmark::GetTimeUnitMultiplier(run.time_unit);
-            std::printf("%s: %.1f us per frame = %.4f of the 25 ms budget\n", run.benchmark_name().c_str(),
-                        ns / 1000.0, ns / FrameBudgetNs);
+            std::printf("%s: %.1f us per frame = %.4f of the 25 ms budget\n", run.benchmark_name().c_str(), ns / 1000.0,
+                        ns / FrameBudgetNs);
         }
     }
 };

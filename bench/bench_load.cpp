@@ -32,8 +32,8 @@ void WriteTileset(const fs::path& path) {
     put32(22, h);
     data[26] = 1, data[27] = 0, data[28] = 24, data[29] = 0;
     for (size_t i = 30; i < 54; ++i) data[i] = 0;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                 static_cast<std::streamsize>(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
 std::string MapText(int columns, int rows) {

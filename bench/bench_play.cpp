@@ -56,8 +56,12 @@ struct PlayBench {
         e.Display.MapPicture.Resize(columns, rows);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                e.Display.MapPicture.SetTile(c, r, g.MapData[static_cast<size_t>(r) * static_cast<size_t>(columns) +
-                                                   static_cast<size_t>(c)] == state::CellWall ? 12 : 11);
+                e.Display.MapPicture.SetTile(
+                    c, r,
+                    g.MapData[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] ==
+                            state::CellWall
+                        ? 12
+                        : 11);
         e.Enemies.BouncerLast = 49;
         for (int i = 0; i < 50; ++i) {
             e.Enemies.Bouncers[i].Alive = true;

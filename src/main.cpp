@@ -7,11 +7,11 @@
 
 #include "core/CodePage.h"
 #include "core/Random.h"
+#include "game/LoadGame.h"
+#include "game/RenderMap.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixFiles.h"
-#include "game/LoadGame.h"
-#include "game/RenderMap.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/CheckCommand.h"
 #include "shell/KeySetup.h"
@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<platform::Backend> backend;
     try {
-        if (options.headless) backend = std::make_unique<platform::HeadlessBackend>(backendOptions);
-        else backend = platform::MakeSdlBackend(backendOptions);
+        if (options.headless)
+            backend = std::make_unique<platform::HeadlessBackend>(backendOptions);
+        else
+            backend = platform::MakeSdlBackend(backendOptions);
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;
@@ -129,9 +131,9 @@ int main(int argc, char** argv) {
     e.io = backend->GetServices();
     if (options.configureKeys) return ConfigureKeys(e);
 
-    unsigned long long seed = options.seed ? *options.seed
-                                           : static_cast<unsigned long long>(
-                                                 std::chrono::system_clock::now().time_since_epoch().count());
+    unsigned long long seed =
+        options.seed ? *options.seed
+                     : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
     options.seed = seed;  // a recording keeps it
     core::SeededRandom random(seed);
     e.io.random = &random;

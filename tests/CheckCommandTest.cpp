@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "GameFixtures.h"
+#include "core/CodePage.h"
 #include "game/GameCheck.h"
 #include "game/LoadGame.h"
-#include "core/CodePage.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixFiles.h"

@@ -1,9 +1,8 @@
 // The message box and file chooser pictures, and the headless dialogs that draw and save them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -148,7 +147,8 @@ TEST(HeadlessDialogs, DrawOverTheWindowAndSaveTheNumberedShots) {
     EXPECT_FALSE(std::filesystem::exists(second));
 
     EXPECT_EQ(dialogs.ChooseOpenFile("Title", "Filter", "*.lfa", temp.path().string()), "answer.lfa");
-    EXPECT_TRUE(dialogs.LastPicture() == DrawChooser(FileChooser(temp.path(), "*.lfa", FolderLister(files)), &font, "Title", "Filter"));
+    EXPECT_TRUE(dialogs.LastPicture() ==
+                DrawChooser(FileChooser(temp.path(), "*.lfa", FolderLister(files)), &font, "Title", "Filter"));
     Surface saved;
     ASSERT_TRUE(images.Load(second, saved));
     EXPECT_TRUE(saved == dialogs.LastPicture());

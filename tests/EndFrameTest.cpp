@@ -92,8 +92,8 @@ TEST_F(EndFrameTest, UpwardKickRoundsHalvesToEven) {
         int timeUpKick, missKick;
     };
     // k = round(r * -4): -0.5 and -2.5 go to the even neighbours 0 and -2.
-    for (Case c : {Case{0.0, -4, -6}, Case{0.125, -4, -6}, Case{0.2, -5, -7}, Case{0.375, -6, -8},
-                   Case{0.625, -6, -8}, Case{0.99, -8, -10}}) {
+    for (Case c : {Case{0.0, -4, -6}, Case{0.125, -4, -6}, Case{0.2, -5, -7}, Case{0.375, -6, -8}, Case{0.625, -6, -8},
+                   Case{0.99, -8, -10}}) {
         SCOPED_TRACE(c.r);
         for (state::GameMode found : {state::GameMode::TimeUp, state::GameMode::MissHit}) {
             SetUp();
@@ -129,7 +129,7 @@ TEST_F(EndFrameTest, MenuCursorMovesWithTheAcceptSound) {
         int from, key, to;
     };
     const Case cases[] = {
-        {false, 0, KeyDownCode, 2}, {false, 2, KeyUpCode, 0}, {false, 0, KeyUpCode, 2},
+        {false, 0, KeyDownCode, 2}, {false, 2, KeyUpCode, 0},  {false, 0, KeyUpCode, 2},
         {false, 2, KeyDownCode, 0}, {true, 0, KeyDownCode, 1}, {true, 2, KeyUpCode, 1},
     };
     for (const Case& c : cases) {
@@ -203,10 +203,13 @@ TEST_F(EndFrameTest, BandCaptionAndMenuColoursOnScreen) {
     EXPECT_EQ(e.Display.ScreenBuffer.At(0, 150), c[lf::state::ColorRole::Band]);
     EXPECT_EQ(e.Display.ScreenBuffer.At(223, 200), c[lf::state::ColorRole::Band]);
     EXPECT_EQ(e.Display.ScreenBuffer.At(0, 216), c[lf::state::ColorRole::Band]);
-    EXPECT_TRUE(e.Display.ScreenBuffer.At(0, 141) == c[lf::state::ColorRole::Outline] || e.Display.ScreenBuffer.At(0, 142) == c[lf::state::ColorRole::Outline]);
-    EXPECT_TRUE(e.Display.ScreenBuffer.At(0, 217) == c[lf::state::ColorRole::Outline] || e.Display.ScreenBuffer.At(0, 218) == c[lf::state::ColorRole::Outline]);
+    EXPECT_TRUE(e.Display.ScreenBuffer.At(0, 141) == c[lf::state::ColorRole::Outline] ||
+                e.Display.ScreenBuffer.At(0, 142) == c[lf::state::ColorRole::Outline]);
+    EXPECT_TRUE(e.Display.ScreenBuffer.At(0, 217) == c[lf::state::ColorRole::Outline] ||
+                e.Display.ScreenBuffer.At(0, 218) == c[lf::state::ColorRole::Outline]);
     // D 50 is a fade frame: the cursor disc in the blended colour, the fill colour with it.
-    uint32_t faded = core::BlendColor(c[lf::state::ColorRole::Cursor], c[lf::state::ColorRole::Band], e.Ending.FadeStep);
+    uint32_t faded =
+        core::BlendColor(c[lf::state::ColorRole::Cursor], c[lf::state::ColorRole::Band], e.Ending.FadeStep);
     EXPECT_EQ(e.Ending.FadeStep, 5);
     EXPECT_EQ(e.Display.ScreenBuffer.At(60, 160 + 20 * e.MenuCursor), faded);
     EXPECT_EQ(e.Display.FillColor, faded);
@@ -214,7 +217,7 @@ TEST_F(EndFrameTest, BandCaptionAndMenuColoursOnScreen) {
     End();  // full colours
     EXPECT_EQ(e.Display.ScreenBuffer.At(60, 160 + 20 * e.MenuCursor), c[lf::state::ColorRole::Cursor]);
     EXPECT_GT(Count(80, 168, 130, 186, c[lf::state::ColorRole::Disabled]), 0);  // "Load" greyed without a save
-    EXPECT_GT(Count(80, 148, 160, 166, c[lf::state::ColorRole::Text]), 0);  // "ReStart"
+    EXPECT_GT(Count(80, 148, 160, 166, c[lf::state::ColorRole::Text]), 0);      // "ReStart"
     RunTo(500);
     End();
     EXPECT_EQ(e.Loop.Mode, GameMode::TimeOver);
@@ -234,7 +237,7 @@ TEST_F(EndFrameTest, HeldJumpAcceptsOnlyWhenReleasedFromD51) {
         SCOPED_TRACE(c.releaseAt);
         SetUp();
         e.Loop.Mode = state::GameMode::TimeUp;
-        e.MenuCursor = 2;  // "Return Main"
+        e.MenuCursor = 2;   // "Return Main"
         Down(KeyJumpCode);  // held from play
         End();
         RunTo(c.releaseAt);
@@ -307,17 +310,17 @@ TEST_F(EndFrameTest, PlayerFallingOutOfTheMapDoesNotHoldUpTheSequence) {
 TEST_F(EndFrameTest, KeysQueriedAlongTheTimeline) {
     // Nothing is asked before the band, the release resets from D 31, the menu keys from D 51.
     const std::vector<int> resets{KeyJumpCode, KeyUpCode, KeyDownCode};
-    const std::vector<int> menu{KeyDownCode, KeyUpCode, KeyJumpCode, KeyJumpCode,
-                                KeyJumpCode, KeyUpCode, KeyDownCode};
+    const std::vector<int> menu{KeyDownCode, KeyUpCode, KeyJumpCode, KeyJumpCode, KeyJumpCode, KeyUpCode, KeyDownCode};
     struct Case {
         state::GameMode found;
         int d;
         std::vector<int> queries;
     };
     const Case cases[] = {
-        {state::GameMode::TimeUp, 30, {}},    {state::GameMode::TimeUp, 31, resets}, {state::GameMode::TimeUp, 50, resets},
-        {state::GameMode::TimeUp, 51, menu},  {state::GameMode::MissHit, 0, {}},     {state::GameMode::Goal, 30, {}},
-        {state::GameMode::Goal, 51, menu},    {state::GameMode::Goal, 501, menu},
+        {state::GameMode::TimeUp, 30, {}},     {state::GameMode::TimeUp, 31, resets},
+        {state::GameMode::TimeUp, 50, resets}, {state::GameMode::TimeUp, 51, menu},
+        {state::GameMode::MissHit, 0, {}},     {state::GameMode::Goal, 30, {}},
+        {state::GameMode::Goal, 51, menu},     {state::GameMode::Goal, 501, menu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(state::ModeName(c.found)) + " D " + std::to_string(c.d));

@@ -1,8 +1,7 @@
-#include "play/Enemies.h"
-
 #include <gtest/gtest.h>
 
 #include "PlayTestSupport.h"
+#include "play/Enemies.h"
 #include "state/Checked.h"
 
 namespace lf {
@@ -39,10 +38,15 @@ struct Enemies : PlayEngine {
 };
 
 TEST(Bouncers, ContactNeedsBothDistancesUnder20) {
-    struct Case { int dx, dy; bool alive; bool contact; bool hits; };
+    struct Case {
+        int dx, dy;
+        bool alive;
+        bool contact;
+        bool hits;
+    };
     const Case cases[] = {
-        {19, 0, true, true, true},    {-19, 19, true, true, true}, {20, 0, true, true, false},
-        {0, -20, true, true, false},  {-20, -19, true, true, false}, {0, 0, false, true, false},
+        {19, 0, true, true, true},   {-19, 19, true, true, true},   {20, 0, true, true, false},
+        {0, -20, true, true, false}, {-20, -19, true, true, false}, {0, 0, false, true, false},
         {0, 0, true, false, false},
     };
     for (const Case& c : cases) {
@@ -73,7 +77,9 @@ TEST(Bouncers, ReboundOffWallsSnapsToTheCell) {
 
 TEST(Bouncers, EdgeBoundsComeFromTheMapBuffersOuterSize) {
     // 16 columns: outer width 516, reverse when X > 452 or X < 32; 12 rows: Y > 324 or Y < 32.
-    struct Case { int x, y, sx, sy, expectSx, expectSy; };
+    struct Case {
+        int x, y, sx, sy, expectSx, expectSy;
+    };
     const Case cases[] = {
         {452, 200, 2, 3, 2, 3}, {453, 200, 2, 3, -2, 3}, {32, 200, -2, 3, -2, 3}, {31, 200, -2, 3, 2, 3},
         {200, 324, 2, 3, 2, 3}, {200, 325, 2, 3, 2, -3}, {200, 31, 2, -3, 2, 3},
@@ -94,12 +100,18 @@ TEST(Bouncers, ASpawnInTheFirstColumnTrembles) {
     Enemies m(rows);
     m.AddBouncer(0, 160, 3, 0);
     std::vector<int> xs;
-    for (int i = 0; i < 4; ++i) { play::MoveBouncers(m.e, false); xs.push_back(m.e.Enemies.Bouncers[0].X); }
+    for (int i = 0; i < 4; ++i) {
+        play::MoveBouncers(m.e, false);
+        xs.push_back(m.e.Enemies.Bouncers[0].X);
+    }
     EXPECT_EQ(xs, (std::vector<int>{-3, 0, -3, 0}));
 }
 
 TEST(Walkers, SpeedsBelowAndAbove2Point5Move2And3PixelsAFrame) {
-    struct Case { float speed; int perFrame; };
+    struct Case {
+        float speed;
+        int perFrame;
+    };
     const Case cases[] = {{1.6f, 2}, {2.4f, 2}, {2.5f, 2}, {2.6f, 3}, {3.0f, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
@@ -113,7 +125,12 @@ TEST(Walkers, SpeedsBelowAndAbove2Point5Move2And3PixelsAFrame) {
 }
 
 TEST(Walkers, TurnAtAWallAndAtAGap) {
-    struct Case { const char* name; int column, row; char cell; bool turns; };
+    struct Case {
+        const char* name;
+        int column, row;
+        char cell;
+        bool turns;
+    };
     const Case cases[] = {
         {"wall ahead", 5, 7, '#', true},
         {"gap below the right edge", 5, 8, '.', true},
@@ -130,7 +147,8 @@ TEST(Walkers, TurnAtAWallAndAtAGap) {
         play::MoveWalkers(m.e, false);
         EXPECT_EQ(m.e.Enemies.Walkers[0].X, 129);  // the position is not corrected
         EXPECT_EQ(m.e.Enemies.Walkers[0].Speed < 0, c.turns);
-        EXPECT_EQ(m.e.Enemies.Walkers[0].Facing, c.turns ? lf::state::WalkerFacing::Left : lf::state::WalkerFacing::Right);
+        EXPECT_EQ(m.e.Enemies.Walkers[0].Facing,
+                  c.turns ? lf::state::WalkerFacing::Left : lf::state::WalkerFacing::Right);
     }
 }
 
@@ -138,7 +156,10 @@ TEST(Walkers, EdgeReboundKeepsTheFacingAndAFirstColumnSpawnTrembles) {
     Enemies m;
     m.AddWalker(0, 2.0f);
     std::vector<int> xs;
-    for (int i = 0; i < 4; ++i) { play::MoveWalkers(m.e, false); xs.push_back(m.e.Enemies.Walkers[0].X); }
+    for (int i = 0; i < 4; ++i) {
+        play::MoveWalkers(m.e, false);
+        xs.push_back(m.e.Enemies.Walkers[0].X);
+    }
     EXPECT_EQ(xs, (std::vector<int>{-2, 0, -2, 0}));
     EXPECT_EQ(m.e.Enemies.Walkers[0].Facing, lf::state::WalkerFacing::Right);
 
@@ -155,9 +176,13 @@ TEST(Walkers, EdgeReboundKeepsTheFacingAndAFirstColumnSpawnTrembles) {
 
 TEST(Walkers, StompAndSideHitWindows) {
     // dx, dy: walker position minus player position; speed 0.4 rounds away, so the walker stays.
-    struct Case { int dx, dy, speedX; bool stomped; bool hit; };
+    struct Case {
+        int dx, dy, speedX;
+        bool stomped;
+        bool hit;
+    };
     const Case cases[] = {
-        {21, 0, 0, true, false},   {-21, 0, 0, true, false}, {22, 0, 0, false, true},  {25, 0, 0, false, true},
+        {21, 0, 0, true, false},   {-21, 0, 0, true, false}, {22, 0, 0, false, true},   {25, 0, 0, false, true},
         {26, 0, 0, false, false},  {29, 0, 4, false, true},  {29, 0, -4, false, false}, {0, -27, 0, true, false},
         {0, -28, 0, false, false}, {0, 30, 0, true, false},  {0, 31, 0, false, false},  {22, 17, 0, false, true},
         {22, 18, 0, false, false},
@@ -169,7 +194,8 @@ TEST(Walkers, StompAndSideHitWindows) {
         m.e.Player.SpeedX = static_cast<int16_t>(c.speedX);
         m.AddWalker(192 + c.dx, 0.4f, 192 + c.dy);
         play::MoveWalkers(m.e, true);
-        EXPECT_EQ(m.e.Enemies.Walkers[0].State, c.stomped ? lf::state::WalkerState::Stomped : lf::state::WalkerState::Walking);
+        EXPECT_EQ(m.e.Enemies.Walkers[0].State,
+                  c.stomped ? lf::state::WalkerState::Stomped : lf::state::WalkerState::Walking);
         EXPECT_EQ(m.e.Loop.Mode, c.hit ? state::GameMode::MissHit : state::GameMode::Play);
         if (c.stomped) {
             EXPECT_EQ(m.e.Player.SpeedY, -10);

@@ -178,11 +178,9 @@ TEST(FileChooser, ListsARealFolder) {
     FileChooser::Lister lister = FolderLister(files);
     std::vector<ChooserEntry> all = lister(temp.path());
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    EXPECT_EQ(all, (std::vector<ChooserEntry>{{".hidden.lfa", false},
-                                              {"a.lfa", false},
-                                              {"dangling.lfa", false},
-                                              {"linked", true},
-                                              {"sub", true}}));
+    EXPECT_EQ(all,
+              (std::vector<ChooserEntry>{
+                  {".hidden.lfa", false}, {"a.lfa", false}, {"dangling.lfa", false}, {"linked", true}, {"sub", true}}));
     EXPECT_TRUE(lister(temp.path() / "missing").empty());
     EXPECT_EQ(Names(FileChooser(temp.path(), "*.lfa", lister)),
               (std::vector<std::string>{"../", "linked/", "sub/", "a.lfa", "dangling.lfa"}));

@@ -1,7 +1,5 @@
 // The POSIX file service on a real directory, its write loop against scripted write calls, and the
 // in-memory service the other tests stand on.
-#include "platform/posix/PosixFiles.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 
 #include "GameFixtures.h"
 #include "platform/memory/MemoryFiles.h"
+#include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
 namespace {

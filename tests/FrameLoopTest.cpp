@@ -72,8 +72,8 @@ TEST_F(LoopFixture, PacingTable) {
         int32_t sleep;  // -1: no sleep
         int16_t skip;
     };
-    for (Case c : {Case{10, 15, 0}, Case{24, 1, 0}, Case{25, -1, 1}, Case{37, -1, 1}, Case{38, -1, 2},
-                   Case{62, -1, 2}, Case{63, -1, 3}, Case{250, -1, 10}}) {
+    for (Case c : {Case{10, 15, 0}, Case{24, 1, 0}, Case{25, -1, 1}, Case{37, -1, 1}, Case{38, -1, 2}, Case{62, -1, 2},
+                   Case{63, -1, 3}, Case{250, -1, 10}}) {
         clock.sleeps.clear();
         e.Loop.SkipFrames = 0;
         clock.turnCost = c.t;

@@ -1,9 +1,8 @@
-#include "game/GameFile.h"
-
 #include <gtest/gtest.h>
 
 #include "GameFixtures.h"
 #include "core/CodePage.h"
+#include "game/GameFile.h"
 
 using lf::game::CellValue;
 using lf::game::GameFileError;
@@ -46,9 +45,29 @@ TEST(GameFile, CellRule) {
         std::u16string cell;
         int value;
     } cases[] = {
-        {u"05", 5}, {u" 5", 5}, {u"5 ", 5},  {u"-1", -1}, {u"+3", 3}, {u"1x", 1}, {u"x1", 0}, {u"--", 0},
-        {u".5", 0}, {u".9", 1}, {u"99", 99}, {u"-9", -9}, {u"\t7", 7}, {u"  ", 0}, {u"", 0}, {u"4", 4},
-        {u"1.", 1}, {u"-.", 0}, {u"+-", 0}, {u"1-", 1}, {u"\x3042" u"1", 0},
+        {u"05", 5},
+        {u" 5", 5},
+        {u"5 ", 5},
+        {u"-1", -1},
+        {u"+3", 3},
+        {u"1x", 1},
+        {u"x1", 0},
+        {u"--", 0},
+        {u".5", 0},
+        {u".9", 1},
+        {u"99", 99},
+        {u"-9", -9},
+        {u"\t7", 7},
+        {u"  ", 0},
+        {u"", 0},
+        {u"4", 4},
+        {u"1.", 1},
+        {u"-.", 0},
+        {u"+-", 0},
+        {u"1-", 1},
+        {u"\x3042"
+         u"1",
+         0},
     };
     for (const auto& c : cases) EXPECT_EQ(CellValue(c.cell), c.value) << std::string(c.cell.begin(), c.cell.end());
 }
@@ -56,8 +75,10 @@ TEST(GameFile, CellRule) {
 TEST(GameFile, HeaderOnOneLineOrManyReadsAlike) {
     const std::string grid = "0201\r\n";
     std::string one = "\"A, title\",note,tiles.bmp,1200,4,1,2,j.wav,e.wav,c.wav,g.wav,m.mid\r\n" + grid;
-    std::string many = "\"A, title\"\r\nnote\r\ntiles.bmp\r\n1200\r\n4\r\n1\r\n2\r\nj.wav\r\ne.wav\r\nc.wav\r\n"
-                       "g.wav\r\nm.mid\r\n" + grid;
+    std::string many =
+        "\"A, title\"\r\nnote\r\ntiles.bmp\r\n1200\r\n4\r\n1\r\n2\r\nj.wav\r\ne.wav\r\nc.wav\r\n"
+        "g.wav\r\nm.mid\r\n" +
+        grid;
     std::string mixed = "  \"A, title\" , note,tiles.bmp\n1200,4\n1,2,j.wav,e.wav\rc.wav,g.wav,m.mid\n" + grid;
     for (const auto& text : {one, many, mixed}) {
         GameData g = Parse(text);
@@ -119,8 +140,14 @@ TEST(GameFile, ExtensionMarker) {
         const char* tail;
         bool extension;
     } cases[] = {
-        {"", false},                 {"16\r\n0,0\r\n", true},  {"16\n0,0\n", true},      {"16\r0,0", true},
-        {" 16\r\n0,0\r\n", false},   {"16 \r\n0,0\r\n", false}, {"016\r\n0,0\r\n", false}, {"\r\n", false},
+        {"", false},
+        {"16\r\n0,0\r\n", true},
+        {"16\n0,0\n", true},
+        {"16\r0,0", true},
+        {" 16\r\n0,0\r\n", false},
+        {"16 \r\n0,0\r\n", false},
+        {"016\r\n0,0\r\n", false},
+        {"\r\n", false},
         {"16,0\r\n0,0\r\n", false},
     };
     for (const auto& c : cases) {
@@ -191,7 +218,8 @@ TEST(GameFile, SkinBlock) {
 
     // Any other label: skin mode 0 and the previous rectangles stay.
     for (const char* label : {"skin", "SKIN", " Skin2", "\"Skin \""}) {
-        auto other = ParseGameFile(Game({"0201"}, "T", "16\r\n0,2\r\n" + std::string(label) + "\r\n" + rects), previous);
+        auto other =
+            ParseGameFile(Game({"0201"}, "T", "16\r\n0,2\r\n" + std::string(label) + "\r\n" + rects), previous);
         EXPECT_EQ(other.game.SkinMode, 0) << label;
         EXPECT_EQ(other.game.SkinRects[3].Width, 77) << label;
     }

@@ -39,8 +39,8 @@ inline void WriteTileset(const std::filesystem::path& path, int tiles = 16) {
             data[row + 3 * x + 2] = static_cast<unsigned char>(c);       // red
         }
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                 static_cast<std::streamsize>(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

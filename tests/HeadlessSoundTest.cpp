@@ -1,8 +1,7 @@
-#include "platform/headless/HeadlessSound.h"
-
 #include <gtest/gtest.h>
 
 #include "SoundFixtures.h"
+#include "platform/headless/HeadlessSound.h"
 #include "platform/headless/SoundLength.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/posix/PosixFiles.h"
@@ -164,8 +163,10 @@ struct LengthCase {
 };
 
 TEST(SoundLength, ReadsTheLengthOfEachFormat) {
-    const std::string vorbisId = std::string("\x01vorbis", 7) + Le(0, 4) + "\x01" + Le(44100, 4) + std::string(12, '\0');
-    const std::string opusHead = "OpusHead" + std::string("\x01\x02", 2) + Le(312, 2) + Le(48000, 4) + std::string(3, '\0');
+    const std::string vorbisId =
+        std::string("\x01vorbis", 7) + Le(0, 4) + "\x01" + Le(44100, 4) + std::string(12, '\0');
+    const std::string opusHead =
+        "OpusHead" + std::string("\x01\x02", 2) + Le(312, 2) + Le(48000, 4) + std::string(3, '\0');
     const std::string notes = NoteOn(0, 60, 100) + NoteOn(480, 60, 0);
     const LengthCase cases[] = {
         {"wav", lf::testing::WavTone(750, 11025), true, 750},
@@ -173,8 +174,8 @@ TEST(SoundLength, ReadsTheLengthOfEachFormat) {
         {"wav cut short", lf::testing::WavTone(1000).substr(0, 44 + 8000), true, 500},
         {"midi at the default tempo", Smf(0, 480, {Track(notes + EndOfTrack(0))}), true, 500},
         {"midi with a tempo change",
-         Smf(0, 480, {Track(Tempo(0, 500000) + NoteOn(0, 60, 100) + Tempo(960, 250000) + NoteOn(960, 60, 0) +
-                            EndOfTrack(0))}),
+         Smf(0, 480,
+             {Track(Tempo(0, 500000) + NoteOn(0, 60, 100) + Tempo(960, 250000) + NoteOn(960, 60, 0) + EndOfTrack(0))}),
          true, 1500},
         {"midi tempo track and a longer note track",
          Smf(1, 480, {Track(Tempo(0, 1000000) + EndOfTrack(0)), Track(notes + EndOfTrack(480))}), true, 2000},
@@ -182,8 +183,8 @@ TEST(SoundLength, ReadsTheLengthOfEachFormat) {
          true, 1000},
         {"midi in time code", Smf(0, 0xE728, {Track(NoteOn(0, 60, 100) + NoteOn(1500, 60, 0) + EndOfTrack(0))}), true,
          1500},
-        {"midi cut inside an event",
-         Smf(0, 480, {Track(notes + EndOfTrack(0))}).substr(0, 14 + 8 + 4 + 3 + 1), true, 0},
+        {"midi cut inside an event", Smf(0, 480, {Track(notes + EndOfTrack(0))}).substr(0, 14 + 8 + 4 + 3 + 1), true,
+         0},
         {"midi without tracks", Smf(0, 480, {}), false, 0},
         {"midi of no division", Smf(0, 0, {Track(EndOfTrack(0))}), false, 0},
         {"rmid", "RIFF" + Le(0, 4) + "RMIDdata" + Le(0, 4) + Smf(0, 480, {Track(notes + EndOfTrack(0))}), true, 500},

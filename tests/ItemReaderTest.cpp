@@ -1,9 +1,9 @@
-#include "game/ItemReader.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
+
+#include "game/ItemReader.h"
 
 using lf::game::ItemReader;
 using lf::game::ReadFailure;
@@ -47,26 +47,43 @@ TEST(ItemReader, TextItemSyntax) {
 TEST(ItemReader, NumericTargets) {
     struct Case {
         const char* item;
-        int int16;       // expected ReadInt16, or kFail
-        int byte;        // expected ReadByte, or kFail
+        int int16;  // expected ReadInt16, or kFail
+        int byte;   // expected ReadByte, or kFail
     };
     constexpr int kFail = 99999;
     Case cases[] = {
-        {"0", 0, 0},         {"255", 255, 255},         {"256", 256, kFail},   {"-1", -1, kFail},
-        {"+7", 7, 7},        {"32767", 32767, kFail},   {"-32768", -32768, kFail},
-        {"32768", kFail, kFail},                        {"-32769", kFail, kFail},
-        {"abc", 0, 0},       {"", 0, 0},                {"12x", 12, 12},       {" 42 ", 42, 42},
-        {"2.5", 2, 2},       {"3.5", 4, 4},             {"-0.5", 0, 0},        {"254.6", 255, 255},
-        {"\"17\"", 17, 17},  {"99999999999999999999999999", kFail, kFail},
+        {"0", 0, 0},
+        {"255", 255, 255},
+        {"256", 256, kFail},
+        {"-1", -1, kFail},
+        {"+7", 7, 7},
+        {"32767", 32767, kFail},
+        {"-32768", -32768, kFail},
+        {"32768", kFail, kFail},
+        {"-32769", kFail, kFail},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"12x", 12, 12},
+        {" 42 ", 42, 42},
+        {"2.5", 2, 2},
+        {"3.5", 4, 4},
+        {"-0.5", 0, 0},
+        {"254.6", 255, 255},
+        {"\"17\"", 17, 17},
+        {"99999999999999999999999999", kFail, kFail},
     };
     for (const auto& c : cases) {
         std::string data = std::string(c.item) + "\r\n";
         ItemReader a{std::string(data)};
-        if (c.int16 == kFail) EXPECT_THROW(a.ReadInt16(), ReadFailure) << c.item;
-        else EXPECT_EQ(a.ReadInt16(), c.int16) << c.item;
+        if (c.int16 == kFail)
+            EXPECT_THROW(a.ReadInt16(), ReadFailure) << c.item;
+        else
+            EXPECT_EQ(a.ReadInt16(), c.int16) << c.item;
         ItemReader b{std::string(data)};
-        if (c.byte == kFail) EXPECT_THROW(b.ReadByte(), ReadFailure) << c.item;
-        else EXPECT_EQ(b.ReadByte(), c.byte) << c.item;
+        if (c.byte == kFail)
+            EXPECT_THROW(b.ReadByte(), ReadFailure) << c.item;
+        else
+            EXPECT_EQ(b.ReadByte(), c.byte) << c.item;
     }
 }
 

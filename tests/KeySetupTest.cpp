@@ -1,12 +1,11 @@
 // The key set-up over headless services: scripted presses land in config.dat with every other
 // item as it was; a closed window writes nothing; the keyboard's presses become set-up keys.
-#include "shell/KeySetup.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "MenuTestSupport.h"
+#include "shell/KeySetup.h"
 #include "shell/Settings.h"
 
 using namespace lf;
@@ -41,20 +40,30 @@ struct SetupCase {
 
 TEST_F(KeySetupTest, WritesTheNewKeysAndKeepsEveryOtherItem) {
     const SetupCase cases[] = {
-        {"eight new keys", "#FALSE#,#TRUE#,32,88,37,39,40,38,81,82,\"start.lfa\"\r\n",
-         {90, 67, 65, 68, 83, 87, 80, 79}, "#FALSE#,#TRUE#,90,67,65,68,83,87,80,79,\"start.lfa\"\r\n"},
-        {"Escape keeps a key", "#TRUE#,#FALSE#,13,88,100,102,98,104,81,82,\"\"\r\n",
-         {27, 27, 65, 27, 27, 27, 27, 116}, "#TRUE#,#FALSE#,13,88,65,102,98,104,81,116,\"\"\r\n"},
-        {"no settings file yet", nullptr, {27, 27, 27, 27, 27, 27, 27, 13},
+        {"eight new keys",
+         "#FALSE#,#TRUE#,32,88,37,39,40,38,81,82,\"start.lfa\"\r\n",
+         {90, 67, 65, 68, 83, 87, 80, 79},
+         "#FALSE#,#TRUE#,90,67,65,68,83,87,80,79,\"start.lfa\"\r\n"},
+        {"Escape keeps a key",
+         "#TRUE#,#FALSE#,13,88,100,102,98,104,81,82,\"\"\r\n",
+         {27, 27, 65, 27, 27, 27, 27, 116},
+         "#TRUE#,#FALSE#,13,88,65,102,98,104,81,116,\"\"\r\n"},
+        {"no settings file yet",
+         nullptr,
+         {27, 27, 27, 27, 27, 27, 27, 13},
          "#TRUE#,#TRUE#,32,88,37,39,40,38,81,13,\"\"\r\n"},
-        {"a key may serve twice", "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n",
-         {32, 32, 27, 27, 27, 27, 27, 27}, "#TRUE#,#TRUE#,32,32,37,39,40,38,81,82,\"\"\r\n"},
+        {"a key may serve twice",
+         "#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n",
+         {32, 32, 27, 27, 27, 27, 27, 27},
+         "#TRUE#,#TRUE#,32,32,37,39,40,38,81,82,\"\"\r\n"},
     };
     for (const SetupCase& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        if (c.before) WriteFile(ConfigPath(), c.before);
-        else std::filesystem::remove_all(dir / "system");
+        if (c.before)
+            WriteFile(ConfigPath(), c.before);
+        else
+            std::filesystem::remove_all(dir / "system");
         ScriptedPresses presses(c.presses);
         EXPECT_TRUE(shell::RunKeySetup(e, presses));
         EXPECT_EQ(presses.used(), 8u);

@@ -16,14 +16,14 @@ TEST(KeyLatch, TapBetweenQueriesIsSeenOnceHeldKeyEveryTime) {
     core::KeyLatch keys;
     keys.Press(32);
     keys.Release(32);
-    EXPECT_TRUE(keys.Query(32));   // the tap, once
+    EXPECT_TRUE(keys.Query(32));  // the tap, once
     EXPECT_FALSE(keys.Query(32));
     keys.Press(37);
     EXPECT_TRUE(keys.Query(37));
-    EXPECT_TRUE(keys.Query(37));   // still held
-    keys.ReleaseAll();             // focus lost: nothing stays down
+    EXPECT_TRUE(keys.Query(37));  // still held
+    keys.ReleaseAll();            // focus lost: nothing stays down
     EXPECT_FALSE(keys.Query(37));
-    EXPECT_FALSE(keys.Query(300)); // outside the codes
+    EXPECT_FALSE(keys.Query(300));  // outside the codes
 }
 
 struct KeysFixture : ::testing::Test {
@@ -66,12 +66,11 @@ TEST_F(KeysFixture, RepeatTableEntryOfACodeOutsideTheTableFails) {
 
 TEST(VirtualKeys, NamesKeysAsTheKeyboardShowsThem) {
     const std::pair<int, const char*> cases[] = {
-        {8, "Backspace"},     {13, "Enter"},       {16, "Shift"},     {17, "Ctrl"},       {27, "Esc"},
-        {32, "Space"},        {33, "Page Up"},     {37, "Left"},      {40, "Down"},       {48, "0"},
-        {57, "9"},            {65, "A"},           {90, "Z"},         {91, "Left Win"},   {96, "Num 0"},
-        {105, "Num 9"},       {106, "Num *"},      {112, "F1"},       {123, "F12"},       {135, "F24"},
-        {160, "Left Shift"},  {165, "Right Alt"},  {186, ";"},        {188, ","},         {220, "\\"},
-        {222, "'"},           {226, "<>"},         {0, "Key 0"},      {250, "Key 250"},   {-3, "Key -3"},
+        {8, "Backspace"}, {13, "Enter"},    {16, "Shift"},       {17, "Ctrl"},       {27, "Esc"},      {32, "Space"},
+        {33, "Page Up"},  {37, "Left"},     {40, "Down"},        {48, "0"},          {57, "9"},        {65, "A"},
+        {90, "Z"},        {91, "Left Win"}, {96, "Num 0"},       {105, "Num 9"},     {106, "Num *"},   {112, "F1"},
+        {123, "F12"},     {135, "F24"},     {160, "Left Shift"}, {165, "Right Alt"}, {186, ";"},       {188, ","},
+        {220, "\\"},      {222, "'"},       {226, "<>"},         {0, "Key 0"},       {250, "Key 250"}, {-3, "Key -3"},
     };
     for (const auto& [code, name] : cases) EXPECT_EQ(core::VirtualKeyName(code), name) << code;
 }

@@ -1,20 +1,19 @@
-#include "game/LoadGame.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "GameFixtures.h"
-#include "game/StartRound.h"
 #include "core/CodePage.h"
 #include "core/Random.h"
 #include "core/Sound.h"
+#include "game/LoadGame.h"
+#include "game/StartRound.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
-using lf::game::LoadGame;
 using lf::core::Utf8ToAnsi;
+using lf::game::LoadGame;
 using lf::testing::Game;
 using lf::testing::Header;
 using lf::testing::TileColor;
@@ -96,11 +95,22 @@ protected:
 // What a failed load must leave alone.
 struct Snapshot {
     explicit Snapshot(const lf::state::Engine& e)
-        : title(e.Game.GameTitle), mapData(e.Game.MapData), startX(e.Game.StartX), startY(e.Game.StartY),
-          bouncerLast(e.Enemies.BouncerLast), walkerLast(e.Enemies.WalkerLast), bouncers(e.Enemies.Bouncers),
+        : title(e.Game.GameTitle),
+          mapData(e.Game.MapData),
+          startX(e.Game.StartX),
+          startY(e.Game.StartY),
+          bouncerLast(e.Enemies.BouncerLast),
+          walkerLast(e.Enemies.WalkerLast),
+          bouncers(e.Enemies.Bouncers),
           walkers(e.Enemies.Walkers),
-          window(e.Display.WindowTitle), loaded(e.GameLoaded), cursor(e.MenuCursor), colors(e.Display.Colors),
-          tileset(e.Display.Tileset), picture4(e.Display.MenuBackdrop), columns(e.Display.MapPicture.Columns()), rows(e.Display.MapPicture.Rows()) {
+          window(e.Display.WindowTitle),
+          loaded(e.GameLoaded),
+          cursor(e.MenuCursor),
+          colors(e.Display.Colors),
+          tileset(e.Display.Tileset),
+          picture4(e.Display.MenuBackdrop),
+          columns(e.Display.MapPicture.Columns()),
+          rows(e.Display.MapPicture.Rows()) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) tiles.push_back(e.Display.MapPicture.TileAt(c, r));
     }
@@ -228,9 +238,10 @@ TEST_F(LoadGameTest, MusicOpensOnlyWhenTheStoredNameMatchesExactly) {
         const char* named;
         bool opens;
     } cases[] = {
-        {"bgm.mid", "bgm.mid", true},       {"BGM.MID", "bgm.mid", false}, {"BGM.MID", "BGM.MID", true},
-        {"music/bgm.mid", "music\\bgm.mid", false}, {"bgm.mid", "*.mid", false}, {"bgm.mid", "bgm.mi?", false},
-        {"bgm.mid", "", false},             {"other.mid", "bgm.mid", false},
+        {"bgm.mid", "bgm.mid", true}, {"BGM.MID", "bgm.mid", false},
+        {"BGM.MID", "BGM.MID", true}, {"music/bgm.mid", "music\\bgm.mid", false},
+        {"bgm.mid", "*.mid", false},  {"bgm.mid", "bgm.mi?", false},
+        {"bgm.mid", "", false},       {"other.mid", "bgm.mid", false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -380,12 +391,12 @@ TEST_F(LoadGameTest, JapaneseTitleAndUtf8File) {
 TEST_F(LoadGameTest, EveryFailureKeepsThePreviousGame) {
     using namespace lf::game;
     struct Case {
-        std::string folder;     // empty: no game folder written
+        std::string folder;  // empty: no game folder written
         std::string text;
         bool tileset;
-        std::string path;       // empty: the folder's game.lfa
+        std::string path;  // empty: the folder's game.lfa
         int number;
-        std::string mentions;   // UTF-8, part of the description
+        std::string mentions;  // UTF-8, part of the description
     };
     Case cases[] = {
         {"", "", false, "nofolder.lfa", FailPathWithoutFolder, "フォルダ"},

@@ -10,9 +10,9 @@
 
 namespace {
 
+using lf::state::ModeName;
 using lf::testing::Invocation;
 using lf::testing::Mode;
-using lf::state::ModeName;
 using lf::testing::RunResult;
 using lf::testing::Scenario;
 using lf::testing::Trace;
@@ -51,8 +51,8 @@ void WriteCorridor(const Scenario& s, char beside, int timeLimit = 2000) {
 TEST(MenuScenario, TitleCursorWithoutAGameSkipsLoadAndWraps) {
     Scenario s;
     // Frames count from 0 without a game; Down at 20, Up at 30 twice, Down held 40..62.
-    RunResult run =
-        s.Run(Menus("20 Down down\n21 Down up\n30 Up down\n31 Up up\n32 Up down\n33 Up up\n40 Down down\n63 Down up\n", 70));
+    RunResult run = s.Run(
+        Menus("20 Down down\n21 Down up\n30 Up down\n31 Up up\n32 Up down\n33 Up up\n40 Down down\n63 Down up\n", 70));
     const Trace& t = run.trace;
     EXPECT_EQ(t.At(19).cursor, 0);
     EXPECT_EQ(t.At(20).cursor, 2);
@@ -68,7 +68,8 @@ TEST(MenuScenario, TitleCursorWithoutAGameSkipsLoadAndWraps) {
 TEST(MenuScenario, StartWithoutAGameDoesNothingAndExitEndsTheProgram) {
     Scenario s;
     // Accept on "Start" (nothing), then Up to "Exit": the accept acts on the release at frame 31.
-    RunResult run = s.Run(Menus("10 Space down\n12 Space up\n20 Up down\n21 Up up\n25 Space down\n31 Space up\n", 1000));
+    RunResult run =
+        s.Run(Menus("10 Space down\n12 Space up\n20 Up down\n21 Up up\n25 Space down\n31 Space up\n", 1000));
     EXPECT_EQ(run.status, 0);
     const Trace& t = run.trace;
     EXPECT_EQ(t.At(12).mode, Mode::Title);
@@ -84,13 +85,14 @@ TEST(MenuScenario, OptionsAndBackWithTheSwitchesWrittenAtExit) {
     Scenario s;
     // Up x2 to "Option" (0 -> 4 -> 3), accept; in the options: SOUND off, Down x2 to OK, accept.
     // Back on "Option" a quick re-press is held off; later Down to "Exit".
-    RunResult run = s.Run(Menus("10 Up down\n11 Up up\n12 Up down\n13 Up up\n"
-                                "15 Space down\n16 Space up\n"
-                                "20 Space down\n21 Space up\n"
-                                "25 Down down\n26 Down up\n27 Down down\n28 Down up\n"
-                                "30 Space down\n33 Space up\n"
-                                "80 Down down\n81 Down up\n85 Space down\n86 Space up\n",
-                                1000));
+    RunResult run =
+        s.Run(Menus("10 Up down\n11 Up up\n12 Up down\n13 Up up\n"
+                    "15 Space down\n16 Space up\n"
+                    "20 Space down\n21 Space up\n"
+                    "25 Down down\n26 Down up\n27 Down down\n28 Down up\n"
+                    "30 Space down\n33 Space up\n"
+                    "80 Down down\n81 Down up\n85 Space down\n86 Space up\n",
+                    1000));
     const Trace& t = run.trace;
     EXPECT_EQ(t.At(16).mode, Mode::Option);
     EXPECT_EQ(t.At(16).cursor, 0);
@@ -169,8 +171,8 @@ TEST(MenuScenario, EndSequencesTheirTimelinesAndTheReturnToTheTitle) {
         int titleAfter;
     };
     // A goal, a hazard or nothing beside the start, with the right key held from the first frame.
-    for (Case c : {Case{'G', 2000, Mode::Clear, 531}, Case{'H', 2000, Mode::Miss, 501},
-                   Case{'.', 30, Mode::TimeOver, 501}}) {
+    for (Case c :
+         {Case{'G', 2000, Mode::Clear, 531}, Case{'H', 2000, Mode::Miss, 501}, Case{'.', 30, Mode::TimeOver, 501}}) {
         SCOPED_TRACE(ModeName(c.sequence));
         Scenario s;
         WriteCorridor(s, c.beside, c.timeLimit);
@@ -212,13 +214,14 @@ TEST(MenuScenario, RoundBegunWithLoadEndsWithTheCursorOnLoadAndAClearDeletesTheS
     WriteCorridor(s, '.', 200);
     // Title at frame 100 on "Start": accept; save with R; pause with Q; return with Space (title,
     // cursor 0); Down to "Load" (a save exists); accept: resumed; the time runs out.
-    RunResult run = s.Run(Menus("105 Space down\n106 Space up\n"
-                                "115 R down\n116 R up\n"
-                                "120 Q down\n121 Q up\n"
-                                "125 Space down\n126 Space up\n"
-                                "130 Down down\n131 Down up\n"
-                                "135 Space down\n136 Space up\n",
-                                600, {s.game().string()}));
+    RunResult run =
+        s.Run(Menus("105 Space down\n106 Space up\n"
+                    "115 R down\n116 R up\n"
+                    "120 Q down\n121 Q up\n"
+                    "125 Space down\n126 Space up\n"
+                    "130 Down down\n131 Down up\n"
+                    "135 Space down\n136 Space up\n",
+                    600, {s.game().string()}));
     const Trace& t = run.trace;
     EXPECT_EQ(t.At(106).mode, Mode::Play);
     EXPECT_EQ(t.At(120).mode, Mode::Pause);
@@ -232,10 +235,10 @@ TEST(MenuScenario, RoundBegunWithLoadEndsWithTheCursorOnLoadAndAClearDeletesTheS
 
     // The same road into a clear: the save is deleted, "Load" is then skipped in the end menu.
     Scenario clear;
-    WriteGame(clear, {"##########", "#........#", "#........#", "#........#", "#S...G...#", "##########",
-                      "##########", "##########"});
-    RunResult cleared =
-        clear.Run(Menus("105 Space down\n106 Space up\n115 R down\n116 R up\n120 Right down\n", 700, {clear.game().string()}));
+    WriteGame(clear, {"##########", "#........#", "#........#", "#........#", "#S...G...#", "##########", "##########",
+                      "##########"});
+    RunResult cleared = clear.Run(
+        Menus("105 Space down\n106 Space up\n115 R down\n116 R up\n120 Right down\n", 700, {clear.game().string()}));
     int entry = cleared.trace.FirstFrameIn(Mode::Clear);
     ASSERT_GT(entry, 120);
     EXPECT_EQ(cleared.system.count("Menus.sav"), 0u);
@@ -244,7 +247,8 @@ TEST(MenuScenario, RoundBegunWithLoadEndsWithTheCursorOnLoadAndAClearDeletesTheS
 TEST(MenuScenario, RefusedLoadInTheTitleLeavesTheMenu) {
     Scenario s;
     WriteCorridor(s, '.');
-    Invocation invocation = Menus("105 Down down\n106 Down up\n110 Space down\n111 Space up\n", 130, {s.game().string()});
+    Invocation invocation =
+        Menus("105 Down down\n106 Down up\n110 Space down\n111 Space up\n", 130, {s.game().string()});
     invocation.systemFiles = {{"Menus.sav", "garbage"}};
     const Trace t = s.Run(invocation).trace;
     EXPECT_EQ(t.At(105).cursor, 1);
@@ -260,10 +264,10 @@ TEST(MenuScenario, PauseHaltsAndResumesTheMusicAndBothKeysInOneFrameResume) {
     // Pause, resume; pause again once play lets the key act (31 frames), both keys in one frame;
     // then the jump key held from play into the pause.
     RunResult run = s.Run(PlayingAtOnce(s,
-                                 "110 Q down\n111 Q up\n120 Q down\n121 Q up\n"
-                                 "160 Q down\n161 Q up\n170 Q down\n170 Space down\n171 Q up\n171 Space up\n"
-                                 "205 Space down\n210 Q down\n211 Q up\n220 Space up\n",
-                                 230));
+                                        "110 Q down\n111 Q up\n120 Q down\n121 Q up\n"
+                                        "160 Q down\n161 Q up\n170 Q down\n170 Space down\n171 Q up\n171 Space up\n"
+                                        "205 Space down\n210 Q down\n211 Q up\n220 Space up\n",
+                                        230));
     const Trace& t = run.trace;
     EXPECT_EQ(t.At(110).mode, Mode::Pause);
     EXPECT_EQ(t.At(115).mode, Mode::Pause);

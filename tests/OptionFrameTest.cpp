@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "menus/OptionFrame.h"
 #include "core/Screen.h"
+#include "menus/OptionFrame.h"
 #include "state/Constants.h"
 
 using namespace lf;
@@ -27,8 +27,8 @@ TEST_F(OptionFrameTest, CursorWrapsBothWaysAndSkipsNothing) {
     struct Case {
         int from, key, to;
     };
-    for (Case c : {Case{0, KeyDownCode, 1}, Case{1, KeyDownCode, 2}, Case{2, KeyDownCode, 0},
-                   Case{0, KeyUpCode, 2}, Case{2, KeyUpCode, 1}, Case{1, KeyUpCode, 0}}) {
+    for (Case c : {Case{0, KeyDownCode, 1}, Case{1, KeyDownCode, 2}, Case{2, KeyDownCode, 0}, Case{0, KeyUpCode, 2},
+                   Case{2, KeyUpCode, 1}, Case{1, KeyUpCode, 0}}) {
         SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
         Reset();
         e.Loop.Mode = state::GameMode::Option;
@@ -102,7 +102,8 @@ TEST_F(OptionFrameTest, PlainMenuShowsTheStatesInTheirColours) {
     e.Settings.BgmOn = false;
     e.MenuCursor = 1;
     Option();
-    EXPECT_EQ(e.Display.ScreenBuffer.At(40, 170 + 20), e.Display.Colors[lf::state::ColorRole::Cursor]);  // cursor disc on "BGM"
+    EXPECT_EQ(e.Display.ScreenBuffer.At(40, 170 + 20),
+              e.Display.Colors[lf::state::ColorRole::Cursor]);  // cursor disc on "BGM"
     auto countColour = [&](int y0, uint32_t colour) {
         int n = 0;
         for (int y = y0; y < y0 + 16; ++y)

@@ -35,9 +35,13 @@ TEST(Options, RunnerOptionsAndArgumentText) {
 }
 
 TEST(Options, BadValuesAreRefused) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--scale", "9"}, {"--scale", "0"}, {"--frames"}, {"--screenshot", "x.png"}, {"--bogus"},
-             {"--dialog-shot", "0:x.png"}, {"--dialog-shot", "1:"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--scale", "9"},
+                                                                  {"--scale", "0"},
+                                                                  {"--frames"},
+                                                                  {"--screenshot", "x.png"},
+                                                                  {"--bogus"},
+                                                                  {"--dialog-shot", "0:x.png"},
+                                                                  {"--dialog-shot", "1:"}}) {
         EXPECT_THROW(ParseOptions(args), std::invalid_argument) << args[0];
     }
 }
@@ -58,14 +62,44 @@ TEST(KeyScript, NamesCodesAndComments) {
 TEST(KeyScript, KeyWordsReadAsCodes) {
     const std::pair<const char*, int> cases[] = {
         // names and aliases, in any case
-        {"Space", 32}, {"SPACE", 32}, {"left", 37}, {"Up", 38}, {"right", 39}, {"down", 40},
-        {"Enter", 13}, {"return", 13}, {"Escape", 27}, {"esc", 27}, {"tab", 9}, {"Shift", 16},
-        {"control", 17}, {"Ctrl", 17}, {"Alt", 18}, {"q", 81}, {"R", 82}, {"F5", 116},
-        {"PageUp", 33}, {"Num3", 99}, {"LeftShift", 160}, {";", 186}, {"-", 189},
+        {"Space", 32},
+        {"SPACE", 32},
+        {"left", 37},
+        {"Up", 38},
+        {"right", 39},
+        {"down", 40},
+        {"Enter", 13},
+        {"return", 13},
+        {"Escape", 27},
+        {"esc", 27},
+        {"tab", 9},
+        {"Shift", 16},
+        {"control", 17},
+        {"Ctrl", 17},
+        {"Alt", 18},
+        {"q", 81},
+        {"R", 82},
+        {"F5", 116},
+        {"PageUp", 33},
+        {"Num3", 99},
+        {"LeftShift", 160},
+        {";", 186},
+        {"-", 189},
         // a lone digit is the digit key; two or more digits are a code
-        {"0", 48}, {"7", 55}, {"00", 0}, {"08", 8}, {"32", 32}, {"032", 32}, {"255", 255},
+        {"0", 48},
+        {"7", 55},
+        {"00", 0},
+        {"08", 8},
+        {"32", 32},
+        {"032", 32},
+        {"255", 255},
         // nothing
-        {"256", -1}, {"99999999999999999999", -1}, {"-5", -1}, {"Page", -1}, {"", -1}, {"Key", -1},
+        {"256", -1},
+        {"99999999999999999999", -1},
+        {"-5", -1},
+        {"Page", -1},
+        {"", -1},
+        {"Key", -1},
     };
     for (const auto& [word, code] : cases) EXPECT_EQ(KeyCodeFromName(word), code) << word;
 }
@@ -116,12 +150,10 @@ TEST(RunnerOptions, FramesInputTraceAndScreenshotsCountTurnsAsTheLoopDoes) {
     lf::testing::TempDir temp;
     const fs::path dir = temp.path();
     fs::create_directories(dir / "system");
-    {
-        std::ofstream(dir / "keys.txt") << "3 Down down\n4 Down up\n";
-    }
+    { std::ofstream(dir / "keys.txt") << "3 Down down\n4 Down up\n"; }
     Options options = ParseOptions({"--headless", "--frames", "6", "--input", (dir / "keys.txt").string(), "--trace",
-                                    (dir / "t.jsonl").string(), "--sound-log", (dir / "s.log").string(),
-                                    "--screenshot", "1:" + (dir / "one.png").string(), "--screenshot",
+                                    (dir / "t.jsonl").string(), "--sound-log", (dir / "s.log").string(), "--screenshot",
+                                    "1:" + (dir / "one.png").string(), "--screenshot",
                                     "4:" + (dir / "four.png").string(), "--system-dir", (dir / "system").string()});
     lf::platform::HeadlessBackend backend{lf::platform::BackendOptions{}};
     lf::core::SeededRandom random(1);
@@ -170,9 +202,9 @@ TEST(RunnerOptions, FilesGoThroughTheFileSystemAndEachTraceLineIsWrittenAtOnce) 
     lf::platform::MemoryFiles files;
     files.Put("/run/keys.txt", "3 Down down\n4 Down up\n");
     files.CreateDirectories("/run/system");
-    Options options = ParseOptions({"--headless", "--frames", "6", "--input", "/run/keys.txt", "--trace",
-                                    "/run/t.jsonl", "--sound-log", "/run/s.log", "--screenshot", "1:/run/one.png",
-                                    "--system-dir", "/run/system"});
+    Options options =
+        ParseOptions({"--headless", "--frames", "6", "--input", "/run/keys.txt", "--trace", "/run/t.jsonl",
+                      "--sound-log", "/run/s.log", "--screenshot", "1:/run/one.png", "--system-dir", "/run/system"});
     lf::platform::HeadlessBackend backend{lf::platform::BackendOptions{}};
     lf::core::SeededRandom random(1);
     lf::state::Engine e;

@@ -35,10 +35,8 @@ TEST_F(PauseFrameTest, KeysInOneFrame) {
         bool musicResumed;
     };
     const Case cases[] = {
-        {false, false, true, state::GameMode::Pause, 0, false},
-        {true, false, true, state::GameMode::Title, 1, false},
-        {false, true, true, state::GameMode::Play, 1, true},
-        {false, true, false, state::GameMode::Play, 1, false},
+        {false, false, true, state::GameMode::Pause, 0, false}, {true, false, true, state::GameMode::Title, 1, false},
+        {false, true, true, state::GameMode::Play, 1, true},    {false, true, false, state::GameMode::Play, 1, false},
         {true, true, true, state::GameMode::Play, 2, true},  // the resume runs second and wins
     };
     for (const Case& c : cases) {
@@ -90,7 +88,8 @@ TEST_F(PauseFrameTest, BandWithItsBorderLines) {
     e.Display.Colors[lf::state::ColorRole::Band] = state::RGB(10, 20, 30);
     e.Display.Colors[lf::state::ColorRole::Outline] = state::RGB(1, 1, 1);
     Pause();
-    for (int y : {141, 160, 199}) EXPECT_EQ(e.Display.ScreenBuffer.At(5, y), e.Display.Colors[lf::state::ColorRole::Band]) << y;
+    for (int y : {141, 160, 199})
+        EXPECT_EQ(e.Display.ScreenBuffer.At(5, y), e.Display.Colors[lf::state::ColorRole::Band]) << y;
     EXPECT_EQ(e.Display.ScreenBuffer.At(5, 139), e.Display.Colors[lf::state::ColorRole::Outline]);
     EXPECT_EQ(e.Display.ScreenBuffer.At(5, 200), e.Display.Colors[lf::state::ColorRole::Outline]);
 }

@@ -1,11 +1,10 @@
-#include "play/PlayFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "PlayTestSupport.h"
+#include "play/PlayFrame.h"
 #include "save/SaveFile.h"
 #include "state/Checked.h"
 
@@ -37,7 +36,14 @@ struct Frame : PlayEngine {
 };
 
 TEST(PlayFrame, OutcomeTestsRunInOrderAndTheLastOneWins) {
-    struct Case { const char* name; std::string row7; int x; int timeLeft; bool bouncerOnPlayer; state::GameMode mode; };
+    struct Case {
+        const char* name;
+        std::string row7;
+        int x;
+        int timeLeft;
+        bool bouncerOnPlayer;
+        state::GameMode mode;
+    };
     const Case cases[] = {
         {"goal", ".....G..........", 160, 500, false, state::GameMode::Goal},
         {"goal and hazard", ".....GH.........", 176, 500, false, state::GameMode::MissHit},
@@ -73,8 +79,10 @@ TEST(PlayFrame, PauseOnTheKeyOrLostFocusHeldBackFor30Frames) {
         SCOPED_TRACE(byKey ? "pause key" : "focus lost");
         Frame f;
         f.e.Settings.BgmOn = false;  // the pause command goes out all the same
-        if (byKey) f.Hold(f.e.Settings.Keys[lf::state::KeyRole::Pause]);
-        else f.window.active = false;
+        if (byKey)
+            f.Hold(f.e.Settings.Keys[lf::state::KeyRole::Pause]);
+        else
+            f.window.active = false;
         int first = f.e.Loop.FrameCount;
         f.Run();
         EXPECT_EQ(f.e.Loop.Mode, state::GameMode::Pause);
@@ -121,10 +129,15 @@ TEST(PlayFrame, TheSaveKeyWritesAndShowsTheNoticeFor70Frames) {
 }
 
 TEST(PlayFrame, MusicKeepAliveRestartsOnlyAStoppedTrack) {
-    struct Case { bool bgm; std::string reply; int statusAsks; int restarts; };
+    struct Case {
+        bool bgm;
+        std::string reply;
+        int statusAsks;
+        int restarts;
+    };
     const Case cases[] = {
-        {true, "stopped", 1, 1}, {true, "playing", 1, 0}, {true, "paused", 1, 0}, {true, "stop", 1, 0},
-        {false, "stopped", 0, 0},
+        {true, "stopped", 1, 1}, {true, "playing", 1, 0},  {true, "paused", 1, 0},
+        {true, "stop", 1, 0},    {false, "stopped", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);

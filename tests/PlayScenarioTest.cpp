@@ -48,7 +48,8 @@ std::vector<std::string> Flat(int startColumn = 5) {
 TEST(PlayScenario, RunningBrakingAndBothKeys) {
     Scenario s;
     WriteGame(s, Flat(4));
-    auto rows = PlayTurns(s, "100 Right down\n106 Right up\n106 Left down\n112 Right down\n116 Left up\n116 Right up\n", 20);
+    auto rows =
+        PlayTurns(s, "100 Right down\n106 Right up\n106 Left down\n112 Right down\n116 Left up\n116 Right up\n", 20);
     ASSERT_GE(rows.size(), 20u);
     std::vector<int> speeds;
     for (const Turn& r : rows) speeds.push_back(r.sx);
@@ -100,7 +101,10 @@ TEST(PlayScenario, PullInFromTheLeftAndWalkingOffALedge) {
     size_t lastLanding = 0, firstFallPose = 0;
     for (size_t f = 0; f < rows.size(); ++f) {
         if (rows[f].y == 224 && !rows[f].air) lastLanding = f;
-        if (rows[f].y > 224 && rows[f].pose == 2) { firstFallPose = f; break; }
+        if (rows[f].y > 224 && rows[f].pose == 2) {
+            firstFallPose = f;
+            break;
+        }
     }
     ASSERT_GT(lastLanding, 0u);
     EXPECT_EQ(firstFallPose, lastLanding + 3);
@@ -168,11 +172,17 @@ TEST(PlayScenario, TimeUpWinsOverTheGoalOfTheSameFrameAndALimitOf0EndsAtOnce) {
         WriteGame(s, map);
         auto rows = PlayTurns(s, "100 Right down\n", 40);
         for (const Turn& r : rows) {
-            if (r.mode == Mode::Goal) { goalFrame = r.frame; break; }
+            if (r.mode == Mode::Goal) {
+                goalFrame = r.frame;
+                break;
+            }
         }
         ASSERT_GT(goalFrame, 100);
     }
-    struct Case { int limit; Mode mode; };
+    struct Case {
+        int limit;
+        Mode mode;
+    };
     // Frame 100 + T is the one in which time runs out.
     for (Case c : {Case{goalFrame - 100 + 1, Mode::Goal}, Case{goalFrame - 100, Mode::TimeUp}}) {
         SCOPED_TRACE(c.limit);

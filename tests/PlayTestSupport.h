@@ -78,14 +78,22 @@ public:
 // a digit stands for its value (decoration from 7 on).
 inline int16_t CellOf(char c) {
     switch (c) {
-        case '.': return state::CellEmpty;
-        case 'S': return state::CellStart;
-        case '#': return state::CellWall;
-        case 'H': return state::CellHazard;
-        case 'B': return state::CellBouncer;
-        case 'W': return state::CellWalker;
-        case 'G': return state::CellGoal;
-        default: return static_cast<int16_t>(c - '0');
+        case '.':
+            return state::CellEmpty;
+        case 'S':
+            return state::CellStart;
+        case '#':
+            return state::CellWall;
+        case 'H':
+            return state::CellHazard;
+        case 'B':
+            return state::CellBouncer;
+        case 'W':
+            return state::CellWalker;
+        case 'G':
+            return state::CellGoal;
+        default:
+            return static_cast<int16_t>(c - '0');
     }
 }
 

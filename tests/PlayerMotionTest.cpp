@@ -1,11 +1,10 @@
-#include "play/PlayerMotion.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 
 #include "PlayTestSupport.h"
+#include "play/PlayerMotion.h"
 #include "state/Checked.h"
 
 namespace lf {
@@ -34,17 +33,29 @@ struct Motion : PlayEngine {
 
 TEST(PlayerMotion, CellAtTruncatesTowardZeroAndFailsOutsideTheGrid) {
     Motion m;
-    m.e.Game.MapData[0] = 7;                       // row 0, column 0
-    m.e.Game.MapData[11 * 16 + 15] = 9;            // last row, last column
-    struct Case { int px, py; std::optional<int16_t> cell; };
+    m.e.Game.MapData[0] = 7;             // row 0, column 0
+    m.e.Game.MapData[11 * 16 + 15] = 9;  // last row, last column
+    struct Case {
+        int px, py;
+        std::optional<int16_t> cell;
+    };
     const Case cases[] = {
-        {0, 0, 7}, {-1, 0, 7}, {-31, -31, 7}, {31, 31, 7}, {511, 383, 9},
-        {-32, 0, std::nullopt}, {0, -32, std::nullopt}, {512, 0, std::nullopt}, {0, 384, std::nullopt},
+        {0, 0, 7},
+        {-1, 0, 7},
+        {-31, -31, 7},
+        {31, 31, 7},
+        {511, 383, 9},
+        {-32, 0, std::nullopt},
+        {0, -32, std::nullopt},
+        {512, 0, std::nullopt},
+        {0, 384, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.px << ", " << c.py);
-        if (c.cell) EXPECT_EQ(play::CellAt(m.e, c.px, c.py), *c.cell);
-        else EXPECT_THROW(play::CellAt(m.e, c.px, c.py), state::Failure);
+        if (c.cell)
+            EXPECT_EQ(play::CellAt(m.e, c.px, c.py), *c.cell);
+        else
+            EXPECT_THROW(play::CellAt(m.e, c.px, c.py), state::Failure);
     }
 }
 
@@ -52,12 +63,18 @@ TEST(PlayerMotion, RunningAndBrakingSpeeds) {
     Motion m;
     std::vector<int> speeds;
     m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
-    for (int i = 0; i < 6; ++i) { m.Step(); speeds.push_back(m.e.Player.SpeedX); }
+    for (int i = 0; i < 6; ++i) {
+        m.Step();
+        speeds.push_back(m.e.Player.SpeedX);
+    }
     EXPECT_EQ(m.e.Player.X, 160 + 1 + 2 + 3 + 4 + 4 + 4);
     EXPECT_EQ(m.e.Player.Facing, lf::state::PlayerFacing::Right);
     m.Release(m.e.Settings.Keys[lf::state::KeyRole::Right]);
     m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);
-    for (int i = 0; i < 6; ++i) { m.Step(); speeds.push_back(m.e.Player.SpeedX); }
+    for (int i = 0; i < 6; ++i) {
+        m.Step();
+        speeds.push_back(m.e.Player.SpeedX);
+    }
     EXPECT_EQ(speeds, (std::vector<int>{1, 2, 3, 4, 4, 4, 3, 2, 1, 0, -1, -2}));
     EXPECT_EQ(m.e.Player.Facing, lf::state::PlayerFacing::Left);
 }
@@ -68,9 +85,15 @@ TEST(PlayerMotion, BothKeysBrakeLikeNone) {
         Motion m;
         m.e.Player.SpeedX = -3;
         m.e.Player.Walking = true;
-        if (both) { m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]); m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]); }
+        if (both) {
+            m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);
+            m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+        }
         std::vector<int> speeds;
-        for (int i = 0; i < 4; ++i) { m.Step(); speeds.push_back(m.e.Player.SpeedX); }
+        for (int i = 0; i < 4; ++i) {
+            m.Step();
+            speeds.push_back(m.e.Player.SpeedX);
+        }
         EXPECT_EQ(speeds, (std::vector<int>{-2, -1, 0, 0}));
         EXPECT_FALSE(m.e.Player.Walking);
         EXPECT_EQ(m.e.Player.Facing, lf::state::PlayerFacing::Right);
@@ -87,7 +110,10 @@ TEST(PlayerMotion, JumpRises120PixelsOver15FramesWithTheDefaults) {
     int highest = m.e.Player.Y, apexFrame = 1;
     for (int frame = 2; frame <= 40; ++frame) {
         m.Step();
-        if (m.e.Player.Y < highest) { highest = m.e.Player.Y; apexFrame = frame; }
+        if (m.e.Player.Y < highest) {
+            highest = m.e.Player.Y;
+            apexFrame = frame;
+        }
     }
     EXPECT_EQ(highest, 224 - 120);
     EXPECT_EQ(apexFrame, 15);
@@ -96,7 +122,12 @@ TEST(PlayerMotion, JumpRises120PixelsOver15FramesWithTheDefaults) {
 }
 
 TEST(PlayerMotion, JumpRefusedWhenAWallIsInTheRowAbove) {
-    struct Case { const char* name; int playerX; int wallColumn; bool jumps; };
+    struct Case {
+        const char* name;
+        int playerX;
+        int wallColumn;
+        bool jumps;
+    };
     const Case cases[] = {
         {"wall above", 160, 5, false},
         {"wall above the right half", 176, 6, false},
@@ -146,7 +177,10 @@ TEST(PlayerMotion, WalkingOffALedgeKeepsTheWalkUntilTheThirdFrame) {
     m.e.Player.Walking = true;
     m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
     using lf::state::PlayerPose;
-    struct Expect { bool walking; PlayerPose pose; };
+    struct Expect {
+        bool walking;
+        PlayerPose pose;
+    };
     const Expect frames[] = {{true, PlayerPose::Grounded},
                              {true, PlayerPose::Grounded},
                              {false, PlayerPose::Airborne},
@@ -165,7 +199,11 @@ TEST(PlayerMotion, StartsOutsideTheMarginsArePulledInOnlyFromLeftAndTop) {
     m.Place(0, 0);
     m.e.Player.InAir = true;
     std::vector<int> xs, ys;
-    for (int i = 0; i < 4; ++i) { m.Step(); xs.push_back(m.e.Player.X); ys.push_back(m.e.Player.Y); }
+    for (int i = 0; i < 4; ++i) {
+        m.Step();
+        xs.push_back(m.e.Player.X);
+        ys.push_back(m.e.Player.Y);
+    }
     EXPECT_EQ(xs, (std::vector<int>{32, 64, 96, 96}));
     EXPECT_EQ(ys[0], 32);
     EXPECT_EQ(ys[1], 64);
@@ -230,7 +268,10 @@ TEST(PlayerMotion, UncontrolledStepDriftsAndBrakesOnlyOnLanding) {
     m.e.Player.Sprite = 6;
     m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);  // keys are not read
     std::vector<int> speeds;
-    for (int i = 0; i < 6; ++i) { m.Step(false); speeds.push_back(m.e.Player.SpeedX); }
+    for (int i = 0; i < 6; ++i) {
+        m.Step(false);
+        speeds.push_back(m.e.Player.SpeedX);
+    }
     EXPECT_EQ(speeds, (std::vector<int>{4, 3, 3, 2, 2, 1}));
     EXPECT_EQ(m.e.Player.X, 160 + 4 + 4 + 3 + 3 + 2 + 2);
     EXPECT_EQ(m.e.Player.Sprite, 6);

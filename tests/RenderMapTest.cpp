@@ -1,5 +1,3 @@
-#include "game/RenderMap.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 
 #include "GameFixtures.h"
 #include "game/LoadGame.h"
+#include "game/RenderMap.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fs = std::filesystem;

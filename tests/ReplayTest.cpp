@@ -173,8 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DamagedCase{"KeyScriptWithoutHeader", "110 32 down\n114 32 up\n# turns 50\n"},
                     DamagedCase{"HeaderWithoutSeed", "# leapforge recording\n# arg --\n110 32 down\n"},
                     DamagedCase{"DamagedSeed", "# leapforge recording\n# seed twelve\n110 32 down\n"},
-                    DamagedCase{"SeedWithoutMagic", "# seed 7\n110 32 down\n"},
-                    DamagedCase{"Missing", nullptr}),
+                    DamagedCase{"SeedWithoutMagic", "# seed 7\n110 32 down\n"}, DamagedCase{"Missing", nullptr}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 // --- the recording file itself -----------------------------------------------------------------

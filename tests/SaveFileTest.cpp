@@ -1,5 +1,3 @@
-#include "save/SaveFile.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +13,7 @@
 #include "core/CodePage.h"
 #include "platform/memory/MemoryFiles.h"
 #include "save/SaveCodec.h"
+#include "save/SaveFile.h"
 #include "state/Checked.h"
 
 namespace lf {
@@ -75,7 +74,10 @@ TEST(SaveFile, WritesTheTenTaggedElementsByteForByte) {
     std::string scrambledCheck;
     for (char c : check) scrambledCheck.push_back(static_cast<char>(c - 1));
     std::string expected;
-    expected += Le16(8) + Le16(9) + std::string("Sdrs\x1f" "F`ld");
+    expected += Le16(8) + Le16(9) +
+                std::string(
+                    "Sdrs\x1f"
+                    "F`ld");
     expected += Le16(2) + Le16(150);
     expected += Le16(2) + Le16(200);
     expected += Le16(2) + Le16(777);
@@ -120,8 +122,16 @@ TEST(SaveFile, RefusesDamagedOrForeignSavesWithTheOneWarning) {
          true},
         {"cut inside the last text", [](Saves& s) { s.SetBytes(s.Bytes().substr(0, s.Bytes().size() - 1)); }, true},
         {"empty file", [](Saves& s) { s.SetBytes(""); }, true},
-        {"another map width", [](Saves& s) { s.SetMap({".......", "S......", "#.H.<..", "#######"}); }, true},
-        {"another map height", [](Saves& s) { s.SetMap({"......", "S.....", "#.H.<.", "######", "......"}); }, true},
+        {"another map width",
+         [](Saves& s) {
+             s.SetMap({".......", "S......", "#.H.<..", "#######"});
+         },
+         true},
+        {"another map height",
+         [](Saves& s) {
+             s.SetMap({"......", "S.....", "#.H.<.", "######", "......"});
+         },
+         true},
         {"a cell of the sampled row changed", [](Saves& s) { s.e.Game.MapData[2 * 6 + 2] = 7; }, true},
         {"a cell of another row changed", [](Saves& s) { s.e.Game.MapData[0 * 6 + 2] = 7; }, false},
         {"the stored x edited", [](Saves& s) { s.EditRecord([](state::SaveRecord& r) { r[1].Number += 1; }); }, true},
@@ -225,7 +235,10 @@ TEST(SaveFile, AShorterSaveOverALongerFileKeepsTheOldTail) {
 }
 
 TEST(SaveFile, FileNamesStayInsideTheSaveDirectory) {
-    struct Case { std::string title; std::string name; };
+    struct Case {
+        std::string title;
+        std::string name;
+    };
     const Case cases[] = {
         {"Test Game", "Test Game.sav"},
         {core::Utf8ToAnsi("ゲーム 1"), "ゲーム 1.sav"},
@@ -235,7 +248,9 @@ TEST(SaveFile, FileNamesStayInsideTheSaveDirectory) {
         {"../evil", ".._evil.sav"},
         {"..\\..\\evil", ".._.._evil.sav"},
         {"/etc/x", "_etc_x.sav"},
-        {"a\x01" "b\nc", "a_b_c.sav"},
+        {"a\x01"
+         "b\nc",
+         "a_b_c.sav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,7 +293,11 @@ TEST(SaveFile, SaveExistsOnlyForAPlainFileWithTheExactName) {
 }
 
 TEST(SaveFile, ScrambleLowersEveryCharacterCodeOrFailsWithItsBox) {
-    struct Case { std::string text; std::string scrambled; bool fails; };
+    struct Case {
+        std::string text;
+        std::string scrambled;
+        bool fails;
+    };
     const Case cases[] = {
         {"ABC", "@AB", false},
         {"-12", ",01", false},

@@ -1,5 +1,3 @@
-#include "core/Screen.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "core/MapBuffer.h"
+#include "core/Screen.h"
 #include "core/Surface.h"
 #include "state/Checked.h"
 #include "state/Engine.h"
@@ -71,10 +70,8 @@ TEST(RasterOps, EachOperationCombinesDestinationAndSourceBitwise) {
         RasterOp op;
         uint32_t dst, src, expected;
     } cases[] = {
-        {RasterOp::SrcCopy, 0x123456, 0xABCDEF, 0xABCDEF},
-        {RasterOp::SrcAnd, 0xF0F0F0, 0x3C3C3C, 0x303030},
-        {RasterOp::SrcAnd, 0x123456, 0xFFFFFF, 0x123456},
-        {RasterOp::SrcInvert, 0xF0F0F0, 0x3C3C3C, 0xCCCCCC},
+        {RasterOp::SrcCopy, 0x123456, 0xABCDEF, 0xABCDEF},   {RasterOp::SrcAnd, 0xF0F0F0, 0x3C3C3C, 0x303030},
+        {RasterOp::SrcAnd, 0x123456, 0xFFFFFF, 0x123456},    {RasterOp::SrcInvert, 0xF0F0F0, 0x3C3C3C, 0xCCCCCC},
         {RasterOp::SrcInvert, 0x000000, 0x123456, 0x123456},
     };
     for (const Case& c : cases) {
@@ -101,8 +98,8 @@ TEST(RasterOps, DestinationIsClippedAndSourceOutsideReadsBlack) {
             for (int x = 0; x < 8; ++x) {
                 bool inside = x >= c.dx && x < c.dx + 4 && y >= c.dy && y < c.dy + 4;
                 uint32_t expected = inside ? src.Get(x - c.dx + c.sx, y - c.dy + c.sy) : Background;
-                ASSERT_EQ(dst.At(x, y), expected) << "case " << c.dx << "," << c.dy << "," << c.sx << "," << c.sy
-                                                  << " at " << x << "," << y;
+                ASSERT_EQ(dst.At(x, y), expected)
+                    << "case " << c.dx << "," << c.dy << "," << c.sx << "," << c.sy << " at " << x << "," << y;
             }
         }
     }
@@ -205,8 +202,8 @@ TEST_F(ScreenFixture, ScreenPositionsBeyondSixteenBitsFailTheFrameAtThatObject) 
         int16_t playerX, playerY, farX, farY;
         bool fails;
     } cases[] = {
-        {64, 300, 32704, 300, false}, {33, 300, 32704, 300, false}, {32, 300, 32704, 300, true},
-        {0, 300, 32704, 300, true},   {500, 0, 500, 32704, true},    {30000, 300, -3000, 300, true},
+        {64, 300, 32704, 300, false},  {33, 300, 32704, 300, false},   {32, 300, 32704, 300, true},
+        {0, 300, 32704, 300, true},    {500, 0, 500, 32704, true},     {30000, 300, -3000, 300, true},
         {500, 300, 500, -32700, true}, {500, 300, 500, -32000, false},
     };
     for (const Case& c : cases) {
@@ -363,9 +360,9 @@ TEST(BuiltInBackgroundTile, IsTheStoneWallInTwoGreys) {
     struct Spot {
         int x, y;
         uint32_t color;
-    } spots[] = {{0, 0, light},  {1, 0, dark},   {19, 0, light}, {20, 0, dark},  {31, 0, dark},
-                 {5, 1, light},  {17, 1, light}, {1, 4, dark},   {2, 4, light},  {31, 4, light},
-                 {16, 10, dark}, {26, 10, dark}, {0, 12, dark},  {14, 12, light}, {26, 22, dark},
+    } spots[] = {{0, 0, light},  {1, 0, dark},    {19, 0, light}, {20, 0, dark},   {31, 0, dark},
+                 {5, 1, light},  {17, 1, light},  {1, 4, dark},   {2, 4, light},   {31, 4, light},
+                 {16, 10, dark}, {26, 10, dark},  {0, 12, dark},  {14, 12, light}, {26, 22, dark},
                  {0, 30, dark},  {29, 30, light}, {0, 31, light}, {31, 31, dark}};
     for (const Spot& s : spots) EXPECT_EQ(tile.At(s.x, s.y), s.color) << s.x << "," << s.y;
     // Horizontal joints: rows 10 and 22 are light but for the one or two stones crossing them.
@@ -384,13 +381,13 @@ TEST_F(ScreenFixture, FillBoxCoversSmallerToLargerCornerExcludingTheLarger) {
         int x1, y1, x2, y2;
         int left, top, right, bottom;  // expected, right and bottom excluded
     } cases[] = {
-        {0, 139, 224, 140, 0, 139, 224, 140},     // a one-pixel border line
-        {0, 140, 224, 200, 0, 140, 224, 200},     // the band
-        {0, 180, 224, 179, 0, 179, 224, 180},     // corners in reverse order
-        {30, 40, 10, 20, 10, 20, 30, 40},         // both axes reversed
-        {-10, -5, 5, 3, 0, 0, 5, 3},              // clipped at the top left
-        {220, 210, 400, 300, 220, 210, 224, 224}, // clipped at the bottom right
-        {50, 50, 50, 80, 0, 0, 0, 0},             // no width: nothing
+        {0, 139, 224, 140, 0, 139, 224, 140},      // a one-pixel border line
+        {0, 140, 224, 200, 0, 140, 224, 200},      // the band
+        {0, 180, 224, 179, 0, 179, 224, 180},      // corners in reverse order
+        {30, 40, 10, 20, 10, 20, 30, 40},          // both axes reversed
+        {-10, -5, 5, 3, 0, 0, 5, 3},               // clipped at the top left
+        {220, 210, 400, 300, 220, 210, 224, 224},  // clipped at the bottom right
+        {50, 50, 50, 80, 0, 0, 0, 0},              // no width: nothing
     };
     for (const Case& c : cases) {
         e.Display.ScreenBuffer = Surface(224, 224, Background);

@@ -1,7 +1,5 @@
 // Screenshot files: the name by local date and time, whole-pixel scaling, names never reused,
 // and nothing left behind when the picture cannot be written.
-#include "core/Screenshot.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <filesystem>
 
 #include "MenuTestSupport.h"
+#include "core/Screenshot.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/memory/MemoryFiles.h"
 #include "platform/posix/PosixFiles.h"
@@ -67,9 +66,9 @@ TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"leapforge-20261218-120501-123-2.png",
-                                               "leapforge-20261218-120501-123-3.png",
-                                               "leapforge-20261218-120501-123.png"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"leapforge-20261218-120501-123-2.png", "leapforge-20261218-120501-123-3.png",
+                                        "leapforge-20261218-120501-123.png"}));
 
     Surface loaded;
     ASSERT_TRUE(images.Load(folder + "/leapforge-20261218-120501-123.png", loaded));

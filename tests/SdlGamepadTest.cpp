@@ -1,7 +1,5 @@
 // Gamepads through SDL's virtual joystick (no hardware): each input stands for its key setting,
 // pad and keyboard holds are counted apart, unplugging lets go, and the A button starts a round.
-#include "platform/sdl/SdlGamepads.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 
 #include "MenuTestSupport.h"
 #include "menus/TitleFrame.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 #include "state/Constants.h"
 
@@ -110,14 +109,18 @@ TEST_F(PadFixture, EachInputStandsForItsKeySetting) {
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.isAxis) Axis(c.input, c.value);
-        else Button(c.input, true);
+        if (c.isAxis)
+            Axis(c.input, c.value);
+        else
+            Button(c.input, true);
         std::vector<int> expected;
         if (c.key) expected.push_back(c.key);
         EXPECT_EQ(KeysDown(), expected);
         EXPECT_EQ(KeysDown(), expected);  // held, not just latched
-        if (c.isAxis) Axis(c.input, 0);
-        else Button(c.input, false);
+        if (c.isAxis)
+            Axis(c.input, 0);
+        else
+            Button(c.input, false);
         EXPECT_EQ(KeysDown(), std::vector<int>{});
     }
 }
@@ -127,7 +130,7 @@ TEST_F(PadFixture, StickHasADeadZoneAndLetsGoOnlyWellInside) {
         int position;
         bool down;
     } steps[] = {
-        {StickPressZone - 1000, false}, {StickPressZone + 1000, true},     {StickReleaseZone + 1000, true},
+        {StickPressZone - 1000, false},   {StickPressZone + 1000, true},     {StickReleaseZone + 1000, true},
         {StickReleaseZone - 1000, false}, {-(StickPressZone + 1000), false},  // the other way is Left
     };
     for (const auto& step : steps) {

@@ -1,8 +1,7 @@
-#include "platform/sdl/SdlKeyboard.h"
-
 #include <gtest/gtest.h>
 
 #include "core/VirtualKeys.h"
+#include "platform/sdl/SdlKeyboard.h"
 
 namespace lf::platform {
 namespace {
@@ -100,7 +99,7 @@ TEST(SdlKeyboard, EitherSideHoldsTheSharedModifierCode) {
     keyboard.HandleEvent(KeyEvent(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, true));
     keyboard.HandleEvent(KeyEvent(SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, true));
     keyboard.HandleEvent(KeyEvent(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, false));
-    EXPECT_TRUE(keyboard.Query(16));   // the right one is still down
+    EXPECT_TRUE(keyboard.Query(16));  // the right one is still down
     EXPECT_TRUE(keyboard.Query(16));
     EXPECT_TRUE(keyboard.Query(160));  // latched press, seen once
     EXPECT_FALSE(keyboard.Query(160));

@@ -1,6 +1,4 @@
 // The SDL_mixer sound service on SDL's disk audio driver: what it mixes lands in a file.
-#include "platform/sdl/SdlSound.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "platform/headless/VirtualClock.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/sdl/SdlClock.h"
+#include "platform/sdl/SdlSound.h"
 
 namespace lf::platform {
 namespace {
@@ -95,7 +94,8 @@ TEST_F(SdlSoundTest, AliasesPauseResumeAndStopOnTheirOwn) {
     sound.Send("play SFX_Jump from 0");
     sound.Send("play SFX_Enemy from 0");
     sound.Send("play BGM_Game from 0");
-    for (const char* alias : {"SFX_Jump", "SFX_Enemy", "BGM_Game"}) EXPECT_EQ(sound.Send(std::string("status ") + alias + " mode"), "playing") << alias;
+    for (const char* alias : {"SFX_Jump", "SFX_Enemy", "BGM_Game"})
+        EXPECT_EQ(sound.Send(std::string("status ") + alias + " mode"), "playing") << alias;
 
     sound.Send("pause BGM_Game notify");
     sound.Send("pause SFX_Jump notify");

@@ -1,9 +1,8 @@
-#include "shell/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
 #include "platform/memory/MemoryFiles.h"
+#include "shell/Settings.h"
 
 using namespace lf;
 using namespace menutest;
@@ -12,9 +11,7 @@ namespace {
 
 struct SettingsTest : MenuFixture {
     std::string Written() { return ReadFile(shell::SettingsPath(e)); }
-    std::vector<int16_t> Keys() const {
-        return {e.Settings.Keys.begin(), e.Settings.Keys.end()};
-    }
+    std::vector<int16_t> Keys() const { return {e.Settings.Keys.begin(), e.Settings.Keys.end()}; }
 };
 
 const std::vector<int16_t> DefaultKeys = {32, 88, 37, 39, 40, 38, 81, 82};
@@ -93,7 +90,8 @@ TEST_F(SettingsTest, WritingCreatesTheDirectoryAndReplacesTheWholeFile) {
     EXPECT_EQ(Written(), "#TRUE#,#FALSE#,32,88,37,39,40,38,81,82,\"\"\r\n");
     // Nothing but the settings file is left behind.
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(e.Paths.SystemDir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(e.Paths.SystemDir))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"config.dat"});
 }
 

@@ -1,5 +1,3 @@
-#include "core/SoundCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "core/Sound.h"
+#include "core/SoundCommand.h"
 #include "state/Engine.h"
 
 namespace lf::core {
@@ -95,23 +94,45 @@ TEST(SoundOperations, SendTheirCommandTextsUnderTheirConditions) {
         std::vector<std::string> sent;
     };
     const Case cases[] = {
-        {"open", false, false, [](state::Engine& e) { SoundOpen(e, "/g/My Game/jump.wav", "SFX_Jump"); },
+        {"open",
+         false,
+         false,
+         [](state::Engine& e) { SoundOpen(e, "/g/My Game/jump.wav", "SFX_Jump"); },
          {"open \"/g/My Game/jump.wav\" alias SFX_Jump"}},
         {"close", false, false, [](state::Engine& e) { SoundClose(e, "SFX_Enemy"); }, {"close SFX_Enemy"}},
         {"play", true, false, [](state::Engine& e) { SoundPlay(e, "SFX_Jump"); }, {"play SFX_Jump from 0"}},
         {"play, effects off", false, true, [](state::Engine& e) { SoundPlay(e, "SFX_Jump"); }, {}},
-        {"stop, effects off", false, false, [](state::Engine& e) { SoundStop(e, "BGM_Game"); }, {"stop BGM_Game notify"}},
-        {"menu select, game", true, true, [](state::Engine& e) { PlayMenuSound(e, "SFX_Select"); },
+        {"stop, effects off",
+         false,
+         false,
+         [](state::Engine& e) { SoundStop(e, "BGM_Game"); },
+         {"stop BGM_Game notify"}},
+        {"menu select, game",
+         true,
+         true,
+         [](state::Engine& e) { PlayMenuSound(e, "SFX_Select"); },
          {"play SFX_Select from 0"}},
-        {"menu accept, game", true, true, [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); },
+        {"menu accept, game",
+         true,
+         true,
+         [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); },
          {"play SFX_Accept from 0"}},
-        {"menu select, none", true, false, [](state::Engine& e) { PlayMenuSound(e, "SFX_Select"); },
+        {"menu select, none",
+         true,
+         false,
+         [](state::Engine& e) { PlayMenuSound(e, "SFX_Select"); },
          {"play SFX_SystemMenuSelect from 0"}},
-        {"menu accept, none", true, false, [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); },
+        {"menu accept, none",
+         true,
+         false,
+         [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); },
          {"play SFX_SystemMenuAccept from 0"}},
         {"menu, other case", true, false, [](state::Engine& e) { PlayMenuSound(e, "sfx_accept"); }, {}},
         {"menu, effects off", false, false, [](state::Engine& e) { PlayMenuSound(e, "SFX_Accept"); }, {}},
-        {"close all", false, false, [](state::Engine& e) { SoundCloseAll(e); },
+        {"close all",
+         false,
+         false,
+         [](state::Engine& e) { SoundCloseAll(e); },
          {"close SFX_Jump", "close SFX_Enemy", "close SFX_Clear", "close SFX_GameOver", "close BGM_Game",
           "close SFX_Select", "close SFX_Accept", "close SFX_SystemMenuSelect", "close SFX_SystemMenuAccept"}},
     };

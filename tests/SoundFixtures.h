@@ -53,8 +53,9 @@ inline std::string Smf(int format, uint16_t division, const std::vector<std::str
 // A piano note held for `ms` milliseconds at 120 beats a minute.
 inline std::string MidiNote(int ms) {
     uint32_t ticks = static_cast<uint32_t>(ms) * 480 / 500;
-    std::string events = Vlq(0) + std::string("\xC0\x00", 2) + NoteOn(0, 60, 110) + NoteOn(0, 64, 110) + NoteOn(0, 67, 110) +
-                         NoteOn(ticks, 60, 0) + std::string("\x00\x40\x00\x00\x43\x00", 6) + EndOfTrack(0);
+    std::string events = Vlq(0) + std::string("\xC0\x00", 2) + NoteOn(0, 60, 110) + NoteOn(0, 64, 110) +
+                         NoteOn(0, 67, 110) + NoteOn(ticks, 60, 0) + std::string("\x00\x40\x00\x00\x43\x00", 6) +
+                         EndOfTrack(0);
     return Smf(0, 480, {Track(events)});
 }
 

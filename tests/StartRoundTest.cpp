@@ -1,9 +1,8 @@
-#include "game/StartRound.h"
-
 #include <gtest/gtest.h>
 
 #include "PlayTestSupport.h"
 #include "core/Keys.h"
+#include "game/StartRound.h"
 #include "save/SaveFile.h"
 
 namespace lf {
@@ -41,7 +40,9 @@ TEST(StartRound, DrawsEnemySpeedsInOrder) {
 }
 
 TEST(StartRound, NewRoundPlacesThePlayerAtRestAndStartsTheMusic) {
-    struct Case { bool bgm, sound; };
+    struct Case {
+        bool bgm, sound;
+    };
     for (Case c : {Case{true, false}, Case{false, true}}) {
         SCOPED_TRACE(c.bgm);
         PlayEngine p(RoundMap());
@@ -101,9 +102,12 @@ TEST(StartRound, ResumeRestoresTheSaveAndRemovesNearbyEnemies) {
 
 TEST(StartRound, ResumeRemovalDistances) {
     // Enemy spawn offsets from the restored position, just inside and just outside.
-    struct Case { int dx, dy; bool walkerRemoved, bouncerRemoved; };
+    struct Case {
+        int dx, dy;
+        bool walkerRemoved, bouncerRemoved;
+    };
     const Case cases[] = {
-        {63, 31, true, true}, {64, 0, false, true}, {0, 32, false, true}, {-63, -31, true, true},
+        {63, 31, true, true},  {64, 0, false, true},  {0, 32, false, true},   {-63, -31, true, true},
         {95, 95, false, true}, {96, 0, false, false}, {0, -96, false, false},
     };
     for (const Case& c : cases) {
@@ -118,7 +122,8 @@ TEST(StartRound, ResumeRemovalDistances) {
         p.Place(192, 192);
         save::WriteSave(p.e);
         ASSERT_TRUE(game::StartRound(p.e, true));
-        EXPECT_EQ(p.e.Enemies.Walkers[0].State, c.walkerRemoved ? lf::state::WalkerState::Gone : lf::state::WalkerState::Walking);
+        EXPECT_EQ(p.e.Enemies.Walkers[0].State,
+                  c.walkerRemoved ? lf::state::WalkerState::Gone : lf::state::WalkerState::Walking);
         EXPECT_EQ(p.e.Enemies.Bouncers[0].Alive, c.bouncerRemoved ? false : true);
     }
 }

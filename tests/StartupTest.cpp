@@ -1,11 +1,10 @@
-#include "shell/Startup.h"
-
 #include <gtest/gtest.h>
 
 #include "GameFixtures.h"
 #include "MenuTestSupport.h"
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
+#include "shell/Startup.h"
 
 using namespace lf;
 using namespace menutest;
@@ -130,8 +129,9 @@ TEST_F(StartupTest, NamedGamesThatFailStillStartTheTitleAtFrameHundred) {
         SCOPED_TRACE(std::string(c.commandLine) + "|" + c.startupGame);
         SetUp();
         options.commandLine = c.commandLine;
-        if (*c.startupGame) WriteFile(shell::SettingsPath(e), std::string("#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"") +
-                                                                   c.startupGame + "\"\r\n");
+        if (*c.startupGame)
+            WriteFile(shell::SettingsPath(e),
+                      std::string("#TRUE#,#TRUE#,32,88,37,39,40,38,81,82,\"") + c.startupGame + "\"\r\n");
         Run();
         EXPECT_EQ(frameAtFirstTurn, 100);
         EXPECT_EQ(e.GameLoaded, 0);
@@ -193,7 +193,7 @@ TEST(SingleInstance, OneHolderPerSystemDirectory) {
         EXPECT_TRUE(other.Acquire(b));
     }
     shell::SingleInstance again;
-    EXPECT_TRUE(again.Acquire(a));  // released with its holder
+    EXPECT_TRUE(again.Acquire(a));             // released with its holder
     EXPECT_FALSE(std::filesystem::exists(a));  // nothing is left in the system directory
     EXPECT_EQ(shell::SingleInstance::LockPath(a), shell::SingleInstance::LockPath(a + "/."));
 }

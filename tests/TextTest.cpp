@@ -38,10 +38,11 @@ TEST(OutlinedText, IsolatedGlyphPixelGetsOutlineOnItsFourSidesOnly) {
     struct Probe {
         int dx, dy;
         uint32_t color;
-    } probes[] = {{0, 0, Ink},    {0, -1, Edge},  {-1, 0, Edge},  {0, 1, Edge},  {1, 0, Edge},
+    } probes[] = {{0, 0, Ink},     {0, -1, Edge},  {-1, 0, Edge},  {0, 1, Edge},  {1, 0, Edge},
                   {-1, -1, Paper}, {1, -1, Paper}, {-1, 1, Paper}, {1, 1, Paper}, {2, 0, Paper},
-                  {0, 2, Paper},  {-2, 0, Paper}, {0, -2, Paper}};
-    for (const Probe& p : probes) EXPECT_EQ(e.Display.ScreenBuffer.At(50 + p.dx, 60 + p.dy), p.color) << p.dx << "," << p.dy;
+                  {0, 2, Paper},   {-2, 0, Paper}, {0, -2, Paper}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(e.Display.ScreenBuffer.At(50 + p.dx, 60 + p.dy), p.color) << p.dx << "," << p.dy;
 }
 
 TEST(OutlinedText, TextIsDrawnOverItsOwnOutline) {
@@ -121,9 +122,7 @@ TEST_F(RealFont, TextIsDrawnMonochromeInsideItsCell) {
     EXPECT_TRUE(black.onlyTwoColors);
 }
 
-TEST_F(RealFont, EmptyTextDrawsNothing) {
-    EXPECT_TRUE(Draw(10, 10, 16, "") == core::Surface(224, 224, Paper));
-}
+TEST_F(RealFont, EmptyTextDrawsNothing) { EXPECT_TRUE(Draw(10, 10, 16, "") == core::Surface(224, 224, Paper)); }
 
 TEST_F(RealFont, SamePictureWhereverItIsPlacedAndClippedAtTheEdges) {
     core::Surface at00 = Draw(0, 0, 16, "Time:99");

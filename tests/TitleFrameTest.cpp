@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "MenuTestSupport.h"
+#include "core/Screen.h"
 #include "menus/OptionFrame.h"
 #include "menus/TitleFrame.h"
-#include "core/Screen.h"
 #include "shell/FrameLoop.h"
 #include "shell/Settings.h"
 #include "state/Constants.h"
@@ -210,7 +210,8 @@ TEST_F(TitleFrameTest, DrawingBySkinMode) {
         background.io = e.io;
         core::DrawMenuBackground(background, +1);
         if (c.items) {
-            EXPECT_EQ(e.Display.ScreenBuffer.At(80, 130 + 20 * 2), e.Display.Colors[lf::state::ColorRole::Cursor]);  // the cursor disc
+            EXPECT_EQ(e.Display.ScreenBuffer.At(80, 130 + 20 * 2),
+                      e.Display.Colors[lf::state::ColorRole::Cursor]);  // the cursor disc
             EXPECT_EQ(e.Display.FillColor, e.Display.Colors[lf::state::ColorRole::Cursor]);
             EXPECT_NE(e.Display.ScreenBuffer, background.Display.ScreenBuffer);
         } else {
@@ -234,8 +235,8 @@ TEST_F(TitleFrameTest, KeysAreQueriedInTheirOrderWithTheReleaseResetsLast) {
     e.MenuCursor = 2;
     Down(KeyJumpCode);  // held: armed, so the release test asks as well
     Title();
-    EXPECT_EQ(log.queries, (std::vector<int>{KeyDownCode, KeyUpCode, KeyJumpCode, KeyJumpCode, KeyJumpCode,
-                                             KeyUpCode, KeyDownCode}));
+    EXPECT_EQ(log.queries, (std::vector<int>{KeyDownCode, KeyUpCode, KeyJumpCode, KeyJumpCode, KeyJumpCode, KeyUpCode,
+                                             KeyDownCode}));
     EXPECT_EQ(e.KeyWait[KeyJumpCode], 1);
 }
 

@@ -63,8 +63,9 @@ TEST(TraceReader, AFailureIsTrueOrItsMessage) {
 }
 
 TEST(TraceReader, BoxesApartFromTurnsWithTheirTextUnescaped) {
-    Trace trace = ParseTrace(TurnLine + "\n{\"frame\": 100, \"box\": {\"caption\": \"エラー\", \"text\": \"a\\\\b\\u0001\"}}\n" +
-                             TurnLine + "\n");
+    Trace trace =
+        ParseTrace(TurnLine + "\n{\"frame\": 100, \"box\": {\"caption\": \"エラー\", \"text\": \"a\\\\b\\u0001\"}}\n" +
+                   TurnLine + "\n");
     EXPECT_EQ(trace.turns.size(), 2u);
     ASSERT_EQ(trace.boxes.size(), 1u);
     EXPECT_EQ(trace.boxes[0].frame, 100);

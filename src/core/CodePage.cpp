@@ -17,8 +17,8 @@ std::string& CurrentName() {
 }
 
 // Converts with iconv; returns false on an invalid or incomplete sequence when `strict`.
-bool Convert(const std::string& from, const std::string& to, const std::string& input, std::string& output,
-             bool strict, char replacement = '?') {
+bool Convert(const std::string& from, const std::string& to, const std::string& input, std::string& output, bool strict,
+             char replacement = '?') {
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         output = input;

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "core/CodePage.h"
 #include "core/AsciiCase.h"
+#include "core/CodePage.h"
 
 namespace lf::core {
 
@@ -32,8 +32,9 @@ std::string ResolveNativePath(platform::FileSystem& files, const std::string& an
         const std::string wanted = AsciiLower(part.string());
         const auto entries = files.ListDirectory(resolved.empty() ? "." : resolved.string());
         if (!entries) return native;
-        auto match = std::find_if(entries->begin(), entries->end(),
-                                  [&](const platform::DirectoryEntry& entry) { return AsciiLower(entry.name) == wanted; });
+        auto match = std::find_if(entries->begin(), entries->end(), [&](const platform::DirectoryEntry& entry) {
+            return AsciiLower(entry.name) == wanted;
+        });
         if (match == entries->end()) return native;
         resolved = resolved / match->name;
     }

@@ -9,8 +9,8 @@ namespace lf::core {
 
 // ANSI path to a native path, with every backslash turned into '/'. No lookup.
 std::string NativePath(const std::string& ansiPath);
-// Finds an existing file (looked up through `files`) whatever the letter case of each part of the path; the native path as
-// stored on disk, or the plain native path when nothing matches.
+// Finds an existing file (looked up through `files`) whatever the letter case of each part of the path; the native path
+// as stored on disk, or the plain native path when nothing matches.
 std::string ResolveNativePath(platform::FileSystem& files, const std::string& ansiPath);
 // The name the directory lists for the plain file at the native path `nativePath` (exact name
 // first, then one that differs only in letter case); empty when there is none. ANSI bytes.

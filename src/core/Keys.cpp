@@ -21,8 +21,7 @@ void ResetKeyWait(state::Engine& e, int key) {
 }
 
 void FlushKeys(state::Engine& e) {
-    for (int key : e.Settings.Keys)
-        IsKeyDown(e, key);
+    for (int key : e.Settings.Keys) IsKeyDown(e, key);
 }
 
 }  // namespace lf::core

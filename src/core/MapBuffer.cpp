@@ -7,7 +7,7 @@ namespace lf::core {
 namespace {
 // A cell that was never drawn reads black, as a fresh bitmap does.
 constexpr int16_t NoTile = INT16_MIN;
-}
+}  // namespace
 
 void MapBuffer::Resize(int columns, int rows) {
     columns_ = std::max(0, columns);

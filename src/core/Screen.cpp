@@ -24,16 +24,8 @@ const Surface& Tileset(const state::Engine& e) {
 // within 5 of the box centre, as a filled ellipse in that box comes out. '#' marks the outline
 // (a disc pixel with a side neighbour outside the disc), 'o' the interior.
 constexpr std::array<std::string_view, 10> DiscRows = {
-    "...####...",
-    ".##oooo##.",
-    ".#oooooo#.",
-    "#oooooooo#",
-    "#oooooooo#",
-    "#oooooooo#",
-    "#oooooooo#",
-    ".#oooooo#.",
-    ".##oooo##.",
-    "...####...",
+    "...####...", ".##oooo##.", ".#oooooo#.", "#oooooooo#", "#oooooooo#",
+    "#oooooooo#", "#oooooooo#", ".#oooooo#.", ".##oooo##.", "...####...",
 };
 
 // '#' the darker grey of the stones, '.' the lighter grey of the joints.
@@ -118,17 +110,19 @@ void DrawObjects(state::Engine& e) {
         size_t w = walker(i);
         if (e.Enemies.Walkers[w].State == state::WalkerState::Walking) {
             int tileX = 256 + Tile * static_cast<int>(e.Enemies.Walkers[w].Facing);
-            DrawSprite(e, ScreenPos(e.Enemies.Walkers[w].X, e.Player.X), ScreenPos(e.Enemies.Walkers[w].Y, e.Player.Y), tileX, 0, tileX,
-                       Tile);
+            DrawSprite(e, ScreenPos(e.Enemies.Walkers[w].X, e.Player.X), ScreenPos(e.Enemies.Walkers[w].Y, e.Player.Y),
+                       tileX, 0, tileX, Tile);
         } else if (e.Enemies.Walkers[w].State == state::WalkerState::Stomped) {
-            DrawSprite(e, ScreenPos(e.Enemies.Walkers[w].X, e.Player.X), ScreenPos(e.Enemies.Walkers[w].Y, e.Player.Y), 320, 0, 320, Tile);
+            DrawSprite(e, ScreenPos(e.Enemies.Walkers[w].X, e.Player.X), ScreenPos(e.Enemies.Walkers[w].Y, e.Player.Y),
+                       320, 0, 320, Tile);
         }
     }
     // 2. Bouncers.
     for (int i = 0; i <= e.Enemies.BouncerLast; ++i) {
         size_t b = bouncer(i);
         if (!e.Enemies.Bouncers[b].Alive) continue;
-        DrawSprite(e, ScreenPos(e.Enemies.Bouncers[b].X, e.Player.X), ScreenPos(e.Enemies.Bouncers[b].Y, e.Player.Y), 224, 0, 224, Tile);
+        DrawSprite(e, ScreenPos(e.Enemies.Bouncers[b].X, e.Player.X), ScreenPos(e.Enemies.Bouncers[b].Y, e.Player.Y),
+                   224, 0, 224, Tile);
     }
     // 3. The player.
     int playerX = Tile * e.Player.Sprite;
@@ -195,8 +189,8 @@ void DrawMenuBackground(state::Engine& e, int direction) {
     int srcX = e.GameLoaded ? Tile : 0;  // the game's tile 11 once a game is loaded
     for (int r = -1; r <= 7; ++r)
         for (int c = -1; c <= 7; ++c)
-            BitBlt(e.Display.ScreenBuffer, Tile * c + m, Tile * r + direction * m, Tile, Tile, e.Display.MenuBackdrop, srcX, 0,
-                   RasterOp::SrcCopy);
+            BitBlt(e.Display.ScreenBuffer, Tile * c + m, Tile * r + direction * m, Tile, Tile, e.Display.MenuBackdrop,
+                   srcX, 0, RasterOp::SrcCopy);
 }
 
 void PresentFrame(state::Engine& e) {
@@ -207,8 +201,9 @@ Surface BuiltInBackgroundTile() {
     Surface tile(Tile, Tile);
     for (int y = 0; y < Tile; ++y)
         for (int x = 0; x < Tile; ++x)
-            tile.At(x, y) = StoneRows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? state::RGB(231, 231, 231)
-                                                                                            : state::RGB(251, 251, 251);
+            tile.At(x, y) = StoneRows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#'
+                                ? state::RGB(231, 231, 231)
+                                : state::RGB(251, 251, 251);
     return tile;
 }
 

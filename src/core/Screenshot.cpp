@@ -14,8 +14,7 @@ std::string ScreenshotName(std::chrono::system_clock::time_point when) {
     localtime_r(&seconds, &local);
     char text[64];
     std::snprintf(text, sizeof text, "leapforge-%04d%02d%02d-%02d%02d%02d-%03d.png", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<int>(millis));
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
     return text;
 }
 

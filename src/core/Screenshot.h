@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/Services.h"
 #include "core/Surface.h"
+#include "platform/Services.h"
 
 namespace lf::core {
 

@@ -6,9 +6,15 @@
 
 namespace lf::core {
 
-inline constexpr const char* AliasOrder[] = {"SFX_Jump",   "SFX_Enemy",  "SFX_Clear",
-                                             "SFX_GameOver", "BGM_Game", "SFX_Select",
-                                             "SFX_Accept", "SFX_SystemMenuSelect", "SFX_SystemMenuAccept"};
+inline constexpr const char* AliasOrder[] = {"SFX_Jump",
+                                             "SFX_Enemy",
+                                             "SFX_Clear",
+                                             "SFX_GameOver",
+                                             "BGM_Game",
+                                             "SFX_Select",
+                                             "SFX_Accept",
+                                             "SFX_SystemMenuSelect",
+                                             "SFX_SystemMenuAccept"};
 
 // Sends a raw command text; the reply (if any) is returned and otherwise ignored.
 std::string SendSoundCommand(state::Engine& e, const std::string& command);

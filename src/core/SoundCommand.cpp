@@ -1,8 +1,9 @@
 #include "core/SoundCommand.h"
-#include "core/AsciiCase.h"
 
 #include <cctype>
 #include <vector>
+
+#include "core/AsciiCase.h"
 
 namespace lf::core {
 
@@ -89,10 +90,14 @@ SoundCommand ParseSoundCommand(const std::string& text) {
         return command;
     }
     if (!rest.empty()) return invalid;
-    if (verb == "pause") command.verb = SoundVerb::Pause;
-    else if (verb == "resume") command.verb = SoundVerb::Resume;
-    else if (verb == "stop") command.verb = SoundVerb::Stop;
-    else return invalid;
+    if (verb == "pause")
+        command.verb = SoundVerb::Pause;
+    else if (verb == "resume")
+        command.verb = SoundVerb::Resume;
+    else if (verb == "stop")
+        command.verb = SoundVerb::Stop;
+    else
+        return invalid;
     return command;
 }
 

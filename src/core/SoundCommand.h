@@ -15,8 +15,8 @@ enum class SoundVerb { Invalid, Open, Close, CloseAll, Play, Pause, Resume, Stop
 
 struct SoundCommand {
     SoundVerb verb = SoundVerb::Invalid;
-    std::string alias;   // folded to lower case, so two spellings name one alias
-    std::string file;    // open: the file text as given (ANSI bytes), without its quotes
+    std::string alias;       // folded to lower case, so two spellings name one alias
+    std::string file;        // open: the file text as given (ANSI bytes), without its quotes
     bool fromStart = false;  // play ... from 0
 };
 

@@ -1,9 +1,9 @@
 #include "core/VirtualKeys.h"
 
-#include "core/AsciiCase.h"
-
 #include <algorithm>
 #include <array>
+
+#include "core/AsciiCase.h"
 
 namespace lf::core {
 

@@ -6,12 +6,12 @@
 #include <iterator>
 #include <optional>
 
-#include "game/LoadGame.h"
+#include "core/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/FileNames.h"
+#include "game/LoadGame.h"
 #include "save/SaveCodec.h"
 #include "state/Engine.h"
-#include "core/AsciiCase.h"
 
 namespace lf::game {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/ItemReader.h"
 #include "core/CodePage.h"
+#include "game/ItemReader.h"
 #include "state/Checked.h"
 
 namespace lf::game {
@@ -137,17 +137,24 @@ void ReadExtension(ItemReader& reader, state::GameData& g, ItemLines& lines) {
 std::string FailureText(GameFileError error, long long value, long long expected) {
     const std::string n = std::to_string(value);
     switch (error) {
-        case GameFileError::HeaderEnd: return "the file ends inside the header";
+        case GameFileError::HeaderEnd:
+            return "the file ends inside the header";
         case GameFileError::GridEnd:
             return "the header claims " + std::to_string(expected) + " rows, the file has " + n;
-        case GameFileError::ExtensionEnd: return "the file ends inside the extension block";
-        case GameFileError::OutOfRange: return "a value outside its range";
-        case GameFileError::RowsNotNumeric: return "the number of rows is not a number";
-        case GameFileError::RowsBelowOne: return n + " rows, at least 1 needed";
-        case GameFileError::ColumnsBelowOne: return n + " columns, at least 1 needed";
+        case GameFileError::ExtensionEnd:
+            return "the file ends inside the extension block";
+        case GameFileError::OutOfRange:
+            return "a value outside its range";
+        case GameFileError::RowsNotNumeric:
+            return "the number of rows is not a number";
+        case GameFileError::RowsBelowOne:
+            return n + " rows, at least 1 needed";
+        case GameFileError::ColumnsBelowOne:
+            return n + " columns, at least 1 needed";
         case GameFileError::TooManyColumns:
             return n + " columns, at most " + std::to_string(state::MaxMapColumns) + " fit the map buffer";
-        case GameFileError::TooManyRows: return n + " rows do not fit the map buffer";
+        case GameFileError::TooManyRows:
+            return n + " rows do not fit the map buffer";
     }
     return "unreadable";
 }

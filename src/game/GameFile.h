@@ -11,15 +11,15 @@
 namespace lf::game {
 
 enum class GameFileError {
-    HeaderEnd,        // the file ends inside the header
-    GridEnd,          // fewer lines than the header's number of rows
-    ExtensionEnd,     // the file ends inside the extension block
-    OutOfRange,       // an integer item outside its target's range
-    RowsNotNumeric,   // the number of rows is no number
+    HeaderEnd,       // the file ends inside the header
+    GridEnd,         // fewer lines than the header's number of rows
+    ExtensionEnd,    // the file ends inside the extension block
+    OutOfRange,      // an integer item outside its target's range
+    RowsNotNumeric,  // the number of rows is no number
     RowsBelowOne,
     ColumnsBelowOne,
-    TooManyColumns,   // more than MaxMapColumns: the map buffer's width would not fit 16 bits
-    TooManyRows,      // the map buffer's height would not fit the surface size
+    TooManyColumns,  // more than MaxMapColumns: the map buffer's width would not fit 16 bits
+    TooManyRows,     // the map buffer's height would not fit the surface size
 };
 
 // The message names the line and what is wrong there; `reason`, when given, is the item's own

@@ -82,8 +82,10 @@ std::string ItemReader::NextItem(bool& quoted, int& itemLine) {
         while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd()) item.push_back(data_[pos_++]);
         while (!item.empty() && IsBlank(item.back())) item.pop_back();
     }
-    if (pos_ < data_.size() && data_[pos_] == ',') ++pos_;
-    else SkipLineEnd();
+    if (pos_ < data_.size() && data_[pos_] == ',')
+        ++pos_;
+    else
+        SkipLineEnd();
     return item;
 }
 

@@ -25,12 +25,12 @@ public:
     explicit ItemReader(std::string data);
 
     std::string ReadText();
-    uint8_t ReadByte();     // 0..255
-    int16_t ReadInt16();    // -32768..32767
+    uint8_t ReadByte();   // 0..255
+    int16_t ReadInt16();  // -32768..32767
     // A number not limited to 16 bits (a run of digits too long for a double gives infinity);
     // a non-numeric item gives 0, or fails when `numericOnly`.
     double ReadNumber(bool numericOnly = false);
-    bool ReadBoolean();     // "#TRUE#" / "#FALSE#"
+    bool ReadBoolean();  // "#TRUE#" / "#FALSE#"
     // The rest of the current line without its line end; moves to the start of the next line.
     std::string ReadLine();
     bool AtEnd() const;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "game/GameFile.h"
 #include "core/CodePage.h"
 #include "core/FileNames.h"
 #include "core/Screen.h"
 #include "core/Sound.h"
+#include "game/GameFile.h"
 #include "state/Checked.h"
 
 namespace lf::game {
@@ -103,7 +103,7 @@ std::string ReadGameFile(platform::FileSystem& files, const std::string& gamePat
 }
 
 std::shared_ptr<core::Surface> LoadTileset(state::Engine& e, const std::string& gameDir, const std::string& name,
-                                               int line) {
+                                           int line) {
     platform::FileSystem& files = platform::RequireFiles(e.io);
     std::string native = core::ResolveNativePath(files, gameDir + name);
     if (name.empty() || files.KindOf(native) != platform::FileKind::File)
@@ -250,7 +250,8 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> 
         OpenSound(e, dir + g.SelectSoundFile, "SFX_Select");
         OpenSound(e, dir + g.AcceptSoundFile, "SFX_Accept");
     }
-    bool music = !g.BgmFile.empty() && core::StoredFileName(platform::RequireFiles(e.io), core::NativePath(dir + g.BgmFile)) == g.BgmFile;
+    bool music = !g.BgmFile.empty() &&
+                 core::StoredFileName(platform::RequireFiles(e.io), core::NativePath(dir + g.BgmFile)) == g.BgmFile;
     if (music) {
         g.BgmFile = dir + g.BgmFile;
         OpenSound(e, g.BgmFile, "BGM_Game");

@@ -44,11 +44,13 @@ void ResetBouncers(state::Engine& e) {
 void RemoveNearbyEnemies(state::Engine& e) {
     const int px = e.Player.X, py = e.Player.Y;
     for (int i = 0; i <= e.Enemies.WalkerLast && i < state::WalkerCapacity; ++i) {
-        if (px - 64 < e.Enemies.Walkers[i].X && e.Enemies.Walkers[i].X < px + 64 && py - 32 < e.Enemies.Walkers[i].Y && e.Enemies.Walkers[i].Y < py + 32)
+        if (px - 64 < e.Enemies.Walkers[i].X && e.Enemies.Walkers[i].X < px + 64 && py - 32 < e.Enemies.Walkers[i].Y &&
+            e.Enemies.Walkers[i].Y < py + 32)
             e.Enemies.Walkers[i].State = state::WalkerState::Gone;
     }
     for (int i = 0; i <= e.Enemies.BouncerLast && i < state::BouncerCapacity; ++i) {
-        if (px - 96 < e.Enemies.Bouncers[i].X && e.Enemies.Bouncers[i].X < px + 96 && py - 96 < e.Enemies.Bouncers[i].Y && e.Enemies.Bouncers[i].Y < py + 96)
+        if (px - 96 < e.Enemies.Bouncers[i].X && e.Enemies.Bouncers[i].X < px + 96 &&
+            py - 96 < e.Enemies.Bouncers[i].Y && e.Enemies.Bouncers[i].Y < py + 96)
             e.Enemies.Bouncers[i].Alive = false;
     }
 }
@@ -73,7 +75,8 @@ bool StartRound(state::Engine& e, bool resume) {
         e.Player.Y = Round16(rec[2].Number);
         e.Round.TimeLeft = Round16(rec[3].Number);
         e.Player.InAir = rec[4].Number != 0;
-        e.Player.Facing = static_cast<state::PlayerFacing>(state::ToByte(static_cast<long long>(state::RoundHalfEven(rec[5].Number))));
+        e.Player.Facing = static_cast<state::PlayerFacing>(
+            state::ToByte(static_cast<long long>(state::RoundHalfEven(rec[5].Number))));
         RemoveNearbyEnemies(e);
     }
     // 5. The music starts from its beginning whatever SoundOn says.

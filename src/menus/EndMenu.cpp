@@ -50,7 +50,8 @@ void EndMenuKeys(Engine& e) {
             e.MenuCursor = 0;
             core::PlayMenuSound(e, "SFX_Accept");
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

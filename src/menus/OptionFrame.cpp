@@ -1,9 +1,9 @@
 #include "menus/OptionFrame.h"
 
-#include "menus/MenuKeys.h"
 #include "core/Keys.h"
 #include "core/Screen.h"
 #include "core/Sound.h"
+#include "menus/MenuKeys.h"
 #include "state/Checked.h"
 
 namespace lf::menus {
@@ -19,8 +19,11 @@ void DrawPlainMenu(Engine& e) {
     core::DrawOutlinedText(e, 80, 110, 18, c[ColorRole::Outline], c[ColorRole::Text], "Option");
     core::DrawOutlinedText(e, 60, 160, 14, c[ColorRole::Outline], c[ColorRole::Text], "SOUND");
     core::DrawOutlinedText(e, 60, 180, 14, c[ColorRole::Outline], c[ColorRole::Text], "BGM");
-    core::DrawOutlinedText(e, 150, 160, 14, c[ColorRole::Outline], e.Settings.SoundOn ? c[ColorRole::On] : c[ColorRole::Off], e.Settings.SoundOn ? "ON" : "OFF");
-    core::DrawOutlinedText(e, 150, 180, 14, c[ColorRole::Outline], e.Settings.BgmOn ? c[ColorRole::On] : c[ColorRole::Off], e.Settings.BgmOn ? "ON" : "OFF");
+    core::DrawOutlinedText(e, 150, 160, 14, c[ColorRole::Outline],
+                           e.Settings.SoundOn ? c[ColorRole::On] : c[ColorRole::Off],
+                           e.Settings.SoundOn ? "ON" : "OFF");
+    core::DrawOutlinedText(e, 150, 180, 14, c[ColorRole::Outline],
+                           e.Settings.BgmOn ? c[ColorRole::On] : c[ColorRole::Off], e.Settings.BgmOn ? "ON" : "OFF");
     core::DrawOutlinedText(e, 60, 200, 14, c[ColorRole::Outline], c[ColorRole::Text], "OK");
 }
 
@@ -28,10 +31,17 @@ void DrawSkinnedMenu(Engine& e) {
     core::DrawSkinRect(e, 0);
     core::DrawSkinRect(e, 9);
     switch (e.MenuCursor) {
-        case 0: core::DrawSkinRect(e, e.Settings.SoundOn ? 12 : 11); break;
-        case 1: core::DrawSkinRect(e, e.Settings.BgmOn ? 15 : 14); break;
-        case 2: core::DrawSkinRect(e, 16); break;
-        default: break;
+        case 0:
+            core::DrawSkinRect(e, e.Settings.SoundOn ? 12 : 11);
+            break;
+        case 1:
+            core::DrawSkinRect(e, e.Settings.BgmOn ? 15 : 14);
+            break;
+        case 2:
+            core::DrawSkinRect(e, 16);
+            break;
+        default:
+            break;
     }
     // The item under the cursor shows its state through the cursor picture instead.
     if (!e.Settings.SoundOn && e.MenuCursor != 0) core::DrawSkinRect(e, 10);
@@ -58,13 +68,18 @@ void OptionFrame(Engine& e) {
     // 3. Accept on the press, repeating every 31 frames while held.
     if (RepeatKey(e, e.Settings.Keys[KeyRole::Jump], 30)) {
         switch (e.MenuCursor) {
-            case 0: e.Settings.SoundOn = !e.Settings.SoundOn; break;
-            case 1: e.Settings.BgmOn = !e.Settings.BgmOn; break;
+            case 0:
+                e.Settings.SoundOn = !e.Settings.SoundOn;
+                break;
+            case 1:
+                e.Settings.BgmOn = !e.Settings.BgmOn;
+                break;
             case 2:
                 e.Loop.Mode = GameMode::Title;
                 e.MenuCursor = 3;  // the title menu's "Option"
                 break;
-            default: break;
+            default:
+                break;
         }
         // After the switch: turning the sound off is silent, turning it on is heard.
         core::PlayMenuSound(e, "SFX_Accept");
@@ -76,10 +91,17 @@ void OptionFrame(Engine& e) {
 
     core::DrawMenuBackground(e, -1);
     switch (e.Game.SkinMode) {
-        case 1: core::DrawTilesetPicture(e, 224, 64); [[fallthrough]];
-        case 0: DrawPlainMenu(e); break;
-        case 2: DrawSkinnedMenu(e); break;
-        default: break;
+        case 1:
+            core::DrawTilesetPicture(e, 224, 64);
+            [[fallthrough]];
+        case 0:
+            DrawPlainMenu(e);
+            break;
+        case 2:
+            DrawSkinnedMenu(e);
+            break;
+        default:
+            break;
     }
 }
 

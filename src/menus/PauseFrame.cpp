@@ -1,9 +1,9 @@
 #include "menus/PauseFrame.h"
 
-#include "menus/MenuKeys.h"
 #include "core/Keys.h"
 #include "core/Screen.h"
 #include "core/Sound.h"
+#include "menus/MenuKeys.h"
 
 namespace lf::menus {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "game/LoadGame.h"
-#include "game/StartRound.h"
-#include "menus/MenuKeys.h"
 #include "core/CodePage.h"
 #include "core/Keys.h"
 #include "core/Screen.h"
 #include "core/Sound.h"
+#include "game/LoadGame.h"
+#include "game/StartRound.h"
+#include "menus/MenuKeys.h"
 #include "save/SaveFile.h"
 #include "state/Checked.h"
 
@@ -66,7 +66,8 @@ void Accept(Engine& e) {
             core::PlayMenuSound(e, "SFX_Accept");
             ExitWait(e);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -85,7 +86,8 @@ void DrawCommonMenu(Engine& e) {
                           {180, "Option", true},
                           {200, "Exit", true}};
     for (const Item& item : items)
-        core::DrawOutlinedText(e, 100, item.y, 14, c[ColorRole::Outline], item.available ? c[ColorRole::Text] : c[ColorRole::Disabled], item.text);
+        core::DrawOutlinedText(e, 100, item.y, 14, c[ColorRole::Outline],
+                               item.available ? c[ColorRole::Text] : c[ColorRole::Disabled], item.text);
 }
 
 void DrawSkinnedMenu(Engine& e) {
@@ -94,12 +96,23 @@ void DrawSkinnedMenu(Engine& e) {
     core::DrawSkinRect(e, 1);
     if (!saved && e.MenuCursor != 1) core::DrawSkinRect(e, 3);
     switch (e.MenuCursor) {
-        case 0: core::DrawSkinRect(e, 2); break;
-        case 1: core::DrawSkinRect(e, saved ? 5 : 4); break;
-        case 2: core::DrawSkinRect(e, 6); break;
-        case 3: core::DrawSkinRect(e, 7); break;
-        case 4: core::DrawSkinRect(e, 8); break;
-        default: break;
+        case 0:
+            core::DrawSkinRect(e, 2);
+            break;
+        case 1:
+            core::DrawSkinRect(e, saved ? 5 : 4);
+            break;
+        case 2:
+            core::DrawSkinRect(e, 6);
+            break;
+        case 3:
+            core::DrawSkinRect(e, 7);
+            break;
+        case 4:
+            core::DrawSkinRect(e, 8);
+            break;
+        default:
+            break;
     }
 }
 
@@ -134,7 +147,8 @@ void TitleFrame(Engine& e) {
             const std::string& title = e.Game.GameTitle;
             int characters = static_cast<int>(core::AnsiCharacterCodes(title).size());
             core::DrawOutlinedText(e, 120 - 12 * characters, 40, 18, c[ColorRole::Outline], c[ColorRole::Text], title);
-            core::DrawOutlinedText(e, 55, 95, 14, c[ColorRole::Outline], c[ColorRole::Text], std::string(ProgramName) + ProgramVersion);
+            core::DrawOutlinedText(e, 55, 95, 14, c[ColorRole::Outline], c[ColorRole::Text],
+                                   std::string(ProgramName) + ProgramVersion);
             DrawCommonMenu(e);
             break;
         }
@@ -142,8 +156,11 @@ void TitleFrame(Engine& e) {
             core::DrawTilesetPicture(e, 0, 64);
             DrawCommonMenu(e);
             break;
-        case 2: DrawSkinnedMenu(e); break;
-        default: break;  // the background only
+        case 2:
+            DrawSkinnedMenu(e);
+            break;
+        default:
+            break;  // the background only
     }
 }
 

@@ -15,9 +15,9 @@ namespace lf::platform {
 using KeySettingsSource = std::function<std::array<int, 8>()>;
 
 struct BackendOptions {
-    int scale = 2;              // whole factor of the window picture
+    int scale = 2;  // whole factor of the window picture
     bool fullscreen = false;
-    bool hasAnswer = false;     // headless: what the open-file dialog returns
+    bool hasAnswer = false;  // headless: what the open-file dialog returns
     std::string answerDialog;
     std::vector<std::pair<int, std::string>> dialogShots;  // headless: box or chooser number, PNG file
     std::string programDir;

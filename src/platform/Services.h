@@ -79,7 +79,8 @@ public:
 class TextRenderer {
 public:
     virtual ~TextRenderer() = default;
-    virtual void DrawText(core::Surface& target, int x, int y, int pointSize, uint32_t color, const std::string& ansiText) = 0;
+    virtual void DrawText(core::Surface& target, int x, int y, int pointSize, uint32_t color,
+                          const std::string& ansiText) = 0;
 };
 
 // Image files. Paths are native (UTF-8). Load returns false when the file is missing or unreadable.

@@ -50,10 +50,17 @@ void EnterSequence(Engine& e) {
 void DrawCaption(Engine& e) {
     const auto& c = e.Display.Colors;
     switch (e.Loop.Mode) {
-        case GameMode::Clear: core::DrawOutlinedText(e, 50, 50, 40, c[ColorRole::Outline], c[ColorRole::Text], "Clear"); break;
-        case GameMode::TimeOver: core::DrawOutlinedText(e, 5, 70, 34, c[ColorRole::Outline], c[ColorRole::Text], "Time Over"); break;
-        case GameMode::Miss: core::DrawOutlinedText(e, 50, 50, 40, c[ColorRole::Outline], c[ColorRole::Text], "Miss !"); break;
-        default: break;  // left the sequence earlier in this call
+        case GameMode::Clear:
+            core::DrawOutlinedText(e, 50, 50, 40, c[ColorRole::Outline], c[ColorRole::Text], "Clear");
+            break;
+        case GameMode::TimeOver:
+            core::DrawOutlinedText(e, 5, 70, 34, c[ColorRole::Outline], c[ColorRole::Text], "Time Over");
+            break;
+        case GameMode::Miss:
+            core::DrawOutlinedText(e, 50, 50, 40, c[ColorRole::Outline], c[ColorRole::Text], "Miss !");
+            break;
+        default:
+            break;  // left the sequence earlier in this call
     }
 }
 
@@ -62,7 +69,8 @@ void DrawCaption(Engine& e) {
 void EndFrame(Engine& e) {
     const auto& c = e.Display.Colors;
     const long long f = e.Loop.FrameCount;
-    if (e.Loop.Mode == GameMode::Goal || e.Loop.Mode == GameMode::TimeUp || e.Loop.Mode == GameMode::MissHit) EnterSequence(e);
+    if (e.Loop.Mode == GameMode::Goal || e.Loop.Mode == GameMode::TimeUp || e.Loop.Mode == GameMode::MissHit)
+        EnterSequence(e);
     // 2. Only the lost rounds move on; the cleared world stands still. A player that falls out of
     // the map makes every later move fail; that must not hold the sequence up, or the menu would
     // never come and the title never return, so a failed move ends only the moves of this frame.
@@ -94,7 +102,8 @@ void EndFrame(Engine& e) {
         core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
     }
     if (start + 45 < f) menus::DrawEndMenu(e, start + 60 < f);
-    core::DrawOutlinedText(e, 60, 5, 16, c[ColorRole::Outline], c[ColorRole::Text], "Time:" + std::to_string(e.Round.TimeLeft));
+    core::DrawOutlinedText(e, 60, 5, 16, c[ColorRole::Outline], c[ColorRole::Text],
+                           "Time:" + std::to_string(e.Round.TimeLeft));
     DrawCaption(e);
 }
 

@@ -76,7 +76,9 @@ void MoveWalker(state::Engine& e, int i, bool contact, int outerWidth) {
     bool gapRight = IsGap(e, x + 31, y + 62);
     if (wallRight || wallLeft || gapLeft || gapRight) {
         speed = -speed;
-        e.Enemies.Walkers[i].Facing = e.Enemies.Walkers[i].Facing == state::WalkerFacing::Left ? state::WalkerFacing::Right : state::WalkerFacing::Left;
+        e.Enemies.Walkers[i].Facing = e.Enemies.Walkers[i].Facing == state::WalkerFacing::Left
+                                          ? state::WalkerFacing::Right
+                                          : state::WalkerFacing::Left;
     }
     if (!contact) return;
     // 4. Stomp.
@@ -90,7 +92,8 @@ void MoveWalker(state::Engine& e, int i, bool contact, int outerWidth) {
     }
     // 5. Side hit, measured from where the player is heading.
     int p = e.Player.X + e.Player.SpeedX;
-    if (p - 26 < x && x < p + 26 && e.Player.Y - 18 < y && y < e.Player.Y + 18 && e.Enemies.Walkers[i].State == state::WalkerState::Walking)
+    if (p - 26 < x && x < p + 26 && e.Player.Y - 18 < y && y < e.Player.Y + 18 &&
+        e.Enemies.Walkers[i].State == state::WalkerState::Walking)
         e.Loop.Mode = state::GameMode::MissHit;
 }
 
@@ -99,7 +102,8 @@ void MoveWalker(state::Engine& e, int i, bool contact, int outerWidth) {
 void MoveBouncers(state::Engine& e, bool contact) {
     int outerWidth = e.Display.MapPicture.OuterWidth();
     int outerHeight = e.Display.MapPicture.OuterHeight();
-    for (int i = 0; i <= e.Enemies.BouncerLast && i < state::BouncerCapacity; ++i) MoveBouncer(e, i, contact, outerWidth, outerHeight);
+    for (int i = 0; i <= e.Enemies.BouncerLast && i < state::BouncerCapacity; ++i)
+        MoveBouncer(e, i, contact, outerWidth, outerHeight);
 }
 
 void MoveWalkers(state::Engine& e, bool contact) {

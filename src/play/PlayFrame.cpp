@@ -59,7 +59,8 @@ void PlayFrame(Engine& e) {
     core::DrawView(e);
     core::DrawObjects(e);
     const auto& c = e.Display.Colors;
-    core::DrawOutlinedText(e, 60, 5, 16, c[ColorRole::Outline], c[ColorRole::Text], "Time:" + std::to_string(e.Round.TimeLeft));
+    core::DrawOutlinedText(e, 60, 5, 16, c[ColorRole::Outline], c[ColorRole::Text],
+                           "Time:" + std::to_string(e.Round.TimeLeft));
     if (e.Loop.FrameCount < e.Round.SaveNoticeUntil)
         core::DrawOutlinedText(e, 160, 200, 16, c[ColorRole::Outline], c[ColorRole::Text], "Save...");
 }

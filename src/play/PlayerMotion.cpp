@@ -109,8 +109,10 @@ void ControlledStep(state::Engine& e) {
     if (ceilingHit || e.Player.Y < 96) HitCeiling(e);
     // 9. Floor or bottom margin, on the position step 8 left.
     bool floorHit = FloorSensor(e);
-    if (floorHit || e.Player.Y > BottomMargin(e)) Land(e);
-    else e.Player.InAir = true;
+    if (floorHit || e.Player.Y > BottomMargin(e))
+        Land(e);
+    else
+        e.Player.InAir = true;
     // 10. The walk phase follows the frame counter, not the distance walked.
     e.Player.Sprite = ToByte(static_cast<int>(e.Player.Pose) + static_cast<int>(e.Player.Facing));
     if (e.Player.Walking) {
@@ -149,8 +151,10 @@ void UncontrolledStep(state::Engine& e) {
 int16_t CellAt(const state::Engine& e, int px, int py) { return state::MapCell(e, py / 32, px / 32); }
 
 void MovePlayer(state::Engine& e, bool controlled) {
-    if (controlled) ControlledStep(e);
-    else UncontrolledStep(e);
+    if (controlled)
+        ControlledStep(e);
+    else
+        UncontrolledStep(e);
 }
 
 }  // namespace lf::play

@@ -93,12 +93,18 @@ bool DecodeElement(Reader& in, TaggedValue& value) {
 void EncodeElement(const TaggedValue& value, std::string& out) {
     Put16(static_cast<uint16_t>(value.Tag), out);
     switch (value.Tag) {
-        case state::TagInt16: Put16(static_cast<uint16_t>(state::Round16(value.Number)), out); break;
+        case state::TagInt16:
+            Put16(static_cast<uint16_t>(state::Round16(value.Number)), out);
+            break;
         case state::TagInt32:
             Put32(static_cast<uint32_t>(state::To32(static_cast<long long>(state::RoundHalfEven(value.Number)))), out);
             break;
-        case state::TagFloat: Put32(std::bit_cast<uint32_t>(static_cast<float>(value.Number)), out); break;
-        case state::TagDouble: Put64(std::bit_cast<uint64_t>(value.Number), out); break;
+        case state::TagFloat:
+            Put32(std::bit_cast<uint32_t>(static_cast<float>(value.Number)), out);
+            break;
+        case state::TagDouble:
+            Put64(std::bit_cast<uint64_t>(value.Number), out);
+            break;
         case state::TagText:
             if (value.Text.size() > 0xFFFF)
                 throw state::Failure("text of " + std::to_string(value.Text.size()) +
@@ -106,9 +112,14 @@ void EncodeElement(const TaggedValue& value, std::string& out) {
             Put16(static_cast<uint16_t>(value.Text.size()), out);
             out += value.Text;
             break;
-        case state::TagBool: Put16(value.Number != 0 ? 0xFFFF : 0, out); break;
-        case state::TagByte: out.push_back(static_cast<char>(state::ToByte(static_cast<long long>(value.Number)))); break;
-        default: throw state::Failure("unknown tag " + std::to_string(value.Tag) + " in the save record");
+        case state::TagBool:
+            Put16(value.Number != 0 ? 0xFFFF : 0, out);
+            break;
+        case state::TagByte:
+            out.push_back(static_cast<char>(state::ToByte(static_cast<long long>(value.Number))));
+            break;
+        default:
+            throw state::Failure("unknown tag " + std::to_string(value.Tag) + " in the save record");
     }
 }
 

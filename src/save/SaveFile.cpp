@@ -88,8 +88,7 @@ std::string ScrambleText(state::Engine& e, const std::string& text) {
         std::string character;
         if (lowered < 0 || lowered > 0xFFFF || !core::AnsiFromCode(static_cast<unsigned>(lowered), character)) {
             if (e.io.dialogs)
-                e.io.dialogs->MessageBox(core::Utf8ToAnsi("エラー"),
-                                         core::Utf8ToAnsi("文字コードを変換できません。"),
+                e.io.dialogs->MessageBox(core::Utf8ToAnsi("エラー"), core::Utf8ToAnsi("文字コードを変換できません。"),
                                          platform::BoxIcon::Warning);
             return {};
         }

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "game/GameCheck.h"
 #include "core/CodePage.h"
+#include "game/GameCheck.h"
 
 namespace lf::shell {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <exception>
 
+#include "core/Screen.h"
+#include "core/Sound.h"
 #include "menus/OptionFrame.h"
 #include "menus/PauseFrame.h"
 #include "menus/TitleFrame.h"
-#include "core/Screen.h"
-#include "core/Sound.h"
 #include "play/EndFrame.h"
 #include "play/PlayFrame.h"
 #include "shell/Settings.h"
@@ -24,17 +24,28 @@ constexpr int16_t FastForwardExtraTurns = 3;
 std::optional<std::string> DispatchFrame(Engine& e) {
     try {
         switch (e.Loop.Mode) {
-            case GameMode::Title: menus::TitleFrame(e); break;
-            case GameMode::Option: menus::OptionFrame(e); break;
-            case GameMode::Play: play::PlayFrame(e); break;
+            case GameMode::Title:
+                menus::TitleFrame(e);
+                break;
+            case GameMode::Option:
+                menus::OptionFrame(e);
+                break;
+            case GameMode::Play:
+                play::PlayFrame(e);
+                break;
             case GameMode::Goal:
             case GameMode::TimeUp:
             case GameMode::MissHit:
             case GameMode::Clear:
             case GameMode::TimeOver:
-            case GameMode::Miss: play::EndFrame(e); break;
-            case GameMode::Pause: menus::PauseFrame(e); break;
-            default: break;
+            case GameMode::Miss:
+                play::EndFrame(e);
+                break;
+            case GameMode::Pause:
+                menus::PauseFrame(e);
+                break;
+            default:
+                break;
         }
     } catch (const std::exception& failure) {
         // The failing step ends the frame procedure for this frame; the loop goes on.

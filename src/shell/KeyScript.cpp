@@ -6,8 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/VirtualKeys.h"
 #include "core/AsciiCase.h"
+#include "core/VirtualKeys.h"
 
 namespace lf::shell {
 
@@ -22,9 +22,7 @@ int KeyCodeFromName(const std::string& name) {
     return core::VirtualKeyByName(name);
 }
 
-std::string KeyScriptWord(int code) {
-    return (code >= 0 && code < 10 ? "0" : "") + std::to_string(code);
-}
+std::string KeyScriptWord(int code) { return (code >= 0 && code < 10 ? "0" : "") + std::to_string(code); }
 
 std::vector<KeyEvent> ParseKeyScript(std::istream& in) {
     std::vector<KeyEvent> events;

@@ -11,8 +11,8 @@ namespace lf::shell {
 // A key going down or up, or (in recordings) the window gaining or losing focus.
 struct KeyEvent {
     int32_t frame = 0;
-    int key = 0;           // FocusEvent for a focus change
-    bool down = false;     // for a focus change: the window is active
+    int key = 0;        // FocusEvent for a focus change
+    bool down = false;  // for a focus change: the window is active
 };
 
 constexpr int FocusEvent = -100;

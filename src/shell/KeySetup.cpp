@@ -8,7 +8,8 @@
 namespace lf::shell {
 
 const std::array<const char*, 8> KeySetupNames = {
-    "ジャンプ / Jump", "予備 / Extra", "左 / Left", "右 / Right", "下 / Down", "上 / Up", "ポーズ / Pause", "セーブ / Save",
+    "ジャンプ / Jump", "予備 / Extra", "左 / Left",      "右 / Right",
+    "下 / Down",       "上 / Up",      "ポーズ / Pause", "セーブ / Save",
 };
 
 namespace {
@@ -61,7 +62,8 @@ void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& key
     }
     const std::string name = KeySetupNames[static_cast<size_t>(index)];
     Text(e, 8, 158, 10, c[state::ColorRole::Text], name + ": press a key");
-    Text(e, 8, 176, 10, c[state::ColorRole::Text], "現在 / Now: " + core::VirtualKeyName(keys[static_cast<size_t>(index)]));
+    Text(e, 8, 176, 10, c[state::ColorRole::Text],
+         "現在 / Now: " + core::VirtualKeyName(keys[static_cast<size_t>(index)]));
     Text(e, 8, 196, 10, c[state::ColorRole::Text], "Esc: そのまま / keep");
 }
 

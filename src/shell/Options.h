@@ -22,12 +22,12 @@ struct Options {
     std::string codePage = "CP932";
     int scale = 2;
     bool fullscreen = false;
-    bool play = false;          // load the named game and start a round at once
-    std::string renderMap;      // write the named game's whole map as this PNG and exit
-    bool configureKeys = false; // ask for the eight keys in the window, write config.dat and exit
-    std::string commandLine;    // what follows the options, as the program's argument text
-    std::string recordFile;     // write seed, command line and key events for a later replay
-    std::string replayFile;     // play a recording back
+    bool play = false;           // load the named game and start a round at once
+    std::string renderMap;       // write the named game's whole map as this PNG and exit
+    bool configureKeys = false;  // ask for the eight keys in the window, write config.dat and exit
+    std::string commandLine;     // what follows the options, as the program's argument text
+    std::string recordFile;      // write seed, command line and key events for a later replay
+    std::string replayFile;      // play a recording back
     // The arguments that shape the run itself (not its outputs): what a recording keeps.
     std::vector<std::string> runArguments;
 };

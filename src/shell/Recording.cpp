@@ -76,9 +76,12 @@ Options OptionsForReplay(const Options& invocation, platform::FileSystem& files)
     options.fullscreen = invocation.fullscreen;
     options.hasAnswer = invocation.hasAnswer;
     options.answerDialog = invocation.answerDialog;
-    if (invocation.frames >= 0) options.frames = invocation.frames;
-    else if (recording.turns && *recording.turns > 0) options.frames = static_cast<int>(*recording.turns - 1);
-    else options.frames = FramesAfterLastEvent(recording);
+    if (invocation.frames >= 0)
+        options.frames = invocation.frames;
+    else if (recording.turns && *recording.turns > 0)
+        options.frames = static_cast<int>(*recording.turns - 1);
+    else
+        options.frames = FramesAfterLastEvent(recording);
     return options;
 }
 

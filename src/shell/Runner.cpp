@@ -109,17 +109,18 @@ Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(optio
     e_.io.dialogs = dialogs_.get();
     if (e_.io.window) {
         window_ = std::make_unique<FocusWindow>(e_, e_.io.window);
-        window_->scripted = !options_.replayFile.empty() ||
-                            std::any_of(events_.begin(), events_.end(),
-                                        [](const KeyEvent& event) { return event.key == FocusEvent; });
+        window_->scripted =
+            !options_.replayFile.empty() ||
+            std::any_of(events_.begin(), events_.end(), [](const KeyEvent& event) { return event.key == FocusEvent; });
         e_.io.window = window_.get();
     }
     if (!options_.recordFile.empty()) {
-        recorder_ = std::make_unique<RecordingWriter>(platform::RequireFiles(e_.io), options_.recordFile, options_.seed.value_or(0),
-                                                      options_.runArguments);
+        recorder_ = std::make_unique<RecordingWriter>(platform::RequireFiles(e_.io), options_.recordFile,
+                                                      options_.seed.value_or(0), options_.runArguments);
         if (window_) window_->recorder = recorder_.get();
         if (e_.io.keyboard)
-            e_.io.keyboard->SetKeyObserver([this](int key, bool down) { recorder_->Key(e_.Loop.FrameCount, key, down); });
+            e_.io.keyboard->SetKeyObserver(
+                [this](int key, bool down) { recorder_->Key(e_.Loop.FrameCount, key, down); });
     }
 }
 
@@ -133,9 +134,7 @@ Runner::~Runner() {
 LoopHooks Runner::Hooks() {
     LoopHooks hooks;
     hooks.beforeEvents = [this] { BeforeEvents(); };
-    hooks.afterFrame = [this](int32_t frame, const std::optional<std::string>& failure) {
-        AfterFrame(frame, failure);
-    };
+    hooks.afterFrame = [this](int32_t frame, const std::optional<std::string>& failure) { AfterFrame(frame, failure); };
     return hooks;
 }
 

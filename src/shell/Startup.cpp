@@ -3,11 +3,11 @@
 #include <exception>
 #include <iostream>
 
-#include "game/LoadGame.h"
-#include "game/StartRound.h"
 #include "core/CodePage.h"
 #include "core/Screen.h"
 #include "core/Sound.h"
+#include "game/LoadGame.h"
+#include "game/StartRound.h"
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "state/Checked.h"

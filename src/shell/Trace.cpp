@@ -9,11 +9,21 @@ std::string JsonString(const std::string& utf8) {
     std::string out = "\"";
     for (unsigned char c : utf8) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buffer[8];
@@ -29,19 +39,20 @@ std::string JsonString(const std::string& utf8) {
 
 std::string TraceLine(const state::Engine& e, int32_t frame, const std::optional<std::string>& failure) {
     std::ostringstream out;
-    out << "{\"frame\": " << frame << ", \"mode\": " << static_cast<int>(e.Loop.Mode) 
-        << ", \"failed\": " << (failure ? JsonString(*failure) : "false")
-        << ", \"loaded\": " << (e.GameLoaded ? 1 : 0) << ", \"cursor\": " << e.MenuCursor << ", \"x\": " << e.Player.X
-        << ", \"y\": " << e.Player.Y << ", \"sx\": " << e.Player.SpeedX << ", \"sy\": " << e.Player.SpeedY
+    out << "{\"frame\": " << frame << ", \"mode\": " << static_cast<int>(e.Loop.Mode)
+        << ", \"failed\": " << (failure ? JsonString(*failure) : "false") << ", \"loaded\": " << (e.GameLoaded ? 1 : 0)
+        << ", \"cursor\": " << e.MenuCursor << ", \"x\": " << e.Player.X << ", \"y\": " << e.Player.Y
+        << ", \"sx\": " << e.Player.SpeedX << ", \"sy\": " << e.Player.SpeedY
         << ", \"air\": " << (e.Player.InAir ? "true" : "false") << ", \"pose\": " << int(e.Player.Pose)
         << ", \"pframe\": " << int(e.Player.Sprite) << ", \"time\": " << e.Round.TimeLeft << ", \"walkers\": [";
     for (int i = 0; i <= e.Enemies.WalkerLast; ++i) {
-        out << (i ? ", " : "") << "[" << e.Enemies.Walkers[i].X << ", " << e.Enemies.Walkers[i].Y << ", " << static_cast<int>(e.Enemies.Walkers[i].State) << ", "
-            << int(e.Enemies.Walkers[i].Facing) << "]";
+        out << (i ? ", " : "") << "[" << e.Enemies.Walkers[i].X << ", " << e.Enemies.Walkers[i].Y << ", "
+            << static_cast<int>(e.Enemies.Walkers[i].State) << ", " << int(e.Enemies.Walkers[i].Facing) << "]";
     }
     out << "], \"bouncers\": [";
     for (int i = 0; i <= e.Enemies.BouncerLast; ++i) {
-        out << (i ? ", " : "") << "[" << e.Enemies.Bouncers[i].X << ", " << e.Enemies.Bouncers[i].Y << ", " << (e.Enemies.Bouncers[i].Alive ? 1 : 0) << "]";
+        out << (i ? ", " : "") << "[" << e.Enemies.Bouncers[i].X << ", " << e.Enemies.Bouncers[i].Y << ", "
+            << (e.Enemies.Bouncers[i].Alive ? 1 : 0) << "]";
     }
     out << "]}";
     return out.str();

@@ -17,8 +17,7 @@ inline int16_t To16(long long value) {
 }
 
 inline uint8_t ToByte(long long value) {
-    if (value < 0 || value > 255)
-        throw Failure("overflow: " + std::to_string(value) + " does not fit a byte");
+    if (value < 0 || value > 255) throw Failure("overflow: " + std::to_string(value) + " does not fit a byte");
     return static_cast<uint8_t>(value);
 }
 

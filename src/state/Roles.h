@@ -48,8 +48,8 @@ enum class ColorRole : int {
 using Palette = RoleTable<ColorRole, uint32_t, ColorCount>;
 
 inline Palette DefaultColors() {
-    return {{RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128), RGB(255, 0, 0),
-             RGB(0, 0, 255), RGB(100, 100, 100)}};
+    return {{RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 0, 255),
+             RGB(100, 100, 100)}};
 }
 
 }  // namespace lf::state

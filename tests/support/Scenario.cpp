@@ -30,13 +30,20 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 // Cell letters of the games written on the fly, as grid codes.
 std::string CellCode(char cell) {
     switch (cell) {
-        case '.': return "00";
-        case 'S': return "01";
-        case '#': return "02";
-        case 'H': return "03";
-        case 'B': return "04";
-        case 'W': return "05";
-        case 'G': return "06";
+        case '.':
+            return "00";
+        case 'S':
+            return "01";
+        case '#':
+            return "02";
+        case 'H':
+            return "03";
+        case 'B':
+            return "04";
+        case 'W':
+            return "05";
+        case 'G':
+            return "06";
     }
     ADD_FAILURE() << "no cell '" << cell << "'";
     return "00";
@@ -171,7 +178,8 @@ RunResult Scenario::Collect(const Invocation& invocation, int status) const {
         result.sounds = ParseSoundLog(result.soundLog);
     }
     for (int frame : invocation.screenshots)
-        if (fs::exists(ScreenshotPath(invocation, frame))) result.screenshots.push_back(ScreenshotPath(invocation, frame));
+        if (fs::exists(ScreenshotPath(invocation, frame)))
+            result.screenshots.push_back(ScreenshotPath(invocation, frame));
     if (invocation.systemDir && fs::is_directory(system())) {
         for (const auto& entry : fs::recursive_directory_iterator(system()))
             if (entry.is_regular_file())

@@ -29,7 +29,7 @@ struct Invocation {
     std::vector<int> screenshots;  // frames to take a screenshot at
     std::vector<std::string> args;
     std::map<std::string, std::string> systemFiles;  // written into the system directory first, by relative path
-    std::filesystem::path workingDir;                 // empty: the test's own
+    std::filesystem::path workingDir;                // empty: the test's own
     std::vector<std::string> unsetEnv;
     std::map<std::string, std::string> env;
     std::string label;  // keeps apart the files of several runs in one directory
@@ -48,7 +48,7 @@ struct RunResult {
     std::string soundLog;
     std::vector<SoundLine> sounds;
     std::vector<std::filesystem::path> screenshots;  // the shots written, in frame order
-    std::map<std::string, std::string> system;      // every file of the system directory afterwards
+    std::map<std::string, std::string> system;       // every file of the system directory afterwards
 
     bool Played(const std::string& command, int32_t frame) const;
     // A file of the system directory; empty when it is missing.

@@ -117,16 +117,35 @@ private:
             if (at_ >= text_.size()) Fail("unended escape");
             char e = text_[at_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': AppendUtf8(out, HexCode()); break;
-                default: Fail(std::string("unknown escape \\") + e);
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u':
+                    AppendUtf8(out, HexCode());
+                    break;
+                default:
+                    Fail(std::string("unknown escape \\") + e);
             }
         }
     }
@@ -136,10 +155,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             char h = text_[at_++];
             code <<= 4;
-            if (h >= '0' && h <= '9') code |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f') code |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') code |= static_cast<unsigned>(h - 'A' + 10);
-            else Fail("bad \\u escape");
+            if (h >= '0' && h <= '9')
+                code |= static_cast<unsigned>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                code |= static_cast<unsigned>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                code |= static_cast<unsigned>(h - 'A' + 10);
+            else
+                Fail("bad \\u escape");
         }
         return code;
     }
@@ -224,7 +247,6 @@ Box ReadBox(const Json& line) {
 }  // namespace
 
 Mode ModeFromTrace(long long number) { return static_cast<Mode>(number); }
-
 
 Turn Trace::At(int32_t frame) const {
     for (const Turn& t : turns)

@@ -9,8 +9,10 @@ class HeadlessKeyboard : public Keyboard {
 public:
     bool Query(int virtualKey) override { return latch_.Query(virtualKey); }
     void Inject(int virtualKey, bool down) override {
-        if (down) latch_.Press(virtualKey);
-        else latch_.Release(virtualKey);
+        if (down)
+            latch_.Press(virtualKey);
+        else
+            latch_.Release(virtualKey);
     }
     void SetKeyObserver(std::function<void(int, bool)> observer) override { latch_.SetObserver(std::move(observer)); }
 

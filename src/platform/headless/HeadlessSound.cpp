@@ -39,7 +39,9 @@ std::string HeadlessSound::Send(const std::string& text) {
     Alias& alias = found->second;
     Update(alias);
     switch (command.verb) {
-        case core::SoundVerb::Close: aliases_.erase(found); break;
+        case core::SoundVerb::Close:
+            aliases_.erase(found);
+            break;
         case core::SoundVerb::Play:
             // Without "from 0" a sound continues where it is: a paused one from its halt, one never
             // played (or stopped) from its start, one that ran to its end not at all.
@@ -59,8 +61,8 @@ std::string HeadlessSound::Send(const std::string& text) {
             break;
         case core::SoundVerb::Pause:
             if (alias.mode != Mode::Playing) break;
-            alias.positionMs += static_cast<int32_t>(static_cast<uint32_t>(clock_.NowMs()) -
-                                                     static_cast<uint32_t>(alias.startedAt));
+            alias.positionMs +=
+                static_cast<int32_t>(static_cast<uint32_t>(clock_.NowMs()) - static_cast<uint32_t>(alias.startedAt));
             alias.mode = Mode::Paused;
             break;
         case core::SoundVerb::Stop:
@@ -71,7 +73,8 @@ std::string HeadlessSound::Send(const std::string& text) {
             return alias.mode == Mode::Playing  ? core::StatusPlaying
                    : alias.mode == Mode::Paused ? core::StatusPaused
                                                 : core::StatusStopped;
-        default: break;
+        default:
+            break;
     }
     return {};
 }

@@ -3,8 +3,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/Services.h"
 #include "core/Surface.h"
+#include "platform/Services.h"
 
 namespace lf::platform {
 

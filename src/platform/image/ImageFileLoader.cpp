@@ -21,7 +21,8 @@ bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
     out.Resize(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
         // ABGR8888 holds red in the lowest byte, as our colour values do; alpha is dropped.
         for (int x = 0; x < rgba->w; ++x) out.At(x, y) = row[x] & 0x00FFFFFFu;
     }
@@ -34,7 +35,8 @@ namespace {
 
 // The picture as an opaque 32-bit SDL surface; nullptr when none can be made.
 SDL_Surface* OpaqueSurface(const core::Surface& picture) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ABGR8888);
     if (!out) return nullptr;
     SDL_LockSurface(out);
     for (int y = 0; y < picture.Height(); ++y) {
@@ -57,8 +59,9 @@ Sint64 BufferSize(SDL_RWops* ops) { return static_cast<Sint64>(StreamOf(ops).byt
 
 Sint64 BufferSeek(SDL_RWops* ops, Sint64 offset, int whence) {
     BufferStream& stream = StreamOf(ops);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.position)
-                                                                     : static_cast<Sint64>(stream.bytes.size());
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.position)
+                                          : static_cast<Sint64>(stream.bytes.size());
     if (base + offset < 0) return SDL_SetError("seek before the start");
     stream.position = static_cast<size_t>(base + offset);
     return static_cast<Sint64>(stream.position);

@@ -75,24 +75,36 @@ bool IsDismissKey(const SDL_Event& event) {
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
         case SDL_SCANCODE_SPACE:
-        case SDL_SCANCODE_ESCAPE: return !(event.key.keysym.mod & KMOD_ALT);
-        default: return false;
+        case SDL_SCANCODE_ESCAPE:
+            return !(event.key.keysym.mod & KMOD_ALT);
+        default:
+            return false;
     }
 }
 
 std::optional<core::ChooserKey> ChooserKeyOf(SDL_Scancode scancode) {
     switch (scancode) {
-        case SDL_SCANCODE_UP: return core::ChooserKey::Up;
-        case SDL_SCANCODE_DOWN: return core::ChooserKey::Down;
-        case SDL_SCANCODE_PAGEUP: return core::ChooserKey::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return core::ChooserKey::PageDown;
-        case SDL_SCANCODE_HOME: return core::ChooserKey::Home;
-        case SDL_SCANCODE_END: return core::ChooserKey::End;
-        case SDL_SCANCODE_BACKSPACE: return core::ChooserKey::Backspace;
-        case SDL_SCANCODE_ESCAPE: return core::ChooserKey::Escape;
+        case SDL_SCANCODE_UP:
+            return core::ChooserKey::Up;
+        case SDL_SCANCODE_DOWN:
+            return core::ChooserKey::Down;
+        case SDL_SCANCODE_PAGEUP:
+            return core::ChooserKey::PageUp;
+        case SDL_SCANCODE_PAGEDOWN:
+            return core::ChooserKey::PageDown;
+        case SDL_SCANCODE_HOME:
+            return core::ChooserKey::Home;
+        case SDL_SCANCODE_END:
+            return core::ChooserKey::End;
+        case SDL_SCANCODE_BACKSPACE:
+            return core::ChooserKey::Backspace;
+        case SDL_SCANCODE_ESCAPE:
+            return core::ChooserKey::Escape;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return core::ChooserKey::Enter;
-        default: return std::nullopt;
+        case SDL_SCANCODE_KP_ENTER:
+            return core::ChooserKey::Enter;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -163,8 +175,10 @@ bool SdlDialogs::DesktopChooser(const std::string& titleUtf8, const std::string&
         if (ready > 0) {
             char buffer[4096];
             ssize_t n = read(out[0], buffer, sizeof buffer);
-            if (n > 0) output.append(buffer, static_cast<size_t>(n));
-            else if (n == 0 || errno != EINTR) open = false;
+            if (n > 0)
+                output.append(buffer, static_cast<size_t>(n));
+            else if (n == 0 || errno != EINTR)
+                open = false;
         } else if (ready < 0 && errno != EINTR) {
             open = false;
         }

@@ -22,14 +22,22 @@ std::array<int, 8> DefaultKeys() {
 
 int PadButtonRole(int controllerButton) {
     switch (controllerButton) {
-        case SDL_CONTROLLER_BUTTON_A: return RoleJump;
-        case SDL_CONTROLLER_BUTTON_START: return RolePause;
-        case SDL_CONTROLLER_BUTTON_BACK: return RoleSave;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return RoleLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return RoleRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return RoleUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return RoleDown;
-        default: return -1;
+        case SDL_CONTROLLER_BUTTON_A:
+            return RoleJump;
+        case SDL_CONTROLLER_BUTTON_START:
+            return RolePause;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return RoleSave;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return RoleLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return RoleRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return RoleUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return RoleDown;
+        default:
+            return -1;
     }
 }
 
@@ -49,8 +57,12 @@ SdlGamepads::~SdlGamepads() {
 
 void SdlGamepads::HandleEvent(const SDL_Event& event, bool modal) {
     switch (event.type) {
-        case SDL_CONTROLLERDEVICEADDED: Added(event.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: Removed(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            Added(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            Removed(event.cdevice.which);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             auto it = pads_.find(event.cbutton.which);
@@ -68,7 +80,8 @@ void SdlGamepads::HandleEvent(const SDL_Event& event, bool modal) {
                 Stick(it->second, StickUp, StickDown, RoleUp, RoleDown, event.caxis.value, modal);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -106,12 +119,14 @@ void SdlGamepads::Input(Pad& pad, int input, int role, bool down, bool modal) {
     keyboard_.PadInput(held, true);
 }
 
-void SdlGamepads::Stick(Pad& pad, int negativeInput, int positiveInput, int negativeRole, int positiveRole,
-                        int value, bool modal) {
+void SdlGamepads::Stick(Pad& pad, int negativeInput, int positiveInput, int negativeRole, int positiveRole, int value,
+                        bool modal) {
     auto update = [&](int input, int role, int towards) {
         bool held = pad.heldKey[static_cast<size_t>(input)] >= 0;
-        if (!held && towards > StickPressZone) Input(pad, input, role, true, modal);
-        else if (held && towards < StickReleaseZone) Input(pad, input, role, false, modal);
+        if (!held && towards > StickPressZone)
+            Input(pad, input, role, true, modal);
+        else if (held && towards < StickReleaseZone)
+            Input(pad, input, role, false, modal);
     };
     update(negativeInput, negativeRole, -value);
     update(positiveInput, positiveRole, value);

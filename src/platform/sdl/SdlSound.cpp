@@ -123,15 +123,19 @@ void SdlSound::Play(Alias& alias, bool fromStart) {
 void SdlSound::Pause(Alias& alias) {
     if (Status(alias) != core::StatusPlaying) return;
     alias.paused = true;
-    if (alias.chunk) Mix_Pause(alias.channel);
-    else Mix_PauseMusic();
+    if (alias.chunk)
+        Mix_Pause(alias.channel);
+    else
+        Mix_PauseMusic();
 }
 
 void SdlSound::Resume(Alias& alias) {
     if (Status(alias) != core::StatusPaused) return;
     alias.paused = false;
-    if (alias.chunk) Mix_Resume(alias.channel);
-    else Mix_ResumeMusic();
+    if (alias.chunk)
+        Mix_Resume(alias.channel);
+    else
+        Mix_ResumeMusic();
 }
 
 void SdlSound::Stop(Alias& alias) {
@@ -158,24 +162,40 @@ std::string SdlSound::Send(const std::string& text) {
     if (!device_) return silent_->Send(text);
     const core::SoundCommand command = core::ParseSoundCommand(text);
     switch (command.verb) {
-        case core::SoundVerb::Invalid: return {};
-        case core::SoundVerb::Open: Open(command.alias, command.file); return {};
-        case core::SoundVerb::Close: Close(command.alias); return {};
+        case core::SoundVerb::Invalid:
+            return {};
+        case core::SoundVerb::Open:
+            Open(command.alias, command.file);
+            return {};
+        case core::SoundVerb::Close:
+            Close(command.alias);
+            return {};
         case core::SoundVerb::CloseAll:
             while (!aliases_.empty()) Close(aliases_.begin()->first);
             return {};
-        default: break;
+        default:
+            break;
     }
     auto found = aliases_.find(command.alias);
     if (found == aliases_.end()) return {};
     Alias& alias = found->second;
     switch (command.verb) {
-        case core::SoundVerb::Play: Play(alias, command.fromStart); break;
-        case core::SoundVerb::Pause: Pause(alias); break;
-        case core::SoundVerb::Resume: Resume(alias); break;
-        case core::SoundVerb::Stop: Stop(alias); break;
-        case core::SoundVerb::StatusMode: return Status(alias);
-        default: break;
+        case core::SoundVerb::Play:
+            Play(alias, command.fromStart);
+            break;
+        case core::SoundVerb::Pause:
+            Pause(alias);
+            break;
+        case core::SoundVerb::Resume:
+            Resume(alias);
+            break;
+        case core::SoundVerb::Stop:
+            Stop(alias);
+            break;
+        case core::SoundVerb::StatusMode:
+            return Status(alias);
+        default:
+            break;
     }
     return {};
 }

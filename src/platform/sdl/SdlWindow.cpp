@@ -32,11 +32,20 @@ void SetIcon(SDL_Window* window) {
         for (int x = 0; x < 16; ++x) {
             Uint8 rgb[3] = {120, 180, 255};
             switch (rows[y][x]) {
-                case 'r': rgb[0] = 220, rgb[1] = 40, rgb[2] = 40; break;
-                case 'w': rgb[0] = 255, rgb[1] = 255, rgb[2] = 255; break;
-                case 'g': rgb[0] = 60, rgb[1] = 170, rgb[2] = 60; break;
-                case 's': rgb[0] = 130, rgb[1] = 110, rgb[2] = 90; break;
-                default: break;
+                case 'r':
+                    rgb[0] = 220, rgb[1] = 40, rgb[2] = 40;
+                    break;
+                case 'w':
+                    rgb[0] = 255, rgb[1] = 255, rgb[2] = 255;
+                    break;
+                case 'g':
+                    rgb[0] = 60, rgb[1] = 170, rgb[2] = 60;
+                    break;
+                case 's':
+                    rgb[0] = 130, rgb[1] = 110, rgb[2] = 90;
+                    break;
+                default:
+                    break;
             }
             Uint8* p = pixels + y * icon->pitch + x * 4;
             p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2], p[3] = 255;
@@ -148,15 +157,24 @@ void SdlWindow::ToggleFullscreen() {
 
 void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
     switch (event.type) {
-        case SDL_QUIT: closeRequested_ = true; break;
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (!window_ || event.window.windowID != SDL_GetWindowID(window_)) break;
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: keyboard_.ReleaseAll(); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closeRequested_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    keyboard_.ReleaseAll();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: Render(); break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Render();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN: {
@@ -169,7 +187,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
             if (!modal) keyboard_.HandleEvent(event.key);
             break;
         }
-        case SDL_KEYUP: keyboard_.HandleEvent(event.key); break;
+        case SDL_KEYUP:
+            keyboard_.HandleEvent(event.key);
+            break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
@@ -177,7 +197,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
         case SDL_CONTROLLERAXISMOTION:
             if (pads_) pads_->HandleEvent(event, modal);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -206,8 +227,8 @@ void SdlWindow::ShowPicture(const core::Surface& picture) {
     if (!texture_ || textureW_ != picture.Width() || textureH_ != picture.Height()) {
         if (texture_) SDL_DestroyTexture(texture_);
         // Our colour value has red in its low byte: XBGR as a 32-bit word.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                     picture.Width(), picture.Height());
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, picture.Width(),
+                                     picture.Height());
         if (!texture_) return;
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         textureW_ = picture.Width();

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Services.h"
 #include "core/Surface.h"
+#include "platform/Services.h"
 
 union SDL_Event;
 struct SDL_Window;

@@ -105,7 +105,8 @@ public:
         FcConfig* config = FcInitLoadConfigAndFonts();
         FontChoice choice = config ? ChooseWith(config) : FontChoice{};
         if (config) FcConfigDestroy(config);
-        if (choice.file.empty() || FT_New_Face(library_, choice.file.c_str(), choice.index, &face_) != 0) face_ = nullptr;
+        if (choice.file.empty() || FT_New_Face(library_, choice.file.c_str(), choice.index, &face_) != 0)
+            face_ = nullptr;
     }
     ~FontText() override {
         if (face_) FT_Done_Face(face_);
@@ -114,7 +115,8 @@ public:
     FontText(const FontText&) = delete;
     FontText& operator=(const FontText&) = delete;
 
-    void DrawText(core::Surface& target, int x, int y, int pointSize, uint32_t color, const std::string& ansiText) override {
+    void DrawText(core::Surface& target, int x, int y, int pointSize, uint32_t color,
+                  const std::string& ansiText) override {
         if (!face_ || ansiText.empty()) return;
         int pixels = PointsToPixels(std::clamp(pointSize, 0, 255));
         if (pixels <= 0) return;
@@ -149,8 +151,8 @@ private:
         // The cell's ascent as Windows takes it: the font's Windows ascent scaled to the em height.
         auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
         if (os2 && os2->version != 0xFFFFu && face_->units_per_EM > 0 && os2->usWinAscent > 0) {
-            size.ascent = static_cast<int>((static_cast<long long>(os2->usWinAscent) * pixels + face_->units_per_EM / 2) /
-                                           face_->units_per_EM);
+            size.ascent = static_cast<int>(
+                (static_cast<long long>(os2->usWinAscent) * pixels + face_->units_per_EM / 2) / face_->units_per_EM);
         } else if (SetPixels(pixels)) {
             size.ascent = static_cast<int>((face_->size->metrics.ascender + 32) >> 6);
         } else {
@@ -167,9 +169,7 @@ private:
         FT_UInt index = FT_Get_Char_Index(face_, ch);
         if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return g;
         FT_GlyphSlot slot = face_->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-            FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
-            return g;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         const FT_Bitmap& bitmap = slot->bitmap;
         g.left = slot->bitmap_left;
@@ -181,7 +181,7 @@ private:
             const unsigned char* bits = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
             for (int column = 0; column < g.width; ++column) {
                 bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (bits[column / 8] & (0x80 >> (column % 8))) != 0
-                                                                 : bits[column] >= 128;
+                                                                  : bits[column] >= 128;
                 g.on[static_cast<size_t>(row) * g.width + column] = on ? 1 : 0;
             }
         }
