@@ -44,13 +44,13 @@ public:
     }
 };
 
-struct Box {
+struct ShownBox {
     std::string caption, text;  // UTF-8
 };
 
 class RecordingDialogs : public platform::Dialogs {
 public:
-    std::vector<Box> boxes;
+    std::vector<ShownBox> boxes;
     void MessageBox(const std::string& caption, const std::string& text, platform::BoxIcon) override {
         boxes.push_back({core::AnsiToUtf8(caption), core::AnsiToUtf8(text)});
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFixtures.h"
 #include "support/TempDir.h"
 
 namespace lf::testing {
@@ -57,10 +58,6 @@ inline std::string MidiNote(int ms) {
                          NoteOn(0, 67, 110) + NoteOn(ticks, 60, 0) + std::string("\x00\x40\x00\x00\x43\x00", 6) +
                          EndOfTrack(0);
     return Smf(0, 480, {Track(events)});
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 }  // namespace lf::testing
