@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/CodePage.h"
+#include "core/QuitSignal.h"
 #include "core/Random.h"
 #include "game/LoadGame.h"
 #include "game/RenderMap.h"
@@ -16,9 +17,11 @@
 #include "shell/CheckCommand.h"
 #include "shell/KeySetup.h"
 #include "shell/Options.h"
+#include "shell/QuitSignalWindow.h"
 #include "shell/Runner.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
+#include "shell/UsageChecks.h"
 
 namespace {
 
@@ -51,6 +54,19 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
     return 0;
 }
 
+// A replay of a game that cannot be loaded would replay keys into the title menu: refuse it.
+bool ReplayGameLoads(const lf::shell::Options& options, const lf::platform::BackendOptions& backendOptions) {
+    using namespace lf;
+    if (options.commandLine.empty() || options.commandLine == "/develop") return true;
+    platform::HeadlessBackend backend(backendOptions);
+    state::Engine trial;
+    trial.io = backend.GetServices();
+    std::vector<game::LoadFailure> failures = game::TryLoadGame(trial, options.commandLine).failures;
+    if (failures.empty()) return true;
+    std::cerr << "leapforge: the recording's game cannot be loaded: " << failures.front().what() << "\n";
+    return false;
+}
+
 // --configure-keys: a copy that is playing would write its own keys over ours when it quits.
 int ConfigureKeys(lf::state::Engine& e) {
     lf::shell::SingleInstance instance;
@@ -73,21 +89,31 @@ int main(int argc, char** argv) {
                                           std::cerr);
     }
     using namespace lf;
+    // Before any backend: SDL leaves the signals alone when they are handled already.
+    core::CatchQuitSignals();
     shell::Options options;
+    platform::PosixFiles files;
     try {
         options = shell::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        std::error_code ec;
+        options.workingDir = std::filesystem::current_path(ec).string();
     } catch (const std::invalid_argument& error) {
         std::cerr << "leapforge: " << error.what() << "\n" << shell::UsageText();
         return 2;
     }
     if (!options.replayFile.empty()) {
         try {
-            platform::PosixFiles files;
             options = shell::OptionsForReplay(options, files);
         } catch (const std::exception& error) {
             std::cerr << "leapforge: " << error.what() << "\n";
             return 2;
         }
+    }
+    try {
+        shell::CheckUsage(options, files);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "leapforge: " << error.what() << "\n" << shell::UsageText();
+        return 2;
     }
     core::SetCodePage(options.codePage);
     // The program works in code-page bytes; the desktop hands us UTF-8.
@@ -113,6 +139,7 @@ int main(int argc, char** argv) {
     backendOptions.screenshotDir = e.Paths.SystemDir + "/screenshots";
 
     if (!options.renderMap.empty()) return RenderMapAndExit(e, options, backendOptions);
+    if (!options.replayFile.empty() && !ReplayGameLoads(options, backendOptions)) return 1;
     if (options.configureKeys && options.headless) {
         std::cerr << "leapforge: --configure-keys needs the window\n";
         return 2;
@@ -129,6 +156,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     e.io = backend->GetServices();
+    shell::QuitSignalWindow window(e.io.window);
+    e.io.window = &window;
     if (options.configureKeys) return ConfigureKeys(e);
 
     unsigned long long seed =
@@ -138,9 +167,18 @@ int main(int argc, char** argv) {
     core::SeededRandom random(seed);
     e.io.random = &random;
 
+    std::unique_ptr<shell::Runner> runner;
     try {
-        shell::Runner runner(e, options);
-        return shell::Main(e, options, runner.Hooks());
+        runner = std::make_unique<shell::Runner>(e, options);
+    } catch (const std::invalid_argument& error) {  // a malformed key script
+        std::cerr << "leapforge: " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "leapforge: " << error.what() << "\n";
+        return 1;
+    }
+    try {
+        return shell::Main(e, options, runner->Hooks());
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;

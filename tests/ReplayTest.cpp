@@ -186,7 +186,7 @@ TEST(RecordingFile, EveryKeyCodeReadsBackAsWritten) {
     for (int code = 0; code < 256; ++code) codes.push_back(code);
     {
         lf::platform::PosixFiles files;
-        lf::shell::RecordingWriter writer(files, file, 42, {"--", "game.lfa"});
+        lf::shell::RecordingWriter writer(files, file, 42, "/home/me/games", {"--", "game.lfa"});
         int32_t frame = 100;
         for (int code : codes) writer.Key(frame++, code, true);
         writer.Focus(frame, false);
@@ -199,6 +199,7 @@ TEST(RecordingFile, EveryKeyCodeReadsBackAsWritten) {
     std::ifstream in(file, std::ios::binary);
     lf::shell::Recording recording = lf::shell::ParseRecording(in);
     EXPECT_EQ(recording.seed, 42u);
+    EXPECT_EQ(recording.directory, "/home/me/games");
     EXPECT_EQ(recording.arguments, (std::vector<std::string>{"--", "game.lfa"}));
     ASSERT_EQ(recording.events.size(), codes.size() + 1);
     for (size_t i = 0; i < codes.size(); ++i) {
@@ -227,3 +228,133 @@ TEST(RecordingFile, ReplayLengthFollowsTheRecordedRunOrItsLastEvent) {
     EXPECT_EQ(write("ended.rec", header + "# turns 300\n"), 299);
     EXPECT_EQ(write("died.rec", header), 171);  // one second past the last event
 }
+
+namespace {
+
+const std::string Header = "# leapforge recording\n# seed 5\n";
+
+// --- what a replay takes from a recording ------------------------------------------------------
+
+struct RecordedOptionCase {
+    const char* name;
+    std::vector<std::string> arguments;  // the recorded arguments before "-- GAME"; "OUT" is a file of the test
+    bool allowed;
+};
+
+class RecordedOption : public testing::TestWithParam<RecordedOptionCase> {};
+
+TEST_P(RecordedOption, IsTakenOnlyWhenItShapesTheRun) {
+    Scenario s;
+    const std::string out = (s.dir() / "out.file").string();
+    std::string text = Header;
+    for (std::string argument : GetParam().arguments) {
+        if (size_t at = argument.find("OUT"); at != std::string::npos) argument.replace(at, 3, out);
+        text += "# arg " + argument + "\n";
+    }
+    s.Write("run.rec", text + "# arg --\n# arg games/1-meadow/meadow.lfa\n# turns 20\n");
+    RunResult run = s.Run(FromSourceDir({"--replay", (s.dir() / "run.rec").string()}));
+    EXPECT_FALSE(fs::exists(out)) << "a recording never names a file to write";
+    if (GetParam().allowed) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.trace.turns.size(), 19u);
+    } else {
+        // The refused option is the last one of the case.
+        std::string refused;
+        for (const std::string& argument : GetParam().arguments)
+            if (argument.rfind("--", 0) == 0) refused = argument;
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("the recording holds the option " + refused + ","), std::string::npos) << run.err;
+        EXPECT_FALSE(run.traced) << "nothing runs";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordedOption,
+    testing::Values(
+        RecordedOptionCase{"Play", {"--play"}, true}, RecordedOptionCase{"CodePage", {"--codepage", "CP932"}, true},
+        RecordedOptionCase{"RenderMap", {"--render-map", "OUT"}, false},
+        RecordedOptionCase{"Trace", {"--trace", "OUT"}, false},
+        RecordedOptionCase{"Screenshot", {"--screenshot", "1:OUT"}, false},
+        RecordedOptionCase{"DialogShot", {"--dialog-shot", "1:OUT"}, false},
+        RecordedOptionCase{"SoundLog", {"--sound-log", "OUT"}, false},
+        RecordedOptionCase{"Record", {"--record", "OUT"}, false},
+        RecordedOptionCase{"Replay", {"--replay", "OUT"}, false},
+        RecordedOptionCase{"SystemDir", {"--system-dir", "OUT"}, false},
+        RecordedOptionCase{"AnswerDialog", {"--answer-dialog", "OUT"}, false},
+        RecordedOptionCase{"Input", {"--input", "OUT"}, false},
+        RecordedOptionCase{"ConfigureKeys", {"--configure-keys"}, false},
+        RecordedOptionCase{"Headless", {"--headless"}, false}, RecordedOptionCase{"Frames", {"--frames", "5"}, false},
+        RecordedOptionCase{"Seed", {"--seed", "5"}, false}, RecordedOptionCase{"Scale", {"--scale", "3"}, false},
+        RecordedOptionCase{"Fullscreen", {"--fullscreen"}, false},
+        RecordedOptionCase{"AfterAnAllowedOne", {"--play", "--render-map", "OUT"}, false}),
+    [](const testing::TestParamInfo<RecordedOptionCase>& info) { return std::string(info.param.name); });
+
+// --- damaged turn counts -----------------------------------------------------------------------
+
+class DamagedTurns : public testing::TestWithParam<const char*> {};
+
+TEST_P(DamagedTurns, AreRefusedNeverRunForever) {
+    Scenario s;
+    s.Write("run.rec", Header + "# arg --\n# arg games/1-meadow/meadow.lfa\n# turns " + GetParam() + "\n");
+    RunResult run = s.Run(FromSourceDir({"--replay", (s.dir() / "run.rec").string()}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("the recording's turns line is damaged"), std::string::npos) << run.err;
+    EXPECT_FALSE(run.traced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedTurns,
+                         testing::Values("-1", "-2147483648", "2000000002", "4294967297", "99999999999999999999999",
+                                         "12abc", " 12", "+12", "twelve", ""));
+
+TEST(RecordingFile, TurnCountsAtTheEdgesOfTheirRange) {
+    lf::testing::TempDir dir;
+    auto frames = [&](const std::string& turns) {
+        std::ofstream(dir / "run.rec", std::ios::binary) << Header + "12 Space down\n# turns " + turns + "\n";
+        lf::shell::Options invocation;
+        invocation.replayFile = (dir / "run.rec").string();
+        lf::platform::PosixFiles files;
+        return lf::shell::OptionsForReplay(invocation, files).frames;
+    };
+    EXPECT_EQ(frames("2000000001"), 2000000000);
+    EXPECT_EQ(frames("1"), 0);
+    EXPECT_EQ(frames("0"), 53) << "a run of no turns: one second past the last event";
+}
+
+// --- the recorded game -------------------------------------------------------------------------
+
+TEST(ReplayedGame, ThatFailsToLoadEndsTheReplayWithAnError) {
+    Scenario s;
+    s.Write("broken/g.lfa", "not a game\r\n");
+    for (const std::string& game : {std::string("missing/none.lfa"), (s.dir() / "broken/g.lfa").string()}) {
+        s.Write("run.rec", Header + "# arg --\n# arg " + game + "\n110 32 down\n# turns 200\n");
+        RunResult run = s.Run(FromSourceDir({"--replay", (s.dir() / "run.rec").string()}));
+        EXPECT_EQ(run.status, 1) << game;
+        EXPECT_NE(run.err.find("leapforge: the recording's game cannot be loaded: "), std::string::npos) << run.err;
+        EXPECT_FALSE(run.traced) << game;
+    }
+}
+
+TEST(ReplayedGame, IsFoundFromAnotherWorkingDirectory) {
+    Scenario s;
+    Invocation record = FromSourceDir({"--record", (s.dir() / "run.rec").string(), "games/1-meadow/meadow.lfa"});
+    record.frames = 150;
+    record.keys = "110 Space down\n114 Space up\n115 Right down\n";
+    record.seed = 7;
+    record.label = "live";
+    RunResult live = s.Run(record);
+    ASSERT_EQ(live.status, 0) << live.err;
+    const std::string recording = s.Read("run.rec");
+    EXPECT_NE(recording.find("\n# dir " + fs::canonical(SourceDir).string() + "\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find("\n# arg games/1-meadow/meadow.lfa\n"), std::string::npos) << recording;
+
+    s.ClearSystem();
+    Invocation replay = FromSourceDir({"--replay", (s.dir() / "run.rec").string()});
+    replay.workingDir = s.dir();
+    replay.label = "replay";
+    RunResult replayed = s.Run(replay);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_TRUE(replayed.trace.boxes.empty()) << replayed.trace.boxes[0].text;
+    ExpectSameLines(live.trace.lines, replayed.trace.lines);
+}
+
+}  // namespace

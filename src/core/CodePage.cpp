@@ -81,6 +81,13 @@ const std::array<bool, 256>& LeadBytes() {
 void SetCodePage(const std::string& name) { CurrentName() = name; }
 const std::string& CodePageName() { return CurrentName(); }
 
+bool KnownCodePage(const std::string& name) {
+    iconv_t cd = iconv_open("UTF-8", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
+
 std::string AnsiToUtf8(const std::string& ansi) {
     std::string out;
     Convert(CurrentName(), "UTF-8", ansi, out, false);

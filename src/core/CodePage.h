@@ -8,6 +8,8 @@ namespace lf::core {
 // The code page in force (iconv name), CP932 unless set otherwise.
 void SetCodePage(const std::string& name);
 const std::string& CodePageName();
+// The conversions pass bytes through unchanged under a name iconv does not know.
+bool KnownCodePage(const std::string& name);
 
 std::string AnsiToUtf8(const std::string& ansi);
 std::u32string AnsiToUtf32(const std::string& ansi);

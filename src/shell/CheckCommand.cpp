@@ -1,7 +1,5 @@
 #include "shell/CheckCommand.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 
 #include "core/CodePage.h"
@@ -14,14 +12,6 @@ namespace {
 using game::CheckFinding;
 
 constexpr const char* Usage = "usage: leapforge check [--json] [--codepage NAME] GAME.lfa\n";
-
-// The code-page conversions pass bytes through unchanged under a name iconv does not know.
-bool KnownCodePage(const std::string& name) {
-    iconv_t cd = iconv_open("UTF-8", name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    iconv_close(cd);
-    return true;
-}
 
 // Length of the valid UTF-8 sequence at `at`, or 0 when the bytes there are not one.
 size_t Utf8Length(const std::string& s, size_t at) {
@@ -132,7 +122,7 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
         std::string previous = core::CodePageName();
         ~CodePageScope() { core::SetCodePage(previous); }
     } scope;
-    if (!KnownCodePage(codePage)) {
+    if (!core::KnownCodePage(codePage)) {
         err << "leapforge check: unknown code page " << codePage << "\n" << Usage;
         return 2;
     }

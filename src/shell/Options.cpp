@@ -85,6 +85,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
             const std::string& text = value(i);
             try {
                 size_t used = 0;
+                // Digits only: stoull would take a sign, or spaces before the number.
+                if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+                    throw std::invalid_argument("");
                 options.seed = std::stoull(text, &used);
                 if (used != text.size()) throw std::invalid_argument("");
             } catch (const std::exception&) {

@@ -28,6 +28,7 @@ struct Options {
     std::string commandLine;     // what follows the options, as the program's argument text
     std::string recordFile;      // write seed, command line and key events for a later replay
     std::string replayFile;      // play a recording back
+    std::string workingDir;      // the program's working directory (set by the caller): a recording keeps it
     // The arguments that shape the run itself (not its outputs): what a recording keeps.
     std::vector<std::string> runArguments;
 };

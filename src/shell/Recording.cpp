@@ -7,8 +7,26 @@
 namespace lf::shell {
 
 namespace {
+
 constexpr const char* Magic = "# leapforge recording";
+// A replay runs at most this many turns past the first (the --frames limit).
+constexpr long long MostFrames = 2000000000;
+
+// Digits only: no sign, no spaces, no trailing text; nothing when the text is not such a number
+// or exceeds `high`.
+std::optional<unsigned long long> WholeNumber(const std::string& text, unsigned long long high) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    unsigned long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        unsigned digit = static_cast<unsigned>(c - '0');
+        if (value > (high - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
 }
+
+}  // namespace
 
 Recording ParseRecording(std::istream& in) {
     std::stringstream whole;
@@ -24,20 +42,20 @@ Recording ParseRecording(std::istream& in) {
         if (line == Magic) {
             magic = true;
         } else if (line.rfind("# seed ", 0) == 0) {
-            try {
-                recording.seed = std::stoull(line.substr(7));
-                seed = true;
-            } catch (const std::exception&) {
-                throw std::invalid_argument("the recording's seed line is damaged");
-            }
+            std::optional<unsigned long long> value = WholeNumber(line.substr(7), ~0ull);
+            if (!value) throw std::invalid_argument("the recording's seed line is damaged");
+            recording.seed = *value;
+            seed = true;
+        } else if (line.rfind("# dir ", 0) == 0) {
+            recording.directory = line.substr(6);
         } else if (line.rfind("# arg ", 0) == 0) {
             recording.arguments.push_back(line.substr(6));
         } else if (line.rfind("# turns ", 0) == 0) {
-            try {
-                recording.turns = std::stoll(line.substr(8));
-            } catch (const std::exception&) {
-                throw std::invalid_argument("the recording's turns line is damaged");
-            }
+            std::optional<unsigned long long> value = WholeNumber(line.substr(8), MostFrames + 1);
+            if (!value)
+                throw std::invalid_argument("the recording's turns line is damaged: '" + line.substr(8) +
+                                            "' is no turn count from 0 to " + std::to_string(MostFrames + 1));
+            recording.turns = static_cast<long long>(*value);
         }
     }
     if (!magic || !seed) throw std::invalid_argument("not a leapforge recording (no header with a seed)");
@@ -53,7 +71,46 @@ namespace {
 int FramesAfterLastEvent(const Recording& recording) {
     long long last = 0;
     for (const KeyEvent& event : recording.events) last = std::max<long long>(last, event.frame);
-    return static_cast<int>(std::min<long long>(last + 40 + 1, 2000000000));
+    return static_cast<int>(std::min<long long>(last + 40 + 1, MostFrames));
+}
+
+// The arguments a replay takes from a recording: what shapes the run's frames. The options that
+// write files, pick directories or answer dialogs come from the replay's own command line only.
+// Values are the options that take one.
+struct ReplayedOption {
+    const char* name;
+    bool hasValue;
+};
+constexpr ReplayedOption ReplayedOptions[] = {{"--codepage", true}, {"--play", false}};
+
+// The recorded arguments, refused when one is not for a recording; the argument text after "--"
+// (or after the first word that is no option) is the run's own and taken as it is.
+std::vector<std::string> AllowedArguments(const std::vector<std::string>& recorded) {
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        const std::string& arg = recorded[i];
+        if (arg == "--" || arg.size() <= 2 || arg.rfind("--", 0) != 0) break;
+        const ReplayedOption* allowed = nullptr;
+        for (const ReplayedOption& option : ReplayedOptions)
+            if (arg == option.name) allowed = &option;
+        if (!allowed)
+            throw std::invalid_argument("the recording holds the option " + arg +
+                                        ", which a replay never takes from a recording");
+        if (allowed->hasValue) ++i;
+    }
+    return recorded;
+}
+
+// A game named relative to the directory the run was recorded in, found from another one.
+void ResolveGamePath(Options& replayed, const std::string& recordedDir, const std::string& workingDir) {
+    if (recordedDir.empty() || workingDir.empty() || recordedDir == workingDir) return;
+    std::vector<std::string>& args = replayed.runArguments;
+    auto text = std::find(args.begin(), args.end(), "--");
+    if (text == args.end() || text + 1 == args.end()) return;
+    std::string& first = *(text + 1);
+    if (replayed.commandLine == "/develop" || first.empty() || first[0] == '/') return;
+    first = recordedDir + "/" + first;
+    std::vector<std::string> resolved = args;
+    replayed = ParseOptions(resolved);
 }
 
 }  // namespace
@@ -63,19 +120,19 @@ Options OptionsForReplay(const Options& invocation, platform::FileSystem& files)
     if (!text) throw std::runtime_error("cannot read the recording " + invocation.replayFile);
     std::istringstream in(std::move(*text));
     Recording recording = ParseRecording(in);
-    Options options = ParseOptions(recording.arguments);
+    Options replayed = ParseOptions(AllowedArguments(recording.arguments));
+    ResolveGamePath(replayed, recording.directory, invocation.workingDir);
+
+    // Everything else is this invocation's; a replay neither renders a map, sets keys nor reads a key script.
+    Options options = invocation;
+    options.renderMap.clear();
+    options.configureKeys = false;
+    options.inputFile.clear();
+    options.codePage = replayed.codePage;
+    options.play = replayed.play;
+    options.commandLine = replayed.commandLine;
+    options.runArguments = replayed.runArguments;
     options.seed = recording.seed;
-    options.replayFile = invocation.replayFile;
-    options.headless = invocation.headless;
-    options.traceFile = invocation.traceFile;
-    options.screenshots = invocation.screenshots;
-    options.soundLog = invocation.soundLog;
-    options.recordFile = invocation.recordFile;
-    options.systemDir = invocation.systemDir;
-    options.scale = invocation.scale;
-    options.fullscreen = invocation.fullscreen;
-    options.hasAnswer = invocation.hasAnswer;
-    options.answerDialog = invocation.answerDialog;
     if (invocation.frames >= 0)
         options.frames = invocation.frames;
     else if (recording.turns && *recording.turns > 0)
@@ -86,11 +143,12 @@ Options OptionsForReplay(const Options& invocation, platform::FileSystem& files)
 }
 
 RecordingWriter::RecordingWriter(platform::FileSystem& files, const std::string& path, unsigned long long seed,
-                                 const std::vector<std::string>& arguments)
+                                 const std::string& directory, const std::vector<std::string>& arguments)
     : out_(files.CreateOutput(path)) {
     if (!out_) throw std::runtime_error("cannot write the recording " + path);
     // A recording that stops being written mid-run stays a valid prefix; the run goes on without it.
     std::string header = std::string(Magic) + "\n# seed " + std::to_string(seed) + "\n";
+    if (!directory.empty()) header += "# dir " + directory + "\n";
     for (const std::string& argument : arguments) header += "# arg " + argument + "\n";
     out_->Write(header);
 }

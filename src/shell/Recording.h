@@ -1,9 +1,10 @@
 // Recordings: what a run needs to be played again. The file is a key script (so --input reads it
-// too) whose comment header holds the seed and the run's own arguments, and whose last line
-// tells how many turns the run lasted.
+// too) whose comment header holds the seed, the directory the run was started in and the run's own
+// arguments, and whose last line tells how many turns the run lasted.
 //
 //   # leapforge recording
 //   # seed 1234
+//   # dir /home/me/leapforge
 //   # arg --play
 //   # arg --
 //   # arg games/1-meadow/meadow.lfa
@@ -26,25 +27,29 @@ namespace lf::shell {
 
 struct Recording {
     unsigned long long seed = 0;
+    std::string directory;  // where the run was started; empty in recordings made before it was kept
     std::vector<std::string> arguments;
     std::vector<KeyEvent> events;
     std::optional<long long> turns;  // absent when the recorded run did not end normally
 };
 
-// Throws std::invalid_argument when the text is not a recording.
+// Throws std::invalid_argument when the text is not a recording, or its seed or turn count is damaged.
 Recording ParseRecording(std::istream& in);
 
-// The options of a replay: the recorded run's own arguments and seed, with this invocation's outputs
-// (trace, screenshots, sound log, window or headless, system directory) and its --frames if given;
+// The options of a replay. A recording is data: it gives the seed, the game (its argument text,
+// found from the recorded directory when the replay runs in another one) and the options that shape
+// frames (--codepage, --play); a recorded argument of any other option is refused with
+// std::invalid_argument. Every other option is this invocation's, with its --frames if given;
 // otherwise the replay ends where the recorded run did. The recording is read through `files`.
 Options OptionsForReplay(const Options& invocation, platform::FileSystem& files);
 
 class RecordingWriter {
 public:
     // Throws std::runtime_error when the file cannot be written. Each line is in the file once
-    // written, so a run that dies leaves a recording up to its last event.
+    // written, so a run that dies leaves a recording up to its last event. `directory` (the run's
+    // working directory) is left out when empty.
     RecordingWriter(platform::FileSystem& files, const std::string& path, unsigned long long seed,
-                    const std::vector<std::string>& arguments);
+                    const std::string& directory, const std::vector<std::string>& arguments);
     void Key(int32_t frame, int key, bool down);
     void Focus(int32_t frame, bool active);
     void Finish(long long turns);

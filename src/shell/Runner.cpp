@@ -115,8 +115,9 @@ Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(optio
         e_.io.window = window_.get();
     }
     if (!options_.recordFile.empty()) {
-        recorder_ = std::make_unique<RecordingWriter>(platform::RequireFiles(e_.io), options_.recordFile,
-                                                      options_.seed.value_or(0), options_.runArguments);
+        recorder_ =
+            std::make_unique<RecordingWriter>(platform::RequireFiles(e_.io), options_.recordFile,
+                                              options_.seed.value_or(0), options_.workingDir, options_.runArguments);
         if (window_) window_->recorder = recorder_.get();
         if (e_.io.keyboard)
             e_.io.keyboard->SetKeyObserver(

@@ -216,6 +216,10 @@ void RunningProgram::Kill() {
     pid_ = -1;
 }
 
+void RunningProgram::Signal(int number) {
+    if (pid_ > 0) ::kill(pid_, number);
+}
+
 RunResult RunningProgram::Finish() {
     if (pid_ > 0) {
         int status = 0;

@@ -66,6 +66,8 @@ public:
 
     bool Running();
     void Kill();
+    // Sends the signal to the running program.
+    void Signal(int number);
     // Waits for the end and reads what the run left.
     RunResult Finish();
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "core/CodePage.h"
 #include "core/FileChooser.h"
 #include "core/MessageBoxPicture.h"
+#include "core/QuitSignal.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace lf::platform {
@@ -117,6 +119,8 @@ void SdlDialogs::MessageBox(const std::string& caption, const std::string& messa
     core::MessageBoxPicture box = core::DrawMessageBox(window_.Presented(), text_, caption, message, icon);
     window_.ShowPicture(box.picture);
     for (;;) {
+        // A quit signal ends the box; the window's loop then turns it into the close request.
+        if (core::QuitSignalPending()) break;
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 100)) continue;
         window_.HandleEvent(event, true);
@@ -184,6 +188,7 @@ bool SdlDialogs::DesktopChooser(const std::string& titleUtf8, const std::string&
         }
         SDL_Event event;
         while (SDL_PollEvent(&event)) window_.HandleEvent(event, true);
+        if (core::QuitSignalPending()) kill(*child, SIGTERM);
     }
     close(out[0]);
     int status = 0;
@@ -206,8 +211,8 @@ std::string SdlDialogs::BuiltInChooser(const std::string& title, const std::stri
     for (;;) {
         window_.ShowPicture(core::DrawChooser(chooser, text_, title, filterName));
         SDL_Event event;
-        while (!SDL_WaitEventTimeout(&event, 100)) {
-        }
+        while (!SDL_WaitEventTimeout(&event, 100))
+            if (core::QuitSignalPending()) return {};
         window_.HandleEvent(event, true);
         if (!window_.IsOpen()) return {};
         core::ChooserResult result = core::ChooserResult::Open;
