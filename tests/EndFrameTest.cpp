@@ -307,6 +307,21 @@ TEST_F(EndFrameTest, PlayerFallingOutOfTheMapDoesNotHoldUpTheSequence) {
     EXPECT_EQ(e.Loop.Mode, GameMode::Title);
 }
 
+TEST_F(EndFrameTest, OnAMapTooTallForSixteenBitsTheFallingPlayerLandsAtTheLowestRow) {
+    // 1100 empty rows: the player kicked near the bottom falls onto the last cell row PlayerY
+    // holds whole (y 32736), where the margin of a shorter map would be.
+    auto& g = e.Game;
+    g.MapLastRow = 1099;
+    g.MapData.assign(1100 * 10, state::CellEmpty);
+    e.Player.Y = 32600;
+    e.Loop.Mode = state::GameMode::TimeUp;
+    End();
+    RunTo(100);
+    EXPECT_EQ(e.Player.Y, 32736);
+    End();  // standing: the other half of the cycle ends on the same y
+    EXPECT_EQ(e.Player.Y, 32736);
+}
+
 TEST_F(EndFrameTest, KeysQueriedAlongTheTimeline) {
     // Nothing is asked before the band, the release resets from D 31, the menu keys from D 51.
     const std::vector<int> resets{KeyJumpCode, KeyUpCode, KeyDownCode};

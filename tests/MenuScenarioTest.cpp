@@ -81,6 +81,21 @@ TEST(MenuScenario, StartWithoutAGameDoesNothingAndExitEndsTheProgram) {
     EXPECT_NE(run.soundLog.find("play SFX_SystemMenuAccept from 0"), std::string::npos) << run.soundLog;
 }
 
+TEST(MenuScenario, UpTappedInTheFirstFramesAcceptsNothingUntilJumpIsPressed) {
+    Scenario s;
+    // Frames count from 0 without a game: the release reset of frame 1 stamps the jump key with 1,
+    // which must not pass for a press. Up to "Exit" in frame 1; the jump press at 5 exits at 7.
+    RunResult run = s.Run(Menus("1 Up down\n2 Up up\n5 Space down\n7 Space up\n", 100));
+    EXPECT_EQ(run.status, 0);
+    const Trace& t = run.trace;
+    EXPECT_EQ(t.At(1).cursor, 4);
+    EXPECT_EQ(t.At(2).mode, Mode::Title);
+    EXPECT_EQ(t.At(6).mode, Mode::Title);
+    EXPECT_EQ(t.At(7).mode, Mode::Quit);
+    ASSERT_FALSE(t.turns.empty());
+    EXPECT_EQ(t.turns.back().frame, 7);
+}
+
 TEST(MenuScenario, OptionsAndBackWithTheSwitchesWrittenAtExit) {
     Scenario s;
     // Up x2 to "Option" (0 -> 4 -> 3), accept; in the options: SOUND off, Down x2 to OK, accept.

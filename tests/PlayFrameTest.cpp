@@ -167,5 +167,18 @@ TEST(PlayFrame, AFailingSensorSkipsTheRestOfTheFrameAndTheNextFrameRuns) {
     EXPECT_EQ(f.e.Round.TimeLeft, 499);
 }
 
+TEST(PlayFrame, AFallToTheBottomOfAMapTooTallForSixteenBitsLandsAndTheClockRuns) {
+    // 1100 empty rows: the margin 32 x 1096 lies beyond PlayerY's range, so the player lands on the
+    // last cell row PlayerY holds whole instead of failing every frame from there on.
+    Frame f(std::vector<std::string>(1100, std::string(8, '.')));
+    f.Place(128, 32000);
+    f.e.Player.InAir = true;
+    f.e.Round.TimeLeft = 900;
+    for (int i = 0; i < 200; ++i) ASSERT_NO_THROW(f.Run()) << "frame " << i;
+    EXPECT_EQ(f.e.Player.Y, 32736);
+    EXPECT_EQ(f.e.Round.TimeLeft, 700);
+    EXPECT_EQ(f.e.Loop.Mode, state::GameMode::Play);
+}
+
 }  // namespace
 }  // namespace lf

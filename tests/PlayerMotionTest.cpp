@@ -287,5 +287,35 @@ TEST(PlayerMotion, UncontrolledStepDriftsAndBrakesOnlyOnLanding) {
     EXPECT_EQ(drift.e.Player.Y, 90);
 }
 
+TEST(PlayerMotion, AFallToTheBottomLandsWithinSixteenBitsOnAMapOfAnyHeight) {
+    // Empty columns with no floor: the player falls until the bottom margin stops it. Past 1026 rows
+    // the margin 32 x (MapLastRow - 3) lies beyond PlayerY's range; the last cell row that PlayerY
+    // holds whole (y 32736 to 32767) takes its place.
+    struct Case {
+        int rows, fromY, landsAt;
+    };
+    for (Case c : {Case{20, 200, 32 * 16}, Case{1027, 32000, 32 * 1023}, Case{1028, 32000, 32736},
+                   Case{1100, 32000, 32736}, Case{1100, 96, 32736}}) {
+        for (bool controlled : {true, false}) {
+            SCOPED_TRACE(::testing::Message()
+                         << c.rows << " rows from " << c.fromY << (controlled ? ", controlled" : ", uncontrolled"));
+            Motion m(std::vector<std::string>(static_cast<size_t>(c.rows), std::string(8, '.')));
+            m.Place(128, c.fromY);
+            m.e.Player.InAir = true;
+            const int frames = 3400;  // the 1100-row fall from 96 takes about 3300
+            for (int i = 0; i < frames; ++i) ASSERT_NO_THROW(m.Step(controlled)) << "frame " << i;
+            // Standing there: both halves of the two-frame cycle end on the same y (the controlled
+            // step marks one of them airborne; the uncontrolled one leaves InAir alone).
+            EXPECT_EQ(m.e.Player.Y, c.landsAt);
+            bool inAir = m.e.Player.InAir;
+            m.Step(controlled);
+            EXPECT_EQ(m.e.Player.Y, c.landsAt);
+            if (controlled) {
+                EXPECT_NE(m.e.Player.InAir, inAir);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lf

@@ -4,6 +4,7 @@
 
 #include "MenuTestSupport.h"
 #include "core/Screen.h"
+#include "menus/MenuKeys.h"
 #include "menus/OptionFrame.h"
 #include "menus/TitleFrame.h"
 #include "shell/FrameLoop.h"
@@ -103,6 +104,48 @@ TEST_F(TitleFrameTest, KeyAlreadyDownAtStartUpIsHeldBackUntilFrameEleven) {
     Up(KeyJumpCode);
     Title();
     EXPECT_EQ(e.Loop.Mode, GameMode::Title);
+}
+
+TEST_F(TitleFrameTest, FromFrameZeroOnlyARealPressAndReleaseOfJumpAccepts) {
+    struct KeyEvent {
+        int frame, key;
+        bool down;
+    };
+    struct Case {
+        const char* what;
+        int16_t cursor;
+        std::vector<KeyEvent> script;  // each event happens just before its frame
+        int acceptedAt;                // -1: nothing accepted
+    };
+    auto tap = [](int frame, int key) { return std::vector<KeyEvent>{{frame, key, true}, {frame, key, false}}; };
+    std::vector<Case> cases;
+    for (int f = 0; f <= 3; ++f) {
+        cases.push_back({"Up to Exit", 0, tap(f, KeyUpCode), -1});
+        cases.push_back({"Down to Open", 0, tap(f, KeyDownCode), -1});
+    }
+    for (int f = 1; f <= 3; ++f) {
+        cases.push_back({"jump tapped", 3, tap(f, KeyJumpCode), f});
+        cases.push_back(
+            {"jump pressed, released next frame", 3, {{f, KeyJumpCode, true}, {f + 1, KeyJumpCode, false}}, f + 1});
+    }
+    std::vector<KeyEvent> downThenJump = tap(1, KeyDownCode);
+    for (KeyEvent k : tap(3, KeyJumpCode)) downThenJump.push_back(k);
+    cases.push_back({"Down to Open, then jump tapped", 0, downThenJump, 3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.what << " at frame " << c.script.front().frame);
+        Reset();
+        e.Loop.FrameCount = 0;  // no game named at start-up
+        e.MenuCursor = c.cursor;
+        int acceptedAt = -1;
+        for (int frame = 0; frame <= 6 && acceptedAt < 0; ++frame) {
+            for (const KeyEvent& k : c.script)
+                if (k.frame == frame) e.io.keyboard->Inject(k.key, k.down);
+            int dialogsBefore = dialogs.fileDialogs;
+            Title();
+            if (e.Loop.Mode != GameMode::Title || dialogs.fileDialogs != dialogsBefore) acceptedAt = frame;
+        }
+        EXPECT_EQ(acceptedAt, c.acceptedAt) << "cursor " << e.MenuCursor;
+    }
 }
 
 TEST_F(TitleFrameTest, StartWithoutAGameDoesNothing) {
@@ -237,7 +280,7 @@ TEST_F(TitleFrameTest, KeysAreQueriedInTheirOrderWithTheReleaseResetsLast) {
     Title();
     EXPECT_EQ(log.queries, (std::vector<int>{KeyDownCode, KeyUpCode, KeyJumpCode, KeyJumpCode, KeyJumpCode, KeyUpCode,
                                              KeyDownCode}));
-    EXPECT_EQ(e.KeyWait[KeyJumpCode], 1);
+    EXPECT_EQ(e.KeyWait[KeyJumpCode], menus::JumpArmed);
 }
 
 TEST_F(TitleFrameTest, SkinnedMenuMarksLoadByTheSaveAndShowsTheCursorPicture) {

@@ -16,11 +16,11 @@ bool RepeatKey(state::Engine& e, int key, int delay) {
 bool ArmedAcceptReleased(state::Engine& e) {
     bool down = core::IsKeyDown(e, e.Settings.Keys[state::KeyRole::Jump]);
     int32_t& wait = core::KeyWaitOf(e, e.Settings.Keys[state::KeyRole::Jump]);
-    if (down && wait < e.Loop.FrameCount) wait = 1;
+    if (down && wait < e.Loop.FrameCount) wait = JumpArmed;
     // A second query: a tap that came and went between two frames is seen down by the first and up
     // by this one, so it acts at once.
     bool upNow = !core::IsKeyDown(e, e.Settings.Keys[state::KeyRole::Jump]);
-    return wait == 1 && upNow;
+    return wait == JumpArmed && upNow;
 }
 
 }  // namespace lf::menus

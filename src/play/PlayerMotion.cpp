@@ -1,5 +1,8 @@
 #include "play/PlayerMotion.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/Keys.h"
 #include "core/Sound.h"
 #include "state/Checked.h"
@@ -35,7 +38,13 @@ bool FloorSensor(const state::Engine& e) {
 }
 
 long long RightMargin(const state::Engine& e) { return 32LL * (e.Game.MapLastCol - 3); }
-long long BottomMargin(const state::Engine& e) { return 32LL * (static_cast<long long>(e.Game.MapLastRow) - 3); }
+// The top of the last cell row whose pixels all fit PlayerY: on a map too tall for 16 bits it acts as
+// the bottom margin, so a fall of up to 31 pixels a frame lands there instead of overflowing PlayerY.
+constexpr long long LowestLandingY = (INT16_MAX + 1LL) / 32 * 32 - 32;
+
+long long BottomMargin(const state::Engine& e) {
+    return std::min(32LL * (static_cast<long long>(e.Game.MapLastRow) - 3), LowestLandingY);
+}
 
 void SnapToCellRight(state::Engine& e) { e.Player.X = To16((e.Player.X / 32) * 32 + 32); }
 void SnapToCellStartX(state::Engine& e) { e.Player.X = To16((e.Player.X / 32) * 32); }
