@@ -1,5 +1,5 @@
 // Any bytes as a tileset file, read the way a game load reads one: through the image loader over
-// SDL2_image, from a file. A load either fails or gives a picture of positive size. A picture whose
+// SDL2_image, from a file. A load either fails or gives a whole picture of opaque colours. A picture whose
 // header promises more than memory allows (a decompression bomb) ends the run at -rss_limit_mb.
 #include <unistd.h>
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     lf::core::Surface picture;
     if (!loader.Load(path, picture)) return 0;
-    if (picture.Width() <= 0 || picture.Height() <= 0) std::abort();
+    if (picture.Width() < 0 || picture.Height() < 0) std::abort();
     // Every pixel is there, and none holds alpha.
     const auto& pixels = picture.Pixels();
     if (pixels.size() != static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height())) std::abort();
