@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "GameFixtures.h"
+#include "NonRegularFiles.h"
 #include "platform/memory/MemoryFiles.h"
 #include "platform/posix/PosixFiles.h"
 
@@ -51,6 +52,16 @@ TEST_F(PosixFilesTest, ReadsWholeFilesAndNothingElse) {
     EXPECT_EQ(files.ReadFile(At("empty")), "");
     EXPECT_FALSE(files.ReadFile(At("missing")));
     EXPECT_FALSE(files.ReadFile(At("folder")));
+}
+
+TEST_F(PosixFilesTest, ReadsOnlyRegularFilesAndNeverWaitsOnAFifo) {
+    for (const lf::testing::NonRegularFile& odd : lf::testing::MakeNonRegularFiles(dir)) {
+        SCOPED_TRACE(odd.kind);
+        EXPECT_FALSE(files.ReadFile(odd.path.string()));
+    }
+    Put(At("data"), "bytes");
+    fs::create_symlink(At("data"), At("data-link"));
+    EXPECT_EQ(files.ReadFile(At("data-link")), "bytes");
 }
 
 TEST_F(PosixFilesTest, ListsEveryNameWithItsKind) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "NonRegularFiles.h"
 #include "SoundFixtures.h"
 #include "platform/headless/HeadlessSound.h"
 #include "platform/headless/SoundLength.h"
@@ -125,6 +126,25 @@ TEST_F(HeadlessSoundTest, MissingOrUnplayableFilesBindNothing) {
     }
 }
 
+TEST_F(HeadlessSoundTest, FilesThatAreNoSoundOrNoRegularFileBindNothing) {
+    lf::testing::WriteFile(dir_ / "text.mid", "not a sound at all");
+    lf::testing::WriteFile(dir_ / "tagged.mp3", "ID3\x03 frames follow");
+    std::vector<std::string> unplayable = {(dir_ / "text.mid").string()};
+    for (const lf::testing::NonRegularFile& odd : lf::testing::MakeNonRegularFiles(dir_))
+        unplayable.push_back(odd.path.string());
+    int n = 0;
+    for (const std::string& path : unplayable) {
+        SCOPED_TRACE(path);
+        const std::string alias = "A" + std::to_string(n++);
+        sound_.Send("open \"" + path + "\" alias " + alias);
+        EXPECT_FALSE(sound_.IsBound(alias));
+    }
+    Open("tagged.mp3", "BGM_Game");  // a format the window plays, of a length not read here
+    sound_.Send("play BGM_Game from 0");
+    clock_.Advance(FallbackSoundMs);
+    EXPECT_EQ(Status("BGM_Game"), "stopped");
+}
+
 TEST_F(HeadlessSoundTest, CloseFreesTheAliasForAnotherFile) {
     Open("Half.wav", "A");
     Open("tune.mid", "B");
@@ -192,6 +212,61 @@ TEST(SoundLength, ReadsTheLengthOfEachFormat) {
         {"ogg opus", OggPage(0, opusHead) + OggPage(48000 + 312, "x"), true, 1000},
         {"unknown format", "ID3\x03 something else", true, FallbackSoundMs},
         {"empty", "", false, 0},
+    };
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundLength length = SoundLengthOf(c.bytes);
+        EXPECT_EQ(length.playable, c.playable);
+        if (c.playable) {
+            EXPECT_EQ(length.ms, c.ms);
+        }
+    }
+}
+
+TEST(SoundLength, NonsenseInAHeaderIsNotPlayable) {
+    auto vorbisAt = [](uint32_t rate) {
+        return std::string("\x01vorbis", 7) + Le(0, 4) + "\x01" + Le(rate, 4) + std::string(12, '\0');
+    };
+    // One byte a second: a day of it is more than any game's sound.
+    std::string slowFormat = Le(1, 2) + Le(1, 2) + Le(1, 4) + Le(1, 4) + Le(1, 2) + Le(8, 2);
+    std::string slowWave =
+        "RIFF" + Le(0, 4) + "WAVEfmt " + Le(16, 4) + slowFormat + "data" + Le(90000, 4) + std::string(90000, '\x80');
+    const LengthCase cases[] = {
+        {"ogg vorbis at 0 Hz", OggPage(0, vorbisAt(0)) + OggPage(88200, "x"), false, 0},
+        {"ogg with a negative granule", OggPage(0, vorbisAt(44100)) + OggPage(uint64_t{1} << 63, "x"), false, 0},
+        {"ogg with the granule -2", OggPage(0, vorbisAt(44100)) + OggPage(~uint64_t{1}, "x"), false, 0},
+        {"ogg of centuries", OggPage(0, vorbisAt(1)) + OggPage(uint64_t{1} << 62, "x"), false, 0},
+        {"ogg ending on no packet", OggPage(0, vorbisAt(44100)) + OggPage(~uint64_t{0}, "x"), true, 0},
+        {"wav of a day and more", slowWave, false, 0},
+        {"midi of years", Smf(0, 1, {Track(Tempo(0, 0xFFFFFF) + NoteOn(0x0FFFFFFF, 60, 0) + EndOfTrack(0))}), false, 0},
+    };
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundLength length = SoundLengthOf(c.bytes);
+        EXPECT_EQ(length.playable, c.playable);
+        EXPECT_GE(length.ms, 0);
+        if (c.playable) {
+            EXPECT_EQ(length.ms, c.ms);
+        }
+    }
+}
+
+TEST(SoundLength, OnlyTheFormatsTheWindowPlaysGetTheFallbackLength) {
+    auto at = [](size_t offset, const std::string& magic) { return std::string(offset, '\0') + magic + "...."; };
+    const LengthCase cases[] = {
+        {"flac", "fLaC" + std::string(30, '\0'), true, FallbackSoundMs},
+        {"aiff", "FORM" + Le(4, 4) + "AIFF", true, FallbackSoundMs},
+        {"creative voice", "Creative Voice File\x1a\x1a\x00", true, FallbackSoundMs},
+        {"mp3 frame", "\xFF\xFB\x90\x00" + std::string(100, '\0'), true, FallbackSoundMs},
+        {"xm module", "Extended Module: tune", true, FallbackSoundMs},
+        {"it module", "IMPMtune", true, FallbackSoundMs},
+        {"s3m module", at(44, "SCRM"), true, FallbackSoundMs},
+        {"protracker module", at(1080, "M.K."), true, FallbackSoundMs},
+        {"eight-channel module", at(1080, "8CHN"), true, FallbackSoundMs},
+        {"text", "not a sound at all", false, 0},
+        {"a picture", "\x89PNG\r\n\x1a\n" + std::string(40, '\0'), false, 0},
+        {"a tag at the wrong place", at(1079, "M.K."), false, 0},
+        {"mpeg sync of the reserved layer", "\xFF\xF9\x90\x00", false, 0},
     };
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(c.name);

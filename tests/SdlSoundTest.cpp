@@ -6,6 +6,7 @@
 #include <iterator>
 #include <thread>
 
+#include "NonRegularFiles.h"
 #include "SoundFixtures.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/posix/PosixFiles.h"
@@ -122,6 +123,16 @@ TEST_F(SdlSoundTest, ASecondMusicFileTakesTheMusicStream) {
     sound.Send("play SFX_Clear from 0");
     EXPECT_EQ(sound.Send("status BGM_Game mode"), "stopped");
     EXPECT_EQ(sound.Send("status SFX_Clear mode"), "playing");
+}
+
+TEST_F(SdlSoundTest, FilesThatAreNoRegularFileBindNothingWithoutWaiting) {
+    SdlSound sound(clock_, files_);
+    for (const lf::testing::NonRegularFile& odd : lf::testing::MakeNonRegularFiles(dir_)) {
+        SCOPED_TRACE(odd.kind);
+        Open(sound, odd.path, "BGM_Game");
+        sound.Send("play BGM_Game from 0");
+        EXPECT_EQ(sound.Send("status BGM_Game mode"), "");
+    }
 }
 
 TEST_F(SdlSoundTest, BadFilesBindNothingAndAnOpenAliasKeepsItsFile) {

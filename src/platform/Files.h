@@ -28,7 +28,8 @@ public:
     virtual ~FileSystem() = default;
     // What the path names, symbolic links followed.
     virtual FileKind KindOf(const std::string& path) = 0;
-    // The whole content of a plain file; nothing when it cannot be opened or read.
+    // The whole content of a regular file (links followed); nothing when it cannot be opened or read,
+    // and nothing, without waiting, for a FIFO, a device or a directory: those count as missing.
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
     // The names in a directory (without "." and ".."), in the order the system lists them;
     // nothing when the directory cannot be read.

@@ -83,7 +83,8 @@ public:
                           const std::string& ansiText) = 0;
 };
 
-// Image files. Paths are native (UTF-8). Load returns false when the file is missing or unreadable.
+// Image files. Paths are native (UTF-8). Load returns false when the file is missing, unreadable or
+// not a regular file, and for a picture too large for any game.
 class ImageLoader {
 public:
     virtual ~ImageLoader() = default;

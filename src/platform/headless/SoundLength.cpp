@@ -1,10 +1,10 @@
 #include "platform/headless/SoundLength.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
+
+#include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
 
@@ -27,6 +27,19 @@ unsigned Be16(const std::string& b, size_t at) {
     return static_cast<unsigned>(static_cast<unsigned char>(b[at])) << 8 | static_cast<unsigned char>(b[at + 1]);
 }
 bool Tag(const std::string& b, size_t at, const char* tag) { return b.size() >= at + 4 && b.compare(at, 4, tag) == 0; }
+bool Starts(const std::string& b, size_t at, std::string_view text) {
+    return b.size() >= at + text.size() && b.compare(at, text.size(), text) == 0;
+}
+
+// A length no sound file can honestly have is a broken header, not a sound to wait for.
+SoundLength Checked(uint64_t ms) {
+    if (ms > static_cast<uint64_t>(MaxSoundMs)) return {};
+    return {true, static_cast<int64_t>(ms)};
+}
+SoundLength Checked(double ms) {
+    if (!(ms >= 0) || ms > static_cast<double>(MaxSoundMs)) return {};
+    return {true, static_cast<int64_t>(ms + 0.5)};
+}
 
 SoundLength Wave(const std::string& b) {
     uint32_t byteRate = 0;
@@ -39,7 +52,7 @@ SoundLength Wave(const std::string& b) {
             if (byteRate == 0) return {};
             // A data size beyond the file (streams written without a final size) counts what is there.
             uint64_t present = std::min<uint64_t>(size, b.size() - (at + 8));
-            return {true, static_cast<int64_t>((present * 1000 + byteRate / 2) / byteRate)};
+            return Checked((present * 1000 + byteRate / 2) / byteRate);
         }
         at += 8 + static_cast<size_t>(size) + (size & 1);
     }
@@ -174,7 +187,7 @@ SoundLength Midi(const std::string& b, size_t start) {
         }
         ms = TicksToMs(endTick, tempos, division);
     }
-    return {true, static_cast<int64_t>(ms + 0.5)};
+    return Checked(ms);
 }
 
 SoundLength Ogg(const std::string& b) {
@@ -195,9 +208,65 @@ SoundLength Ogg(const std::string& b) {
     if (rate == 0) return {};
     size_t last = b.rfind("OggS");
     if (last == std::string::npos || last + 14 > b.size()) return {};
-    uint64_t granule = Le64(b, last + 6);
-    if (granule == ~uint64_t{0} || granule < preSkip) return {true, 0};
-    return {true, static_cast<int64_t>((granule - preSkip) * 1000 / rate)};
+    // The granule position is signed: -1 marks a page on which no packet ends, any other
+    // negative value is nonsense.
+    const auto granule = static_cast<int64_t>(Le64(b, last + 6));
+    if (granule == -1) return {true, 0};
+    if (granule < 0) return {};
+    const auto samples = static_cast<uint64_t>(granule);
+    if (samples < preSkip) return {true, 0};
+    const uint64_t played = samples - preSkip;
+    if (played / rate > static_cast<uint64_t>(MaxSoundMs) / 1000) return {};
+    return Checked(played / rate * 1000 + played % rate * 1000 / rate);
+}
+
+// A module's signature at 1080: four-channel tags and the "nCHN" / "nnCH" / "nnCN" channel counts.
+bool IsModuleTag(const std::string& b) {
+    if (b.size() < 1084) return false;
+    const std::string tag = b.substr(1080, 4);
+    for (const char* known : {"M.K.", "M!K!", "M&K!", "N.T.", "FLT4", "FLT8", "CD81", "OKTA", "OCTA"})
+        if (tag == known) return true;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(tag[0]) && tag.compare(1, 3, "CHN") == 0) return true;
+    return digit(tag[0]) && digit(tag[1]) && (tag.compare(2, 2, "CH") == 0 || tag.compare(2, 2, "CN") == 0);
+}
+
+// The formats the window backend plays whose length is not read here, by their magic bytes: AIFF
+// and 8SVX, Creative voice, FLAC, MPEG audio (tagged, or from its first frame) and tracker modules.
+bool IsOtherSoundFormat(const std::string& b) {
+    for (std::string_view magic : {"FORM",
+                                   "Creative Voice File\x1a",
+                                   "fLaC",
+                                   "ID3",
+                                   "Extended Module: ",
+                                   "IMPM",
+                                   "MTM",
+                                   "MMD0",
+                                   "MMD1",
+                                   "MMD2",
+                                   "MMD3",
+                                   "PSM ",
+                                   "PSM\xFE",
+                                   "DDMF",
+                                   "DBM0",
+                                   "MT20",
+                                   "OKTASONG",
+                                   "FAR\xFE",
+                                   "DMDL",
+                                   "AMF",
+                                   "Extreme",
+                                   "MAS_UTrack_V00",
+                                   "ASYLUM Music Format",
+                                   "\xC1\x83\x2A\x9E"})
+        if (Starts(b, 0, magic)) return true;
+    // An MPEG audio frame: eleven sync bits, then any layer but the reserved one.
+    if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFF &&
+        (static_cast<unsigned char>(b[1]) & 0xE0) == 0xE0 && (static_cast<unsigned char>(b[1]) & 0x06) != 0)
+        return true;
+    if (Tag(b, 0, "RIFF") && (Tag(b, 8, "DSMF") || Tag(b, 8, "AM  "))) return true;
+    if (Tag(b, 44, "SCRM") || Tag(b, 44, "PTMF")) return true;
+    if (Starts(b, 20, "!Scream!") || Starts(b, 20, "BMOD2STM")) return true;
+    return IsModuleTag(b);
 }
 
 }  // namespace
@@ -216,14 +285,14 @@ SoundLength SoundLengthOf(const std::string& bytes) {
     }
     if (Tag(bytes, 0, "MThd")) return Midi(bytes, 0);
     if (Tag(bytes, 0, "OggS")) return Ogg(bytes);
-    return {true, FallbackSoundMs};
+    if (IsOtherSoundFormat(bytes)) return {true, FallbackSoundMs};
+    return {};  // no sound at all: the window backend refuses it too
 }
 
 SoundLength SoundFileLength(const std::string& nativePath) {
-    std::ifstream in(nativePath, std::ios::binary);
-    if (!in) return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return SoundLengthOf(bytes);
+    std::optional<std::string> bytes = ReadRegularFile(nativePath);
+    if (!bytes) return {};
+    return SoundLengthOf(*bytes);
 }
 
 }  // namespace lf::platform

@@ -2,7 +2,8 @@
 //   WAV (RIFF WAVE): data chunk size over the format's bytes per second.
 //   MIDI (SMF, also wrapped in RIFF RMID): the last event's tick through the tempo map.
 //   Ogg (Vorbis, Opus): the last page's granule position over the sample rate.
-// Other files that are not empty (MP3, FLAC, modules ...) get FallbackSoundMs.
+// The other formats the window backend plays (AIFF, FLAC, MP3, modules ...), known by their magic
+// bytes, get FallbackSoundMs. Anything else, and a length beyond MaxSoundMs, is not playable.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,14 +11,18 @@
 namespace lf::platform {
 
 inline constexpr int64_t FallbackSoundMs = 1000;
+inline constexpr int64_t MaxSoundMs = 24 * 60 * 60 * 1000;
 
 struct SoundLength {
-    bool playable = false;  // false: recognized format with a broken header, or an empty file
+    // false: a recognized format with a broken header or an absurd length, no sound format at all,
+    // or an empty file
+    bool playable = false;
     int64_t ms = 0;
 };
 
 SoundLength SoundLengthOf(const std::string& bytes);
-// Reads the file at a native path; a missing file is not playable.
+// Reads the file at a native path; a missing file, or one that is not a regular file (a FIFO, a
+// device, a directory), is not playable.
 SoundLength SoundFileLength(const std::string& nativePath);
 
 }  // namespace lf::platform

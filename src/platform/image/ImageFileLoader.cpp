@@ -3,17 +3,47 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/Surface.h"
+#include "platform/image/ImageHeader.h"
+#include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
 
 ImageFileLoader::ImageFileLoader() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
 ImageFileLoader::~ImageFileLoader() { IMG_Quit(); }
 
+namespace {
+
+// Only the decoder of the format whose header was read runs, so no other one (nor a guess from
+// the file's name) meets a picture that was not measured.
+SDL_Surface* Decode(ImageFormat format, SDL_RWops* source) {
+    switch (format) {
+        case ImageFormat::Bmp:
+            return IMG_LoadBMP_RW(source);
+        case ImageFormat::Png:
+            return IMG_LoadPNG_RW(source);
+        case ImageFormat::Gif:
+            return IMG_LoadGIF_RW(source);
+        case ImageFormat::Jpeg:
+            return IMG_LoadJPG_RW(source);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    const std::optional<std::string> bytes = ReadRegularFile(path);
+    if (!bytes) return false;
+    const std::optional<ImageHeader> header = ReadImageHeader(*bytes);
+    if (!header || !WithinImageBound(*header) || bytes->size() > static_cast<size_t>(INT32_MAX)) return false;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!source) return false;
+    SDL_Surface* loaded = Decode(header->format, source);
+    SDL_RWclose(source);
     if (!loaded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);

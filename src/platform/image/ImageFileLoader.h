@@ -1,4 +1,6 @@
-// Tileset images (Windows bitmaps, PNG, GIF, JPEG) through SDL2_image; no window is needed.
+// Tileset images (Windows bitmaps, PNG, GIF, JPEG) through SDL2_image; no window is needed. Only a
+// regular file is read, and a picture whose header claims more than MaxImageSide on a side fails
+// without being decoded (ImageHeader.h).
 #pragma once
 #include "platform/Services.h"
 

@@ -68,9 +68,17 @@ FileKind PosixFiles::KindOf(const std::string& path) {
     return KindOfMode(info.st_mode);
 }
 
-std::optional<std::string> PosixFiles::ReadFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+    // Non-blocking, so a FIFO put in the file's place after the check cannot hold the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -78,7 +86,7 @@ std::optional<std::string> PosixFiles::ReadFile(const std::string& path) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
-            return std::nullopt;  // a directory ends here too
+            return std::nullopt;
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
@@ -86,6 +94,8 @@ std::optional<std::string> PosixFiles::ReadFile(const std::string& path) {
     ::close(fd);
     return bytes;
 }
+
+std::optional<std::string> PosixFiles::ReadFile(const std::string& path) { return ReadRegularFile(path); }
 
 std::optional<std::vector<DirectoryEntry>> PosixFiles::ListDirectory(const std::string& path) {
     DIR* dir = ::opendir(path.c_str());

@@ -21,6 +21,11 @@ public:
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
 };
 
+// The whole content of a regular file, or of the one a symbolic link names; nothing for anything
+// else (a FIFO, a device, a directory) or a file that cannot be read. It never blocks: the kind is
+// checked before the open, and the open itself does not wait for a FIFO's writer.
+std::optional<std::string> ReadRegularFile(const std::string& path);
+
 // The hidden temporary file ReplaceFile writes beside `path` (".name.tmp"): nobody watching the
 // directory takes it for the real file, and one a crash left behind is reused by the next write.
 std::string ReplacementTempPath(const std::string& path);

@@ -74,6 +74,8 @@ int SdlSound::TakeChannel() {
 void SdlSound::Open(const std::string& name, const std::string& ansiFile) {
     if (aliases_.count(name)) return;  // an open alias keeps its earlier file
     const std::string path = core::ResolveNativePath(files_, ansiFile);
+    // SDL_mixer would open a FIFO or a device and wait on it; such a file binds nothing.
+    if (files_.KindOf(path) != FileKind::File) return;
     Alias alias;
     if (!IsMidiFile(path)) alias.chunk = Mix_LoadWAV(path.c_str());
     if (!alias.chunk) alias.music = Mix_LoadMUS(path.c_str());

@@ -1,0 +1,30 @@
+// What a picture's header says before any pixel is decoded: its format and its size. The loader
+// refuses a picture too large for any game before SDL_image allocates its pixels.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace lf::platform {
+
+// The longest side a tileset may have; a larger one fails to load without being decoded.
+inline constexpr uint32_t MaxImageSide = 8192;
+
+enum class ImageFormat { Bmp, Png, Gif, Jpeg };
+
+struct ImageHeader {
+    ImageFormat format;
+    // The largest width and height the decoder would allocate for (the magnitude of a bottom-up or
+    // top-down bitmap's height; a GIF's screen or first frame, whichever is larger).
+    uint32_t width;
+    uint32_t height;
+};
+
+// The header of a Windows bitmap, PNG, GIF or JPEG; nothing for another format or a header cut
+// short before its size.
+std::optional<ImageHeader> ReadImageHeader(std::string_view bytes);
+
+// True when a picture of this header may be decoded.
+bool WithinImageBound(const ImageHeader& header);
+
+}  // namespace lf::platform
