@@ -19,6 +19,7 @@ public:
     bool RemoveFile(const std::string& path) override;
     bool CreateDirectories(const std::string& path) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
+    std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
 };
 
 // The hidden temporary file ReplaceFile writes beside `path` (".name.tmp"): nobody watching the
