@@ -1,6 +1,9 @@
-// Load time and peak memory of LoadGame on large maps: 100 x 100, 1023 x 100 and 1023 x 2000 cells.
-// Prints one line per map; the peak resident size is the process's maximum so far (getrusage).
+// Load time and peak memory of LoadGame on large maps (100 x 100, 1023 x 100 and 1023 x 2000 cells)
+// and on a file that claims two billion rows of 1023 cells over half a million empty lines, which
+// must fail. Each load runs in a child process of its own, so every peak resident size (getrusage)
+// is that load's alone.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -49,10 +52,41 @@ std::string MapText(int columns, int rows) {
     return text;
 }
 
+std::string EmptyLinesText() {
+    std::string text = "\"Bench\",note,tiles.bmp,4000,4,2000000000,1023,j.wav,e.wav,c.wav,g.wav,m.mid\r\n";
+    for (int r = 0; r < 500000; ++r) text += "\r\n";
+    return text;
+}
+
 long PeakKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+struct Map {
+    std::string name;
+    std::string text;
+    bool loads;
+};
+
+// Runs in the child: loads the file and prints its line; the exit status tells whether the outcome
+// was the expected one.
+int Measure(const fs::path& file, const Map& map, lf::platform::HeadlessBackend& backend) {
+    lf::state::Engine e;
+    e.io = backend.GetServices();
+    auto start = std::chrono::steady_clock::now();
+    auto outcome = lf::game::LoadGameOutcome(e, file.string());
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    bool loaded = outcome.result == lf::game::LoadOutcome::Loaded;
+    if (loaded != map.loads) {
+        std::fprintf(stderr, "%s: %s\n", map.name.c_str(), loaded ? "loaded" : outcome.boxText.c_str());
+        return 1;
+    }
+    std::printf("%-22s %12ju %10s %10.1f %14.1f\n", map.name.c_str(), static_cast<uintmax_t>(fs::file_size(file)),
+                loaded ? "loaded" : ("box " + std::to_string(outcome.number)).c_str(), ms, PeakKb() / 1024.0);
+    std::fflush(stdout);
+    return 0;
 }
 
 }  // namespace
@@ -63,27 +97,23 @@ int main() {
     WriteTileset(dir / "tiles.bmp");
     lf::platform::HeadlessBackend backend(lf::platform::BackendOptions{});
 
-    const std::pair<int, int> sizes[] = {{100, 100}, {1023, 100}, {1023, 2000}};
-    std::printf("%-12s %12s %14s %16s\n", "map", "file bytes", "load ms", "peak RSS MiB");
-    for (auto [columns, rows] : sizes) {
-        fs::path file = dir / ("map" + std::to_string(columns) + "x" + std::to_string(rows) + ".lfa");
-        std::string text = MapText(columns, rows);
-        std::ofstream(file, std::ios::binary) << text;
-        text.clear();
-        text.shrink_to_fit();
-
-        lf::state::Engine e;
-        e.io = backend.GetServices();
-        auto start = std::chrono::steady_clock::now();
-        auto outcome = lf::game::LoadGameOutcome(e, file.string());
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (outcome.result != lf::game::LoadOutcome::Loaded) {
-            std::fprintf(stderr, "load of %dx%d failed: %s\n", columns, rows, outcome.boxText.c_str());
-            return 1;
-        }
-        std::printf("%5dx%-6d %12ju %14.1f %16.1f\n", columns, rows, static_cast<uintmax_t>(fs::file_size(file)), ms,
-                    PeakKb() / 1024.0);
+    const Map maps[] = {{"100x100", MapText(100, 100), true},
+                        {"1023x100", MapText(1023, 100), true},
+                        {"1023x2000", MapText(1023, 2000), true},
+                        {"2e9 rows, 500000 empty", EmptyLinesText(), false}};
+    std::printf("%-22s %12s %10s %10s %14s\n", "map", "file bytes", "outcome", "load ms", "peak RSS MiB");
+    std::fflush(stdout);
+    int status = 0;
+    for (size_t i = 0; i < std::size(maps); ++i) {
+        fs::path file = dir / ("map" + std::to_string(i) + ".lfa");
+        std::ofstream(file, std::ios::binary) << maps[i].text;
+        pid_t child = fork();
+        if (child == 0) _exit(Measure(file, maps[i], backend));
+        int childStatus = 1;
+        if (child < 0 || waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus) ||
+            WEXITSTATUS(childStatus) != 0)
+            status = 1;
     }
     fs::remove_all(dir);
-    return 0;
+    return status;
 }

@@ -129,12 +129,13 @@ TEST(CheckGame, ReportsTheTilesetAndTheGridFailuresTogether) {
 }
 
 TEST(CheckGame, PositionsBelowRow1023FailOnTheirLine) {
-    // A start or bouncer cell in row 1024 (file line 1026) cannot be a 16-bit pixel position.
+    // A start, bouncer or walker cell in row 1024 (file line 1026) cannot be a 16-bit pixel position.
     struct Case {
         const char* cell;
         int number;
     };
-    for (const Case& c : {Case{"01", lf::game::FailStartTooLow}, Case{"04", lf::game::FailBouncerTooLow}}) {
+    for (const Case& c : {Case{"01", lf::game::FailStartTooLow}, Case{"04", lf::game::FailBouncerTooLow},
+                          Case{"05", lf::game::FailWalkerTooLow}}) {
         TempDir dir;
         fs::copy_file(Fixtures / "tiles.png", dir.path() / "tiles.png");
         std::string text = "\"Deep\",note,tiles.png,1000,3,1026,4,,,,,\r\n";

@@ -348,15 +348,15 @@ TEST_F(LoadGameTest, StartCells) {
     EXPECT_EQ(e.Game.StartY, 32);
 }
 
-TEST_F(LoadGameTest, RowLimitOfStartAndBouncerCells) {
-    std::vector<std::string> grid(1025, "00");
-    grid[1023] = "01";
+TEST_F(LoadGameTest, RowLimitOfStartBouncerAndWalkerCells) {
+    std::vector<std::string> grid(1025, "0000");
+    grid[1023] = "0105";
     LoadGame(e, Write("ok", Game(grid)));
     EXPECT_EQ(e.Game.StartY, 1023 * 32) << BoxText();
-    // Row 1024 is beyond what a 16-bit position holds; walkers keep real positions.
-    grid[1024] = "05";
-    LoadGame(e, Write("walker", Game(grid)));
-    EXPECT_FLOAT_EQ(e.Enemies.Walkers[0].HomeY, 1024 * 32);
+    EXPECT_FLOAT_EQ(e.Enemies.Walkers[0].HomeY, 1023 * 32);
+    // Row 1024 is beyond what a 16-bit position holds, a walker's too once its round starts.
+    grid[1024] = "0005";
+    EXPECT_EQ(lf::game::LoadGameOutcome(e, Write("walker", Game(grid))).number, lf::game::FailWalkerTooLow);
     grid[1024] = "01";
     EXPECT_EQ(lf::game::LoadGameOutcome(e, Write("start", Game(grid))).number, lf::game::FailStartTooLow);
     grid[1024] = "04";

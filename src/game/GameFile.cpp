@@ -66,16 +66,20 @@ int64_t ReadHeader(ItemReader& reader, state::GameData& g, ItemLines& lines) {
     return static_cast<int64_t>(std::min(rows, 1e18));
 }
 
-// Grows with the lines actually read, so a huge claimed number of rows reserves nothing.
-void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows) {
+// The claimed number of rows is checked against the lines of the file and the limit before any
+// cell is stored, and the grid reserves no more than the bytes left can fill (2 per cell).
+void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows, int rowsLine) {
     const int columns = g.Columns();
     const int firstLine = reader.LineNumber();
+    const int64_t lines = reader.LinesAhead(rows);
+    // The failure names the line where the first missing row belongs.
+    if (lines < rows)
+        throw GameFileFailure(GameFileError::GridEnd, static_cast<int>(std::min<int64_t>(firstLine + lines, INT32_MAX)),
+                              lines, rows);
+    if (rows > MaxMapRows) throw GameFileFailure(GameFileError::TooManyRows, rowsLine, rows);
     g.MapData.clear();
+    g.MapData.reserve(static_cast<size_t>(std::min<int64_t>(rows * columns, reader.BytesLeft() / 2)));
     for (int64_t r = 0; r < rows; ++r) {
-        // The failure names the line where the first missing row belongs.
-        if (reader.AtEnd())
-            throw GameFileFailure(GameFileError::GridEnd, static_cast<int>(std::min<int64_t>(firstLine + r, INT32_MAX)),
-                                  r, rows);
         std::u16string line = core::AnsiCharacterCodes(reader.ReadLine());
         for (int c = 0; c < columns; ++c) {
             size_t at = 2 * static_cast<size_t>(c);
@@ -202,9 +206,7 @@ ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinR
     int64_t rows = ReadHeader(reader, g, parsed.lines);
     const int rowsLine = parsed.lines.rows;
     parsed.gridFirstLine = reader.LineNumber();
-    ReadGrid(reader, g, rows);
-    // The map buffer's outer height, 32 x rows + 4, must stay a surface size.
-    if (rows > (INT32_MAX - 4) / state::CellSize) throw GameFileFailure(GameFileError::TooManyRows, rowsLine, rows);
+    ReadGrid(reader, g, rows, rowsLine);
     g.MapLastRow = static_cast<int32_t>(rows - 1);
     if (reader.AtEnd()) return parsed;
     g.HasExtension = reader.ReadLine() == "16";

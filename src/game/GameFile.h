@@ -1,6 +1,7 @@
 // The text of a game file (.lfa): header, grid of two-character cells, optional extension block.
 #pragma once
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,9 @@
 #include "state/State.h"
 
 namespace lf::game {
+
+// The map buffer's outer height, 32 x rows + 4, must stay a surface size.
+constexpr int64_t MaxMapRows = (INT32_MAX - 4) / state::CellSize;
 
 enum class GameFileError {
     HeaderEnd,       // the file ends inside the header

@@ -52,6 +52,16 @@ ItemReader::ItemReader(std::string data) : data_(std::move(data)) {}
 
 bool ItemReader::AtEnd() const { return pos_ >= data_.size(); }
 
+int64_t ItemReader::LinesAhead(int64_t atMost) const {
+    int64_t lines = 0;
+    for (size_t at = pos_; at < data_.size() && lines < atMost; ++lines) {
+        size_t end = data_.find_first_of("\r\n", at);
+        if (end == std::string::npos) return lines + 1;
+        at = end + (data_[end] == '\r' && end + 1 < data_.size() && data_[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
 int ItemReader::LineNumber() const { return line_; }
 
 bool ItemReader::AtLineEnd() const { return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n'); }

@@ -34,6 +34,9 @@ public:
     // The rest of the current line without its line end; moves to the start of the next line.
     std::string ReadLine();
     bool AtEnd() const;
+    // How many ReadLine calls the rest of the text allows, counting no further than `atMost`.
+    int64_t LinesAhead(int64_t atMost) const;
+    size_t BytesLeft() const { return AtEnd() ? 0 : data_.size() - pos_; }
     int LineNumber() const;  // 1-based line of the reading position
 
 private:

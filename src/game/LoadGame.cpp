@@ -1,16 +1,17 @@
 #include "game/LoadGame.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/CodePage.h"
 #include "core/FileNames.h"
+#include "core/MapBuffer.h"
 #include "core/Screen.h"
 #include "core/Sound.h"
 #include "game/GameFile.h"
+#include "game/GameFileBytes.h"
 #include "state/Checked.h"
 
 namespace lf::game {
@@ -93,13 +94,35 @@ void SplitPath(std::string& gamePath, std::string& gameDir) {
 }
 
 std::string ReadGameFile(platform::FileSystem& files, const std::string& gamePath) {
-    std::string native = core::ResolveNativePath(files, gamePath);
-    std::ifstream in;
-    if (files.KindOf(native) != platform::FileKind::Directory) in.open(native, std::ios::binary);
-    if (!in.is_open()) Fail(FailGameFileNotOpened, J("ゲームファイルを開けません：") + gamePath);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません：") + gamePath);
-    return bytes;
+    GameFileBytes file = ReadGameFileBytes(files, core::ResolveNativePath(files, gamePath));
+    switch (file.status) {
+        case GameFileBytes::Read:
+            return std::move(file.bytes);
+        case GameFileBytes::NotOpened:
+            Fail(FailGameFileNotOpened, J("ゲームファイルを開けません：") + gamePath);
+        case GameFileBytes::NotRead:
+            break;
+        case GameFileBytes::TooLarge:
+            Fail(FailGameFileTooLarge, J("ゲームファイルが大きすぎます（") +
+                                           N(static_cast<long long>(MaxGameFileBytes)) + J("バイトまで）：") +
+                                           gamePath);
+        case GameFileBytes::LineTooLong:
+            Fail(FailLineTooLong,
+                 J("ゲームファイルの行が長すぎます（1行") + N(static_cast<long long>(MaxGameLineBytes)) +
+                     J("バイトまで）") + AtLine(file.line) + J("。"),
+                 file.line);
+    }
+    Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません：") + gamePath);
+}
+
+// Running out of memory on the way is one more failure of the load, told in its one box like the others.
+template <typename Step>
+auto WithinMemory(Step&& step) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        Fail(FailOutOfMemory, J("メモリが足りないため、ゲームを読み込めません。"));
+    }
 }
 
 std::shared_ptr<core::Surface> LoadTileset(state::Engine& e, const std::string& gameDir, const std::string& name,
@@ -128,7 +151,8 @@ std::string CellPlace(int gridFirstLine, int64_t r, int c) {
     return J("（") + N(gridFirstLine + r) + J("行目、") + N(c + 1) + J("列目のマス）");
 }
 
-// A start or bouncer position is 16-bit: its cell must lie in rows 0 to 1023.
+// A start, bouncer or walker position is 16-bit (a walker's once its round starts): its cell must
+// lie in rows 0 to 1023.
 int16_t RowPixels(int64_t r, int number, const char* what, int gridFirstLine, int c) {
     if (32 * r > INT16_MAX)
         Fail(number, J(what) + J("が1024行目より下にあります") + CellPlace(gridFirstLine, r, c) + J("。"),
@@ -158,15 +182,17 @@ Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
                     o.bouncerHomeY[o.bouncerLast] = y;
                     break;
                 }
-                case state::CellWalker:
+                case state::CellWalker: {
                     if (o.walkerLast + 1 >= state::WalkerCapacity)
                         Fail(FailTooManyWalkers,
                              J("ウォーカーが100個を超えています") + CellPlace(parsed.gridFirstLine, r, c) + J("。"),
                              GridLine(parsed.gridFirstLine, r));
+                    int16_t y = RowPixels(r, FailWalkerTooLow, "ウォーカー", parsed.gridFirstLine, c);
                     ++o.walkerLast;
                     o.walkerHomeX[o.walkerLast] = static_cast<float>(32 * c);
-                    o.walkerHomeY[o.walkerLast] = static_cast<float>(32 * r);
+                    o.walkerHomeY[o.walkerLast] = static_cast<float>(y);
                     break;
+                }
                 default:
                     break;
             }
@@ -202,20 +228,27 @@ void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
     }
 }
 
+// Step 7 and the pre-drawing of step 10, done before the commit: the map buffer is as large as
+// the grid, and running out of memory for it must leave the loaded game as it was.
+core::MapBuffer DrawnMap(const state::GameData& g, const std::shared_ptr<core::Surface>& tileset) {
+    const int columns = g.Columns();
+    const int rows = static_cast<int>(g.Rows());
+    core::MapBuffer map;
+    map.Resize(columns, rows);
+    map.SetTileset(tileset);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) map.SetTile(c, r, TileOf(g.MapData[static_cast<size_t>(r) * columns + c]));
+    return map;
+}
+
 // Steps 5 and 7 to 16 once nothing can fail any more: the new game replaces the old one whole.
-void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> tileset, const Objects& o) {
+void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> tileset, core::MapBuffer map,
+            const Objects& o) {
     e.Display.Colors = g.Colors;
     e.Display.FillColor = e.Display.Colors[state::ColorRole::Cursor];
 
     e.Display.Tileset = tileset;
-    const int columns = g.Columns();
-    const int rows = static_cast<int>(g.Rows());
-    e.Display.MapPicture = core::MapBuffer();
-    e.Display.MapPicture.Resize(columns, rows);
-    e.Display.MapPicture.SetTileset(e.Display.Tileset);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            core::DrawMapTile(e, c, r, TileOf(g.MapData[static_cast<size_t>(r) * columns + c]));
+    e.Display.MapPicture = std::move(map);
 
     e.Enemies.BouncerLast = o.bouncerLast;
     for (auto& b : e.Enemies.Bouncers) b.Alive = false;
@@ -310,10 +343,13 @@ LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path) {
     std::string gamePath = path.empty() ? ChooseGameFile(e) : path;
     if (gamePath.empty()) return outcome;
     try {
-        ParsedGame parsed = ReadGame(platform::RequireFiles(e.io), gamePath, e.Game.SkinRects);
-        auto tileset = LoadTileset(e, parsed.game.GameDir, parsed.game.TileImageFile, parsed.lines.tileImage);
+        ParsedGame parsed =
+            WithinMemory([&] { return ReadGame(platform::RequireFiles(e.io), gamePath, e.Game.SkinRects); });
+        auto tileset = WithinMemory(
+            [&] { return LoadTileset(e, parsed.game.GameDir, parsed.game.TileImageFile, parsed.lines.tileImage); });
         Objects objects = Collect(parsed, e.Game.StartX, e.Game.StartY);
-        Commit(e, std::move(parsed.game), std::move(tileset), objects);
+        core::MapBuffer map = WithinMemory([&] { return DrawnMap(parsed.game, tileset); });
+        Commit(e, std::move(parsed.game), std::move(tileset), std::move(map), objects);
         outcome.result = LoadOutcome::Loaded;
     } catch (const LoadFailure& failure) {
         outcome = FailedOutcome(failure);
@@ -326,7 +362,7 @@ LoadTrial TryLoadGame(state::Engine& e, const std::string& path) {
     LoadTrial trial;
     auto attempt = [&](auto&& step) {
         try {
-            step();
+            WithinMemory(step);
         } catch (const LoadFailure& failure) {
             trial.failures.push_back(failure);
         }

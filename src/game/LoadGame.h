@@ -30,6 +30,10 @@ enum LoadFailureNumber {
     FailBouncerTooLow = 16,
     FailTooManyBouncers = 17,
     FailTooManyWalkers = 18,
+    FailWalkerTooLow = 19,
+    FailLineTooLong = 20,
+    FailGameFileTooLarge = 21,
+    FailOutOfMemory = 22,
 };
 
 // A failure of the load: its number, the warning box's text and the line of the game file it

@@ -1,6 +1,8 @@
 // Files on the platform's file system: the one place the core reads, lists and writes them.
 // Paths are native (UTF-8) paths as the callers build them.
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,16 @@ class OutputFile {
 public:
     virtual ~OutputFile() = default;
     virtual bool Write(const std::string& bytes) = 0;
+};
+
+// A plain file opened for reading, read from its start piece by piece.
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // The file's size when it was opened.
+    virtual uint64_t Size() const = 0;
+    // Up to `size` bytes into `data`: how many were read, 0 at the end, nothing when reading fails.
+    virtual std::optional<size_t> Read(char* data, size_t size) = 0;
 };
 
 class FileSystem {
@@ -44,6 +56,36 @@ public:
     virtual bool CreateDirectories(const std::string& path) = 0;
     // An empty file at the path (an existing one is truncated); nullptr when it cannot be opened.
     virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& path) = 0;
+    // A plain file (symbolic links followed) opened for reading; nullptr for a directory, a FIFO, a
+    // device or a file that cannot be opened. Never waits for a writer. The default reads the whole
+    // file through ReadFile; a read that fails there fails on the first Read.
+    virtual std::unique_ptr<InputFile> OpenInput(const std::string& path);
 };
+
+namespace detail {
+
+class WholeInputFile : public InputFile {
+public:
+    explicit WholeInputFile(std::optional<std::string> bytes) : bytes_(std::move(bytes)) {}
+    uint64_t Size() const override { return bytes_ ? bytes_->size() : 0; }
+    std::optional<size_t> Read(char* data, size_t size) override {
+        if (!bytes_) return std::nullopt;
+        size_t n = std::min(size, bytes_->size() - at_);
+        bytes_->copy(data, n, at_);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::optional<std::string> bytes_;
+    size_t at_ = 0;
+};
+
+}  // namespace detail
+
+inline std::unique_ptr<InputFile> FileSystem::OpenInput(const std::string& path) {
+    if (KindOf(path) != FileKind::File) return nullptr;
+    return std::make_unique<detail::WholeInputFile>(ReadFile(path));
+}
 
 }  // namespace lf::platform

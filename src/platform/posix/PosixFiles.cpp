@@ -43,6 +43,27 @@ private:
     int fd_;
 };
 
+class PosixInputFile : public InputFile {
+public:
+    PosixInputFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    ~PosixInputFile() override { ::close(fd_); }
+    PosixInputFile(const PosixInputFile&) = delete;
+    PosixInputFile& operator=(const PosixInputFile&) = delete;
+    uint64_t Size() const override { return size_; }
+    std::optional<size_t> Read(char* data, size_t size) override {
+        for (;;) {
+            ssize_t n = ::read(fd_, data, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            return static_cast<size_t>(n);
+        }
+    }
+
+private:
+    int fd_;
+    uint64_t size_;
+};
+
 }  // namespace
 
 bool WriteAll(int fd, std::string_view bytes, WriteCall write) {
@@ -142,6 +163,19 @@ std::unique_ptr<OutputFile> PosixFiles::CreateOutput(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     return std::make_unique<PosixOutputFile>(fd);
+}
+
+std::unique_ptr<InputFile> PosixFiles::OpenInput(const std::string& path) {
+    // Non-blocking, so that a FIFO swapped in after a caller's KindOf opens at once instead of
+    // waiting for a writer; the kind of what was opened decides.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PosixInputFile>(fd, static_cast<uint64_t>(info.st_size));
 }
 
 }  // namespace lf::platform

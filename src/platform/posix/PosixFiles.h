@@ -19,6 +19,7 @@ public:
     bool RemoveFile(const std::string& path) override;
     bool CreateDirectories(const std::string& path) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
+    std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
 };
 
 // The whole content of a regular file, or of the one a symbolic link names; nothing for anything
