@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "core/CodePage.h"
-#include "core/QuitSignal.h"
 #include "core/Random.h"
 #include "game/LoadGame.h"
 #include "game/RenderMap.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixFiles.h"
+#include "platform/posix/QuitSignals.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/CheckCommand.h"
 #include "shell/KeySetup.h"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     }
     using namespace lf;
     // Before any backend: SDL leaves the signals alone when they are handled already.
-    core::CatchQuitSignals();
+    platform::CatchQuitSignals();
     shell::Options options;
     platform::PosixFiles files;
     try {
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     e.io = backend->GetServices();
-    shell::QuitSignalWindow window(e.io.window);
+    shell::QuitSignalWindow window(e.io.window, platform::TakeQuitSignal);
     e.io.window = &window;
     if (options.configureKeys) return ConfigureKeys(e);
 

@@ -1,11 +1,9 @@
 #include "shell/QuitSignalWindow.h"
 
-#include "core/QuitSignal.h"
-
 namespace lf::shell {
 
 void QuitSignalWindow::PumpEvents() {
-    if (core::TakeQuitSignal()) inner_->RequestClose();
+    if (takeQuitRequest_ && takeQuitRequest_()) inner_->RequestClose();
     inner_->PumpEvents();
 }
 

@@ -1,14 +1,18 @@
-// The window as the program's loops use it: a quit signal taken before the events are delivered
-// becomes the same close request as the window's close button, wherever the window is pumped
-// (the frame loop, the title's exit wait, the key setup).
+// The window as the program's loops use it: a quit request (a signal, taken from the platform)
+// found before the events are delivered becomes the same close request as the window's close
+// button, wherever the window is pumped (the frame loop, the title's exit wait, the key setup).
 #pragma once
+#include <functional>
+
 #include "platform/Services.h"
 
 namespace lf::shell {
 
 class QuitSignalWindow : public platform::Window {
 public:
-    explicit QuitSignalWindow(platform::Window* inner) : inner_(inner) {}
+    // takeQuitRequest answers true once for each quit request that arrived.
+    QuitSignalWindow(platform::Window* inner, std::function<bool()> takeQuitRequest)
+        : inner_(inner), takeQuitRequest_(std::move(takeQuitRequest)) {}
     void PumpEvents() override;
     void SetCloseHandler(std::function<bool()> handler) override { inner_->SetCloseHandler(std::move(handler)); }
     void Present(const core::Surface& picture) override { inner_->Present(picture); }
@@ -22,6 +26,7 @@ public:
 
 private:
     platform::Window* inner_;
+    std::function<bool()> takeQuitRequest_;
 };
 
 }  // namespace lf::shell

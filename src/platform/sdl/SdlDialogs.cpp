@@ -17,7 +17,7 @@
 #include "core/CodePage.h"
 #include "core/FileChooser.h"
 #include "core/MessageBoxPicture.h"
-#include "core/QuitSignal.h"
+#include "platform/posix/QuitSignals.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace lf::platform {
@@ -120,7 +120,7 @@ void SdlDialogs::MessageBox(const std::string& caption, const std::string& messa
     window_.ShowPicture(box.picture);
     for (;;) {
         // A quit signal ends the box; the window's loop then turns it into the close request.
-        if (core::QuitSignalPending()) break;
+        if (QuitSignalPending()) break;
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 100)) continue;
         window_.HandleEvent(event, true);
@@ -188,7 +188,7 @@ bool SdlDialogs::DesktopChooser(const std::string& titleUtf8, const std::string&
         }
         SDL_Event event;
         while (SDL_PollEvent(&event)) window_.HandleEvent(event, true);
-        if (core::QuitSignalPending()) kill(*child, SIGTERM);
+        if (QuitSignalPending()) kill(*child, SIGTERM);
     }
     close(out[0]);
     int status = 0;
@@ -212,7 +212,7 @@ std::string SdlDialogs::BuiltInChooser(const std::string& title, const std::stri
         window_.ShowPicture(core::DrawChooser(chooser, text_, title, filterName));
         SDL_Event event;
         while (!SDL_WaitEventTimeout(&event, 100))
-            if (core::QuitSignalPending()) return {};
+            if (QuitSignalPending()) return {};
         window_.HandleEvent(event, true);
         if (!window_.IsOpen()) return {};
         core::ChooserResult result = core::ChooserResult::Open;

@@ -2,7 +2,7 @@
 // loops that wait (the frame loop through the window, modal boxes) turn it into a close request.
 #pragma once
 
-namespace lf::core {
+namespace lf::platform {
 
 // Installs the handlers. A second signal while the first is still pending ends the program at once
 // with the signal's default action, for a run that cannot reach a point where it looks.
@@ -12,4 +12,4 @@ bool QuitSignalPending();
 // Takes the pending signal: true when there was one.
 bool TakeQuitSignal();
 
-}  // namespace lf::core
+}  // namespace lf::platform

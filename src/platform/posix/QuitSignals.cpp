@@ -1,11 +1,11 @@
-#include "core/QuitSignal.h"
+#include "platform/posix/QuitSignals.h"
 
 #include <signal.h>
 
 #include <csignal>
 #include <initializer_list>
 
-namespace lf::core {
+namespace lf::platform {
 
 namespace {
 
@@ -38,4 +38,4 @@ bool TakeQuitSignal() {
     return true;
 }
 
-}  // namespace lf::core
+}  // namespace lf::platform
