@@ -43,6 +43,9 @@ public:
     virtual bool CreateDirectories(const std::string& path) = 0;
     // An empty file at the path (an existing one is truncated); nullptr when it cannot be opened.
     virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& path) = 0;
+    // Why the last ReplaceFile or CreateDirectories that returned false failed, in the system's
+    // words ("No space left on device"); empty when nothing has failed or the reason is unknown.
+    virtual std::string LastError() const { return {}; }
 };
 
 }  // namespace lf::platform

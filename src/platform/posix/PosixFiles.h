@@ -19,6 +19,12 @@ public:
     bool RemoveFile(const std::string& path) override;
     bool CreateDirectories(const std::string& path) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
+    std::string LastError() const override;
+
+private:
+    // Keeps the system's text for `error`; always false, for the failing return.
+    bool Failed(int error);
+    std::string lastError_;
 };
 
 // The hidden temporary file ReplaceFile writes beside `path` (".name.tmp"): nobody watching the
