@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <system_error>
 
 #include "GameFixtures.h"
 #include "NonRegularFiles.h"
@@ -99,22 +100,27 @@ TEST_F(PosixFilesTest, ReplacingWritesExactlyTheNewBytesAndLeavesNothingBeside) 
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"f.dat"});
 }
 
+// The system's words for an errno value, as LastError gives them.
+std::string Reason(int error) { return std::generic_category().message(error); }
+
 TEST_F(PosixFilesTest, AFailedReplaceKeepsTheOldFileAndRemovesTheTemporary) {
     struct Case {
         const char* name;
         std::string path;
         std::function<void()> prepare;
+        int error;
     };
     const Case cases[] = {
-        {"the parent is a plain file", At("blocker/f.dat"), [&] { Put(At("blocker"), "in the way"); }},
-        {"the parent is missing", At("missing/f.dat"), [] {}},
-        {"a directory holds the file's name", At("f.dat"), [&] { fs::create_directories(At("f.dat/inside")); }},
+        {"the parent is a plain file", At("blocker/f.dat"), [&] { Put(At("blocker"), "in the way"); }, ENOTDIR},
+        {"the parent is missing", At("missing/f.dat"), [] {}, ENOENT},
+        {"a directory holds the file's name", At("f.dat"), [&] { fs::create_directories(At("f.dat/inside")); }, EISDIR},
         // The old file is there; the temporary cannot be opened (a directory holds its name).
         {"the temporary cannot be written", At("f.dat"),
          [&] {
              Put(At("f.dat"), "old bytes");
              fs::create_directories(ReplacementTempPath(At("f.dat")) + "/inside");
-         }},
+         },
+         EISDIR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +130,7 @@ TEST_F(PosixFilesTest, AFailedReplaceKeepsTheOldFileAndRemovesTheTemporary) {
         const std::vector<std::string> before = Names(dir.path());
         const std::string old = fs::is_regular_file(At("f.dat")) ? Bytes(At("f.dat")) : "";
         EXPECT_FALSE(files.ReplaceFile(c.path, "new bytes"));
+        EXPECT_EQ(files.LastError(), Reason(c.error));
         EXPECT_EQ(Names(dir.path()), before);
         if (fs::is_regular_file(At("f.dat"))) {
             EXPECT_EQ(Bytes(At("f.dat")), old);
@@ -137,7 +144,9 @@ TEST_F(PosixFilesTest, CreatesDirectoriesWithTheirParentsAndRemovesFiles) {
     EXPECT_TRUE(files.CreateDirectories(At("a/b/c")));  // already there
     Put(At("plain"), "x");
     EXPECT_FALSE(files.CreateDirectories(At("plain")));
+    EXPECT_EQ(files.LastError(), Reason(ENOTDIR));
     EXPECT_FALSE(files.CreateDirectories(At("plain/sub")));
+    EXPECT_EQ(files.LastError(), Reason(ENOTDIR));
 
     EXPECT_TRUE(files.RemoveFile(At("plain")));
     EXPECT_FALSE(fs::exists(At("plain")));
@@ -218,14 +227,30 @@ TEST(MemoryFiles, AFullDiskFailsTheReplaceAndKeepsTheOldFile) {
     ASSERT_TRUE(files.ReplaceFile("/sys/f", "old"));
     files.freeBytes = 5;
     EXPECT_FALSE(files.ReplaceFile("/sys/f", "too long"));
+    EXPECT_EQ(files.LastError(), Reason(ENOSPC));
     EXPECT_EQ(files.ReadFile("/sys/f"), "old");
     EXPECT_TRUE(files.ReplaceFile("/sys/f", "fits!"));
     EXPECT_EQ(files.ReadFile("/sys/f"), "fits!");
     EXPECT_FALSE(files.ReplaceFile("/missing/f", ""));
+    EXPECT_EQ(files.LastError(), Reason(ENOENT));
     auto listed = files.ListDirectory("/sys");
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed->size(), 1u);
     EXPECT_EQ((*listed)[0].name, "f");
+}
+
+TEST(MemoryFiles, AReadOnlyDiskRefusesReplacesAndNewDirectoriesButKeepsWhatIsThere) {
+    MemoryFiles files;
+    files.Put("/sys/f", "old");
+    files.readOnly = true;
+    EXPECT_FALSE(files.ReplaceFile("/sys/f", "new"));
+    EXPECT_EQ(files.LastError(), Reason(EROFS));
+    EXPECT_EQ(files.ReadFile("/sys/f"), "old");
+    EXPECT_TRUE(files.CreateDirectories("/sys"));  // already there
+    EXPECT_FALSE(files.CreateDirectories("/sys/sub"));
+    EXPECT_EQ(files.KindOf("/sys/sub"), FileKind::Missing);
+    EXPECT_FALSE(files.CreateDirectories("/sys/f/sub"));
+    EXPECT_EQ(files.LastError(), Reason(ENOTDIR));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(SettingsTest, TheSystemDirectoryIsMadeButNotItsParents) {
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
-TEST_F(SettingsTest, FailedWriteLosesOnlyThisRunsSettingsSilently) {
+TEST_F(SettingsTest, FailedWriteLosesOnlyThisRunsSettingsWithoutAnException) {
     // The system path is a plain file: no directory, no settings, no exception.
     fs::remove_all(e.Paths.SystemDir);
     WriteFile(e.Paths.SystemDir, "in the way");

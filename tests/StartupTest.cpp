@@ -175,12 +175,26 @@ TEST_F(StartupTest, SecondCopyEndsWithoutWindowSoundOrSettings) {
     shell::SingleInstance first;
     ASSERT_TRUE(first.Acquire(e.Paths.SystemDir));
     WriteFile(shell::SettingsPath(e), "#FALSE#,#FALSE#\r\n");
+    // The running copy's temporary, half written.
+    WriteFile(e.Paths.SystemDir + "/.config.dat.tmp", "#TRUE#");
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(frameAtFirstTurn, -1);  // no turn ran
     EXPECT_FALSE(window->Shown());
     EXPECT_TRUE(sound.commands.empty());
     EXPECT_EQ(Settings(), "#FALSE#,#FALSE#\r\n");
     EXPECT_TRUE(e.Settings.SoundOn);  // not read either
+    EXPECT_EQ(ReadFile(e.Paths.SystemDir + "/.config.dat.tmp"), "#TRUE#");
+}
+
+TEST_F(StartupTest, TemporariesOfACrashedRunAreRemovedAndNothingElse) {
+    WriteFile(e.Paths.SystemDir + "/config.dat.new.4711", "#FALSE#");
+    WriteFile(e.Paths.SystemDir + "/Mini.sav.tmp", "half a save");
+    WriteFile(e.Paths.SystemDir + "/notes.tmp", "the player's own");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(fs::exists(e.Paths.SystemDir + "/config.dat.new.4711"));
+    EXPECT_FALSE(fs::exists(e.Paths.SystemDir + "/Mini.sav.tmp"));
+    EXPECT_EQ(ReadFile(e.Paths.SystemDir + "/notes.tmp"), "the player's own");
+    EXPECT_EQ(Settings(), DefaultSettings);
 }
 
 TEST(SingleInstance, OneHolderPerSystemDirectory) {

@@ -8,6 +8,9 @@
 
 namespace lf::core {
 
+// The folder inside the system directory that F12 saves into.
+inline constexpr const char* ScreenshotFolder = "screenshots";
+
 // "leapforge-YYYYMMDD-HHMMSS-mmm.png" for a moment, in local time.
 std::string ScreenshotName(std::chrono::system_clock::time_point when);
 // Each pixel as a factor × factor block (factor 1 or less: an unchanged copy).

@@ -60,6 +60,9 @@ public:
     // device or a file that cannot be opened. Never waits for a writer. The default reads the whole
     // file through ReadFile; a read that fails there fails on the first Read.
     virtual std::unique_ptr<InputFile> OpenInput(const std::string& path);
+    // Why the last ReplaceFile or CreateDirectories that returned false failed, in the system's
+    // words ("No space left on device"); empty when nothing has failed or the reason is unknown.
+    virtual std::string LastError() const { return {}; }
 };
 
 namespace detail {

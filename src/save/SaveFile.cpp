@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/CodePage.h"
+#include "core/WriteNotice.h"
 #include "save/SaveCodec.h"
 #include "state/Checked.h"
 
@@ -123,13 +124,19 @@ void WriteSave(state::Engine& e) {
     std::string bytes = EncodeRecord(record);
 
     platform::FileSystem& files = platform::RequireFiles(e.io);
-    if (!files.CreateDirectories(e.Paths.SystemDir)) throw Failure("cannot create the save directory");
+    const std::string path = SavePath(e);
+    if (!files.CreateDirectories(e.Paths.SystemDir)) {
+        core::TellFailedWrite(e, core::WrittenFile::Save, path, files.LastError());
+        throw Failure("cannot create the save directory");
+    }
     // An older, longer file keeps its tail behind the new record, as writing in place would leave it.
     // The whole file is replaced at once, so a crash leaves the old save or the new one.
-    std::string path = SavePath(e);
     std::string old = files.ReadFile(path).value_or(std::string());
     if (old.size() > bytes.size()) bytes.append(old, bytes.size(), std::string::npos);
-    if (!files.ReplaceFile(path, bytes)) throw Failure("cannot write the save file");
+    if (!files.ReplaceFile(path, bytes)) {
+        core::TellFailedWrite(e, core::WrittenFile::Save, path, files.LastError());
+        throw Failure("cannot write the save file");
+    }
     e.LastSave = record;
 }
 

@@ -82,8 +82,7 @@ bool RunKeySetup(state::Engine& e, KeyPresses& presses) {
         if (key != KeepKey) keys[static_cast<size_t>(index)] = static_cast<int16_t>(key);
     }
     for (size_t i = 0; i < 8; ++i) *settings[i] = keys[i];
-    WriteSettings(e);
-    return true;
+    return WriteSettings(e);
 }
 
 }  // namespace lf::shell

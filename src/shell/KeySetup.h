@@ -40,7 +40,8 @@ constexpr int KeepKey = core::vk::Escape;  // keeps the key as it is
 // Draws the prompt for key number `index` (0 to 7) onto the screen buffer; `keys` are the codes so far.
 void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& keys);
 // Reads config.dat, asks for each key in turn (showing each prompt in the window) and writes
-// config.dat. False, with config.dat untouched, when the window closed before the last key.
+// config.dat. False, with config.dat untouched, when the window closed before the last key or
+// config.dat could not be written.
 bool RunKeySetup(state::Engine& e, KeyPresses& presses);
 
 }  // namespace lf::shell

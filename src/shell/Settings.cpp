@@ -1,9 +1,12 @@
 #include "shell/Settings.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
+#include "core/WriteNotice.h"
 #include "game/ItemReader.h"
 
 namespace lf::shell {
@@ -50,18 +53,27 @@ bool ReadSettings(state::Engine& e) {
     return true;
 }
 
-void WriteSettings(state::Engine& e) {
+bool WriteSettings(state::Engine& e) {
     platform::FileSystem& files = platform::RequireFiles(e.io);
+    const std::string path = SettingsPath(e);
+    // A crash or a full disk leaves the previous settings in place; the player is told once.
+    auto failed = [&](const std::string& reason) {
+        core::TellFailedWrite(e, core::WrittenFile::Settings, path, reason);
+        return false;
+    };
     // A first run has no system directory yet; only the directory itself is made, not its parents.
     if (files.KindOf(e.Paths.SystemDir) != platform::FileKind::Directory) {
         std::string dir = e.Paths.SystemDir;
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         const std::string parent = std::filesystem::path(dir).parent_path().string();
-        if (!parent.empty() && files.KindOf(parent) != platform::FileKind::Directory) return;
-        if (!files.CreateDirectories(e.Paths.SystemDir)) return;
+        const platform::FileKind parentKind = parent.empty() ? platform::FileKind::Directory : files.KindOf(parent);
+        if (parentKind != platform::FileKind::Directory)
+            return failed(
+                std::generic_category().message(parentKind == platform::FileKind::Missing ? ENOENT : ENOTDIR));
+        if (!files.CreateDirectories(e.Paths.SystemDir)) return failed(files.LastError());
     }
-    // A crash or a full disk leaves the previous settings in place; a failure is silent.
-    files.ReplaceFile(SettingsPath(e), SettingsText(e));
+    if (!files.ReplaceFile(path, SettingsText(e))) return failed(files.LastError());
+    return true;
 }
 
 }  // namespace lf::shell

@@ -14,6 +14,7 @@ bool ReadSettings(state::Engine& e);
 // The same from the file's content.
 void ReadSettingsText(state::Engine& e, std::string text);
 // Creates system/ when missing and replaces config.dat only once the new content is complete.
-void WriteSettings(state::Engine& e);
+// A failure keeps the old file and is told to the player once per run; false then.
+bool WriteSettings(state::Engine& e);
 
 }  // namespace lf::shell

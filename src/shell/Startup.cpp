@@ -10,6 +10,7 @@
 #include "game/StartRound.h"
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
+#include "shell/WriteLeftovers.h"
 #include "state/Checked.h"
 
 namespace lf::shell {
@@ -52,6 +53,8 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
         return 0;
     }
     e.io.window->SetCloseHandler([&e] { return OnCloseRequest(e); });
+    // No other copy writes into the system directory now: what a crashed write left there goes.
+    RunStep([&] { RemoveWriteLeftovers(platform::RequireFiles(e.io), e.Paths.SystemDir); });
 
     // 2. The random generator is seeded by the caller, before Main.
     e.Loop.Mode = GameMode::Title;

@@ -125,6 +125,12 @@ struct EndSequence {
     int16_t FadeStep = 0;
 };
 
+// Which failed writes the player has been told of in this run: each kind is told once.
+struct WriteNotices {
+    bool SaveTold = false;
+    bool SettingsTold = false;
+};
+
 // The program's directory and the `system` directory (both end without a separator).
 struct ProgramPaths {
     std::string ProgramDir;
@@ -148,6 +154,7 @@ struct State {
 
     SaveRecord LastSave;  // the record last written or accepted by a read; a resumed round starts from it
     ProgramPaths Paths;
+    WriteNotices Notices;
 
     State() { KeyWait.fill(10); }
 };

@@ -1,6 +1,8 @@
 #include "platform/memory/MemoryFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace lf::platform {
 
@@ -61,12 +63,15 @@ std::optional<std::vector<DirectoryEntry>> MemoryFiles::ListDirectory(const std:
 
 bool MemoryFiles::ReplaceFile(const std::string& path, const std::string& bytes) {
     ++replaceCalls;
-    if (KindOf(ParentOf(path)) != FileKind::Directory || KindOf(path) == FileKind::Directory) return false;
+    const FileKind parent = KindOf(ParentOf(path));
+    if (parent != FileKind::Directory) return Failed(parent == FileKind::Missing ? ENOENT : ENOTDIR);
+    if (KindOf(path) == FileKind::Directory) return Failed(EISDIR);
+    if (readOnly) return Failed(EROFS);
     // A disk too full for the whole content keeps the old file.
     size_t taken = Take(bytes.size());
     if (taken < bytes.size()) {
         freeBytes += taken;
-        return false;
+        return Failed(ENOSPC);
     }
     files[path] = bytes;
     return true;
@@ -75,9 +80,11 @@ bool MemoryFiles::ReplaceFile(const std::string& path, const std::string& bytes)
 bool MemoryFiles::RemoveFile(const std::string& path) { return files.erase(path) > 0; }
 
 bool MemoryFiles::CreateDirectories(const std::string& path) {
-    if (path.empty() || files.count(path)) return false;
+    if (path.empty()) return Failed(ENOENT);
+    if (files.count(path)) return Failed(ENOTDIR);
     if (directories.count(path)) return true;
     if (!CreateDirectories(ParentOf(path))) return false;
+    if (readOnly) return Failed(EROFS);
     directories.insert(path);
     return true;
 }
@@ -86,6 +93,13 @@ std::unique_ptr<OutputFile> MemoryFiles::CreateOutput(const std::string& path) {
     if (KindOf(ParentOf(path)) != FileKind::Directory || KindOf(path) == FileKind::Directory) return nullptr;
     files[path].clear();
     return std::make_unique<MemoryOutputFile>(*this, path);
+}
+
+std::string MemoryFiles::LastError() const { return lastError; }
+
+bool MemoryFiles::Failed(int error) {
+    lastError = std::generic_category().message(error);
+    return false;
 }
 
 void MemoryFiles::Put(const std::string& path, const std::string& bytes) {

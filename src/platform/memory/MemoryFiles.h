@@ -22,6 +22,7 @@ public:
     bool RemoveFile(const std::string& path) override;
     bool CreateDirectories(const std::string& path) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
+    std::string LastError() const override;
 
     // Sets a file's content directly, creating its directories.
     void Put(const std::string& path, const std::string& bytes);
@@ -31,11 +32,16 @@ public:
     // Bytes the disk still takes; a write that needs more fails once the space is used up.
     size_t freeBytes = std::numeric_limits<size_t>::max();
     int replaceCalls = 0;
+    // A read-only disk: ReplaceFile and the making of new directories fail (EROFS).
+    bool readOnly = false;
+    std::string lastError;
 
 private:
     friend class MemoryOutputFile;
     // Takes up to `wanted` bytes of the free space; the number taken.
     size_t Take(size_t wanted);
+    // Keeps the system's text for `error` in lastError; always false.
+    bool Failed(int error);
 };
 
 }  // namespace lf::platform

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace lf::platform {
 
@@ -137,12 +138,22 @@ std::optional<std::vector<DirectoryEntry>> PosixFiles::ListDirectory(const std::
 bool PosixFiles::ReplaceFile(const std::string& path, const std::string& bytes) {
     const std::string temp = ReplacementTempPath(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return Failed(errno);
+    errno = 0;
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    // A write that takes nothing leaves errno alone; the disk is full then.
+    int error = ok ? 0 : (errno != 0 ? errno : ENOSPC);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         ::unlink(temp.c_str());
-        return false;
+        return Failed(error);
     }
     SyncDirectory(ParentOf(path));
     return true;
@@ -151,12 +162,14 @@ bool PosixFiles::ReplaceFile(const std::string& path, const std::string& bytes) 
 bool PosixFiles::RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool PosixFiles::CreateDirectories(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty()) return Failed(ENOENT);
     if (KindOf(path) == FileKind::Directory) return true;
     const std::string parent = ParentOf(path);
     if (parent != path && KindOf(parent) != FileKind::Directory && !CreateDirectories(parent)) return false;
-    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    return KindOf(path) == FileKind::Directory;
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return Failed(errno);
+    // EEXIST for something that is not a directory: a plain file holds the name.
+    if (KindOf(path) != FileKind::Directory) return Failed(ENOTDIR);
+    return true;
 }
 
 std::unique_ptr<OutputFile> PosixFiles::CreateOutput(const std::string& path) {
@@ -176,6 +189,13 @@ std::unique_ptr<InputFile> PosixFiles::OpenInput(const std::string& path) {
         return nullptr;
     }
     return std::make_unique<PosixInputFile>(fd, static_cast<uint64_t>(info.st_size));
+}
+
+std::string PosixFiles::LastError() const { return lastError_; }
+
+bool PosixFiles::Failed(int error) {
+    lastError_ = std::generic_category().message(error);
+    return false;
 }
 
 }  // namespace lf::platform

@@ -20,6 +20,12 @@ public:
     bool CreateDirectories(const std::string& path) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
+    std::string LastError() const override;
+
+private:
+    // Keeps the system's text for `error`; always false, for the failing return.
+    bool Failed(int error);
+    std::string lastError_;
 };
 
 // The whole content of a regular file, or of the one a symbolic link names; nothing for anything
