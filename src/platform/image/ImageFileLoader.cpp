@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "core/Surface.h"
+#include "platform/image/GifDecoder.h"
 #include "platform/image/ImageHeader.h"
 #include "platform/posix/PosixFiles.h"
 
@@ -26,7 +28,7 @@ SDL_Surface* Decode(ImageFormat format, SDL_RWops* source) {
         case ImageFormat::Png:
             return IMG_LoadPNG_RW(source);
         case ImageFormat::Gif:
-            return IMG_LoadGIF_RW(source);
+            return nullptr;  // decoded by DecodeGif
         case ImageFormat::Jpeg:
             return IMG_LoadJPG_RW(source);
     }
@@ -40,6 +42,13 @@ bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
     if (!bytes) return false;
     const std::optional<ImageHeader> header = ReadImageHeader(*bytes);
     if (!header || !WithinImageBound(*header) || bytes->size() > static_cast<size_t>(INT32_MAX)) return false;
+    // SDL_image's GIF decoder corrupts the heap on some damaged files; ours checks every read.
+    if (header->format == ImageFormat::Gif) {
+        std::optional<core::Surface> picture = DecodeGif(*bytes);
+        if (!picture) return false;
+        out = std::move(*picture);
+        return true;
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!source) return false;
     SDL_Surface* loaded = Decode(header->format, source);

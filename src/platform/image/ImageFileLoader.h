@@ -1,6 +1,6 @@
-// Tileset images (Windows bitmaps, PNG, GIF, JPEG) through SDL2_image; no window is needed. Only a
-// regular file is read, and a picture whose header claims more than MaxImageSide on a side fails
-// without being decoded (ImageHeader.h).
+// Tileset images: Windows bitmaps, PNG and JPEG through SDL2_image, GIF through DecodeGif
+// (GifDecoder.h); no window is needed. Only a regular file is read, and a picture whose header
+// claims more than MaxImageSide on a side fails without being decoded (ImageHeader.h).
 #pragma once
 #include "platform/Services.h"
 

@@ -1,0 +1,18 @@
+// The first picture of a GIF (87a or 89a) decoded without SDL_image, every read of the file
+// checked against its end. The picture has the first frame's size, as SDL_image gave it; the
+// frame's place on the logical screen is ignored. Transparency is not kept.
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "core/Surface.h"
+
+namespace lf::platform {
+
+// The first frame as 0x00BBGGRR colours. Nothing for a file that is no GIF, has no frame, whose
+// frame is empty or larger than MaxImageSide on a side, or whose colour tables or LZW code size are
+// damaged. Pixel data that ends early or holds a code the table cannot have keeps the pixels
+// decoded before it; the rest take colour index 0.
+std::optional<core::Surface> DecodeGif(std::string_view bytes);
+
+}  // namespace lf::platform
