@@ -1,6 +1,7 @@
-// Any bytes as a tileset file, read the way a game load reads one: through the image loader over
-// SDL2_image, from a file. A load either fails or gives a whole picture of opaque colours. A picture whose
-// header promises more than memory allows (a decompression bomb) ends the run at -rss_limit_mb.
+// Any bytes as a tileset file, read the way a game load reads one: through the image loader (its
+// header check, our GIF decoder, SDL2_image's BMP, PNG and JPEG decoders), from a file. A load either fails or gives a
+// whole picture of opaque colours. A picture whose header promises more than memory allows (a decompression bomb) ends
+// the run at -rss_limit_mb.
 #include <unistd.h>
 
 #include <cstddef>
