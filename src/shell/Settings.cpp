@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/CodePage.h"
+#include "core/TextFits.h"
 #include "core/WriteNotice.h"
 #include "game/ItemReader.h"
 
@@ -44,6 +46,15 @@ void ReadSettingsText(state::Engine& e, std::string text) {
     } catch (const std::exception&) {
         // The first missing or unreadable item ends the reading; the rest keep their defaults.
     }
+}
+
+std::string StoredStartupGame(const std::string& nativeName) {
+    return core::FitsCodePage(nativeName) ? core::Utf8ToAnsi(nativeName) : nativeName;
+}
+
+std::string NativeStartupGame(const std::string& stored) {
+    if (!core::IsCodePageText(stored) && core::IsUtf8Text(stored)) return stored;
+    return core::AnsiToUtf8(stored);
 }
 
 bool ReadSettings(state::Engine& e) {

@@ -17,4 +17,10 @@ void ReadSettingsText(state::Engine& e, std::string text);
 // A failure keeps the old file and is told to the player once per run; false then.
 bool WriteSettings(state::Engine& e);
 
+// StartupGame keeps a name in the code page when every character of it converts, and otherwise
+// its UTF-8 bytes. Stored bytes are read as UTF-8 only when they are valid UTF-8 and no valid
+// code-page text, so every name stored in the code page reads back as written.
+std::string StoredStartupGame(const std::string& nativeName);
+std::string NativeStartupGame(const std::string& stored);
+
 }  // namespace lf::shell
