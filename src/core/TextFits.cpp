@@ -30,8 +30,6 @@ bool ConvertsWhole(const char* from, const char* to, const std::string& text) {
 
 bool FitsCodePage(const std::string& utf8) { return ConvertsWhole("UTF-8", CodePageName().c_str(), utf8); }
 
-bool IsCodePageText(const std::string& bytes) { return ConvertsWhole(CodePageName().c_str(), "UTF-8", bytes); }
-
 bool IsUtf8Text(const std::string& bytes) { return ConvertsWhole("UTF-8", "UTF-8", bytes); }
 
 }  // namespace lf::core

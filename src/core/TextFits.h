@@ -6,8 +6,6 @@ namespace lf::core {
 
 // Every character of the UTF-8 text has a character in the code page in force.
 bool FitsCodePage(const std::string& utf8);
-// The bytes are a valid text of the code page in force.
-bool IsCodePageText(const std::string& bytes);
 bool IsUtf8Text(const std::string& bytes);
 
 }  // namespace lf::core

@@ -48,12 +48,8 @@ void ReadSettingsText(state::Engine& e, std::string text) {
     }
 }
 
-std::string StoredStartupGame(const std::string& nativeName) {
-    return core::FitsCodePage(nativeName) ? core::Utf8ToAnsi(nativeName) : nativeName;
-}
-
 std::string NativeStartupGame(const std::string& stored) {
-    if (!core::IsCodePageText(stored) && core::IsUtf8Text(stored)) return stored;
+    if (core::IsUtf8Text(stored) && !core::FitsCodePage(stored)) return stored;
     return core::AnsiToUtf8(stored);
 }
 

@@ -17,10 +17,9 @@ void ReadSettingsText(state::Engine& e, std::string text);
 // A failure keeps the old file and is told to the player once per run; false then.
 bool WriteSettings(state::Engine& e);
 
-// StartupGame keeps a name in the code page when every character of it converts, and otherwise
-// its UTF-8 bytes. Stored bytes are read as UTF-8 only when they are valid UTF-8 and no valid
-// code-page text, so every name stored in the code page reads back as written.
-std::string StoredStartupGame(const std::string& nativeName);
+// The native name of the start-up game as config.dat holds it. The name is code-page text, or
+// UTF-8 for a name the code page cannot hold: bytes that are valid UTF-8 and hold a character the
+// code page has not are read as UTF-8, all others in the code page.
 std::string NativeStartupGame(const std::string& stored);
 
 }  // namespace lf::shell
