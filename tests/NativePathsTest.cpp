@@ -77,16 +77,22 @@ TEST(NativePaths, TheFilesAGameNamesAreFoundInAnyFolder) {
         EXPECT_EQ(e.io.sound->Send("status SFX_Jump mode"), "stopped") << "the jump sound is not bound";
         EXPECT_EQ(e.io.sound->Send("status SFX_Enemy mode"), "") << "a sound without its file is bound";
 
+        // A box shows the path in the code page, '?' standing for what it cannot hold.
+        const std::string missing = (folder / "missing.lfa").string();
+        const std::string box = core::AnsiToUtf8(game::LoadGameOutcome(e, missing).boxText);
+        EXPECT_TRUE(box.ends_with(c.inCodePage ? missing : "?/missing.lfa")) << box;
+        EXPECT_NE(box.find(temp.path().string()), std::string::npos) << box;
+
         // The check finds the same files: only the missing ones are told.
         platform::ImageFileLoader images;
         platform::PosixFiles files;
-        std::vector<std::string> missing;
+        std::vector<std::string> told;
         for (const game::CheckFinding& finding : game::CheckGame(path, &images, files)) {
             EXPECT_EQ(finding.severity, game::CheckFinding::Warning) << finding.message;
-            if (finding.kind == "missing-file") missing.push_back(finding.message);
+            if (finding.kind == "missing-file") told.push_back(finding.message);
         }
-        ASSERT_EQ(missing.size(), 4u);  // e.wav, c.wav, o.wav and m.mid
-        for (const std::string& message : missing) EXPECT_EQ(message.find("ソ"), std::string::npos) << message;
+        ASSERT_EQ(told.size(), 4u);  // e.wav, c.wav, o.wav and m.mid
+        for (const std::string& message : told) EXPECT_EQ(message.find("ソ"), std::string::npos) << message;
     }
 }
 
