@@ -116,9 +116,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     core::SetCodePage(options.codePage);
-    // The program works in code-page bytes; the desktop hands us UTF-8.
-    options.commandLine = core::Utf8ToAnsi(options.commandLine);
-    options.answerDialog = core::Utf8ToAnsi(options.answerDialog);
+    // The game path and the chooser's answer stay native: they are paths of the desktop.
 
     state::Engine e;
     e.Paths.ProgramDir = ProgramDirectory(argv[0]);

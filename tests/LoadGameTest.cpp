@@ -281,18 +281,19 @@ TEST_F(LoadGameTest, QuotedPathLoadsLikeThePlainOne) {
     EXPECT_EQ(e.Game.GamePath, path);
 }
 
-// 表 and ソ end in the byte of a backslash in the code page; the folder is still found by character.
+// 表 and ソ end in the byte of a backslash in the code page; the folder of their native path is
+// still the one they are in, and enclosing quotes go with the whole last character.
 TEST_F(LoadGameTest, FileNamesWithABackslashTrailByteKeepTheirFolder) {
-    std::string folder = Utf8ToAnsi((dir() / "jp").string() + "/");
+    std::string folder = (dir() / "jp").string() + "/";
     struct Case {
-        std::string name;  // UTF-8 file name
-        std::string path;  // what LoadGame is given, before the folder (code page)
-        std::string tail;  // what LoadGame is given, after the file name (code page)
+        std::string name;  // file name
+        std::string path;  // what LoadGame is given, before the folder
+        std::string tail;  // what LoadGame is given, after the file name
     } cases[] = {
         {"表.lfa", "", ""},
         {"ソ表.lfa", "\"", "\""},
-        // Without a closing quote the last character goes, double-byte or not.
-        {"g.lfa", "\"", Utf8ToAnsi("表")},
+        // Without a closing quote the last character goes, however many bytes it has.
+        {"g.lfa", "\"", "表"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,11 +302,11 @@ TEST_F(LoadGameTest, FileNamesWithABackslashTrailByteKeepTheirFolder) {
         WriteFile(dir() / "jp" / c.name, Game({"0102"}, "JP"));
         dialogs.boxes.clear();
         e.Display.WindowTitle.clear();
-        LoadGame(e, c.path + folder + Utf8ToAnsi(c.name) + c.tail);
+        LoadGame(e, c.path + folder + c.name + c.tail);
         EXPECT_TRUE(dialogs.boxes.empty()) << lf::core::AnsiToUtf8(BoxText());
         EXPECT_EQ(e.Display.WindowTitle, "JP");
         EXPECT_EQ(e.Game.GameDir, folder);
-        EXPECT_EQ(e.Game.GamePath, folder + Utf8ToAnsi(c.name));
+        EXPECT_EQ(e.Game.GamePath, folder + c.name);
         ASSERT_FALSE(sound.commands.empty());
         EXPECT_EQ(sound.commands.back(), "open \"" + folder + "over.wav\" alias SFX_GameOver");
     }

@@ -1,8 +1,8 @@
 #include "core/FileNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "core/AsciiCase.h"
 #include "core/CodePage.h"
@@ -12,42 +12,72 @@ namespace lf::core {
 namespace fs = std::filesystem;
 using platform::FileKind;
 
-std::string NativePath(const std::string& ansiPath) {
-    std::string utf8 = AnsiToUtf8(ansiPath);
-    std::replace(utf8.begin(), utf8.end(), '\\', '/');
-    return utf8;
+namespace {
+
+// The entry of `folder` named `part` exactly or but for letter case.
+std::optional<fs::path> FindEntry(platform::FileSystem& files, const fs::path& folder, const std::string& part) {
+    fs::path exact = folder / part;
+    if (part == "." || part == ".." || files.KindOf(exact.string()) != FileKind::Missing) return exact;
+    const std::string wanted = AsciiLower(part);
+    const auto entries = files.ListDirectory(folder.empty() ? "." : folder.string());
+    if (!entries) return std::nullopt;
+    auto match = std::find_if(entries->begin(), entries->end(),
+                              [&](const platform::DirectoryEntry& entry) { return AsciiLower(entry.name) == wanted; });
+    if (match == entries->end()) return std::nullopt;
+    return folder / match->name;
 }
 
-std::string ResolveNativePath(platform::FileSystem& files, const std::string& ansiPath) {
-    std::string native = NativePath(ansiPath);
-    if (native.empty() || files.KindOf(native) != FileKind::Missing) return native;
-    fs::path path(native);
+// `part` as a chain of entries below `folder`: first whole, then split at its backslashes.
+std::optional<fs::path> FindPart(platform::FileSystem& files, const fs::path& folder, const std::string& part) {
+    if (auto whole = FindEntry(files, folder, part)) return whole;
+    if (part.find('\\') == std::string::npos) return std::nullopt;
+    // A leading '\\' is the root, as on the systems the games were written for.
+    fs::path resolved = folder.empty() && part.front() == '\\' ? fs::path("/") : folder;
+    size_t begin = 0;
+    while (begin <= part.size()) {
+        size_t end = std::min(part.find('\\', begin), part.size());
+        const std::string piece = part.substr(begin, end - begin);
+        if (!piece.empty()) {
+            auto found = FindEntry(files, resolved, piece);
+            if (!found) return std::nullopt;
+            resolved = *found;
+        }
+        begin = end + 1;
+    }
+    return resolved;
+}
+
+}  // namespace
+
+std::string JoinGameFile(const std::string& nativeFolder, const std::string& ansiName) {
+    return nativeFolder + AnsiToUtf8(ansiName);
+}
+
+std::string ResolveNativePath(platform::FileSystem& files, const std::string& nativePath) {
+    if (nativePath.empty() || files.KindOf(nativePath) != FileKind::Missing) return nativePath;
+    fs::path path(nativePath);
     fs::path resolved = path.root_path();
     for (const auto& part : path.relative_path()) {
-        fs::path exact = resolved / part;
-        if (part == "." || part == ".." || files.KindOf(exact.string()) != FileKind::Missing) {
-            resolved = exact;
-            continue;
-        }
-        const std::string wanted = AsciiLower(part.string());
-        const auto entries = files.ListDirectory(resolved.empty() ? "." : resolved.string());
-        if (!entries) return native;
-        auto match = std::find_if(entries->begin(), entries->end(), [&](const platform::DirectoryEntry& entry) {
-            return AsciiLower(entry.name) == wanted;
-        });
-        if (match == entries->end()) return native;
-        resolved = resolved / match->name;
+        if (part.empty()) continue;  // the trailing separator of a folder
+        auto found = FindPart(files, resolved, part.string());
+        if (!found) return nativePath;
+        resolved = *found;
     }
     return resolved.string();
 }
 
+std::string ResolveGameFile(platform::FileSystem& files, const std::string& nativeFolder, const std::string& ansiName) {
+    return ResolveNativePath(files, JoinGameFile(nativeFolder, ansiName));
+}
+
 std::string StoredFileName(platform::FileSystem& files, const std::string& nativePath) {
-    fs::path path(nativePath);
-    if (files.KindOf(nativePath) == FileKind::File) return Utf8ToAnsi(path.filename().string());
-    std::string resolved = ResolveNativePath(files, Utf8ToAnsi(nativePath));
+    if (files.KindOf(nativePath) == FileKind::File) return Utf8ToAnsi(fs::path(nativePath).filename().string());
+    std::string resolved = ResolveNativePath(files, nativePath);
     if (resolved != nativePath && files.KindOf(resolved) == FileKind::File)
         return Utf8ToAnsi(fs::path(resolved).filename().string());
     return {};
 }
+
+std::string PathForDisplay(const std::string& nativePath) { return Utf8ToAnsi(nativePath); }
 
 }  // namespace lf::core

@@ -36,8 +36,8 @@ public:
     std::vector<CheckFinding> list;
 };
 
-bool IsPlainFile(platform::FileSystem& files, const std::string& ansiPath) {
-    return files.KindOf(core::ResolveNativePath(files, ansiPath)) == platform::FileKind::File;
+bool IsGameFile(platform::FileSystem& files, const std::string& nativeFolder, const std::string& ansiName) {
+    return files.KindOf(core::ResolveGameFile(files, nativeFolder, ansiName)) == platform::FileKind::File;
 }
 
 // Why the title cannot name the save file (title + ".sav"), here or on the systems the games were
@@ -132,7 +132,7 @@ void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings&
     const auto& lines = parsed.lines;
     // An empty name is the way to leave a sound out; only a name without its file is a mistake.
     auto sound = [&](const std::string& name, int line) {
-        if (!name.empty() && !IsPlainFile(files, g.GameDir + name))
+        if (!name.empty() && !IsGameFile(files, g.GameDir, name))
             out.Warn("missing-file", line,
                      "効果音のファイルが見つかりません：" + AnsiToUtf8(name) + "（無音になります）。");
     };
@@ -148,7 +148,7 @@ void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings&
 
     // The music plays only when the name the folder lists is exactly the name written.
     if (g.BgmFile.empty()) return;
-    const std::string stored = core::StoredFileName(files, core::NativePath(g.GameDir + g.BgmFile));
+    const std::string stored = core::StoredFileName(files, core::JoinGameFile(g.GameDir, g.BgmFile));
     if (stored == g.BgmFile) return;
     const std::string name = AnsiToUtf8(g.BgmFile);
     if (stored.empty())
@@ -165,7 +165,7 @@ void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings&
 
 }  // namespace
 
-std::vector<CheckFinding> CheckGame(const std::string& ansiPath, platform::ImageLoader* images,
+std::vector<CheckFinding> CheckGame(const std::string& nativePath, platform::ImageLoader* images,
                                     platform::FileSystem& files) {
     state::Engine e;
     e.io.images = images;
@@ -173,7 +173,7 @@ std::vector<CheckFinding> CheckGame(const std::string& ansiPath, platform::Image
     std::vector<CheckFinding> findings;
     LoadTrial trial;
     try {
-        trial = TryLoadGame(e, ansiPath);
+        trial = TryLoadGame(e, nativePath);
     } catch (const std::exception& failure) {
         // Not one of the load's own failures: in the program it would end the frame that loads.
         findings.push_back({CheckFinding::Error, "unexpected-failure", 0, 0, 0,

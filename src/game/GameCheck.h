@@ -18,10 +18,10 @@ struct CheckFinding {
     std::string message;  // UTF-8
 };
 
-// Reads the game at `ansiPath` as LoadGame reads it, with `images` for the tileset and `files` for
+// Reads the game at the native path `nativePath` as LoadGame reads it, with `images` for the tileset and `files` for
 // the game's files. Errors come first, in the order the load meets them; warnings follow once the
 // file could be read.
-std::vector<CheckFinding> CheckGame(const std::string& ansiPath, platform::ImageLoader* images,
+std::vector<CheckFinding> CheckGame(const std::string& nativePath, platform::ImageLoader* images,
                                     platform::FileSystem& files);
 
 bool HasErrors(const std::vector<CheckFinding>& findings);

@@ -63,56 +63,47 @@ std::string AtLine(int line) { return J("（") + N(line) + J("行目）"); }
     Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません。"));
 }
 
-// Byte offsets at which the characters of a code-page text begin. A double-byte character's
-// trail byte may be a backslash (as in 表 or ソ), so paths are searched by character, not by byte.
-std::vector<size_t> CharacterStarts(const std::u16string& codes) {
-    std::vector<size_t> starts;
-    size_t at = 0;
-    for (char16_t code : codes) {
-        starts.push_back(at);
-        at += code > 0xFF ? 2 : 1;
-    }
-    return starts;
-}
-
 // Step 2 and 3: the path without enclosing quotes, and its folder part ending with the separator.
+// The path is native text: in UTF-8 no byte of a longer character is a separator or a quote, so
+// the folder is cut by byte; the last character removed with the quotes is a whole one.
 void SplitPath(std::string& gamePath, std::string& gameDir) {
     if (!gamePath.empty() && gamePath.front() == '"') {
-        std::vector<size_t> starts = CharacterStarts(core::AnsiCharacterCodes(gamePath));
-        gamePath = starts.size() >= 2 ? gamePath.substr(1, starts.back() - 1) : std::string();
+        size_t last = gamePath.size() - 1;
+        while (last > 0 && (static_cast<unsigned char>(gamePath[last]) & 0xC0) == 0x80) --last;
+        gamePath = last >= 1 ? gamePath.substr(1, last - 1) : std::string();
     }
     // Our separator and the backslash of the system games were written on both count.
-    std::u16string codes = core::AnsiCharacterCodes(gamePath);
-    std::vector<size_t> starts = CharacterStarts(codes);
-    for (size_t k = codes.size() >= 2 ? codes.size() - 1 : 0; k-- > 0;) {
-        if (codes[k] == u'\\' || codes[k] == u'/') {
-            gameDir = gamePath.substr(0, starts[k] + 1);
+    if (gamePath.size() >= 2) {
+        size_t at = gamePath.find_last_of("\\/", gamePath.size() - 2);
+        if (at != std::string::npos) {
+            gameDir = gamePath.substr(0, at + 1);
             return;
         }
     }
-    Fail(FailPathWithoutFolder, J("ゲームファイルのパスにフォルダの区切りがありません：") + gamePath);
+    Fail(FailPathWithoutFolder,
+         J("ゲームファイルのパスにフォルダの区切りがありません：") + core::PathForDisplay(gamePath));
 }
 
 std::string ReadGameFile(platform::FileSystem& files, const std::string& gamePath) {
     GameFileBytes file = ReadGameFileBytes(files, core::ResolveNativePath(files, gamePath));
+    const std::string shown = core::PathForDisplay(gamePath);
     switch (file.status) {
         case GameFileBytes::Read:
             return std::move(file.bytes);
         case GameFileBytes::NotOpened:
-            Fail(FailGameFileNotOpened, J("ゲームファイルを開けません：") + gamePath);
+            Fail(FailGameFileNotOpened, J("ゲームファイルを開けません：") + shown);
         case GameFileBytes::NotRead:
             break;
         case GameFileBytes::TooLarge:
             Fail(FailGameFileTooLarge, J("ゲームファイルが大きすぎます（") +
-                                           N(static_cast<long long>(MaxGameFileBytes)) + J("バイトまで）：") +
-                                           gamePath);
+                                           N(static_cast<long long>(MaxGameFileBytes)) + J("バイトまで）：") + shown);
         case GameFileBytes::LineTooLong:
             Fail(FailLineTooLong,
                  J("ゲームファイルの行が長すぎます（1行") + N(static_cast<long long>(MaxGameLineBytes)) +
                      J("バイトまで）") + AtLine(file.line) + J("。"),
                  file.line);
     }
-    Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません：") + gamePath);
+    Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません：") + shown);
 }
 
 // Running out of memory on the way is one more failure of the load, told in its one box like the others.
@@ -128,7 +119,7 @@ auto WithinMemory(Step&& step) {
 std::shared_ptr<core::Surface> LoadTileset(state::Engine& e, const std::string& gameDir, const std::string& name,
                                            int line) {
     platform::FileSystem& files = platform::RequireFiles(e.io);
-    std::string native = core::ResolveNativePath(files, gameDir + name);
+    std::string native = core::ResolveGameFile(files, gameDir, name);
     if (name.empty() || files.KindOf(native) != platform::FileKind::File)
         Fail(FailTilesetMissing, J("タイル画像が見つかりません：") + name, line);
     auto tileset = std::make_shared<core::Surface>();
@@ -274,19 +265,20 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> 
         } catch (const std::exception&) {
         }
     }
+    // The sound service takes native paths; it finds the letter case and the '\' folders itself.
     const std::string& dir = g.GameDir;
-    OpenSound(e, dir + g.JumpSoundFile, "SFX_Jump");
-    OpenSound(e, dir + g.EnemySoundFile, "SFX_Enemy");
-    OpenSound(e, dir + g.ClearSoundFile, "SFX_Clear");
-    OpenSound(e, dir + g.GameOverSoundFile, "SFX_GameOver");
+    OpenSound(e, core::JoinGameFile(dir, g.JumpSoundFile), "SFX_Jump");
+    OpenSound(e, core::JoinGameFile(dir, g.EnemySoundFile), "SFX_Enemy");
+    OpenSound(e, core::JoinGameFile(dir, g.ClearSoundFile), "SFX_Clear");
+    OpenSound(e, core::JoinGameFile(dir, g.GameOverSoundFile), "SFX_GameOver");
     if (g.HasExtension) {
-        OpenSound(e, dir + g.SelectSoundFile, "SFX_Select");
-        OpenSound(e, dir + g.AcceptSoundFile, "SFX_Accept");
+        OpenSound(e, core::JoinGameFile(dir, g.SelectSoundFile), "SFX_Select");
+        OpenSound(e, core::JoinGameFile(dir, g.AcceptSoundFile), "SFX_Accept");
     }
     bool music = !g.BgmFile.empty() &&
-                 core::StoredFileName(platform::RequireFiles(e.io), core::NativePath(dir + g.BgmFile)) == g.BgmFile;
+                 core::StoredFileName(platform::RequireFiles(e.io), core::JoinGameFile(dir, g.BgmFile)) == g.BgmFile;
     if (music) {
-        g.BgmFile = dir + g.BgmFile;
+        g.BgmFile = core::JoinGameFile(dir, g.BgmFile);
         OpenSound(e, g.BgmFile, "BGM_Game");
     }
 

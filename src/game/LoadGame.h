@@ -60,7 +60,7 @@ struct LoadTrial {
     std::optional<ParsedGame> parsed;  // once the file is read; GamePath and GameDir filled in
 };
 
-// Loads the game at `path` (ANSI bytes), or asks with the open-file dialog when it is empty.
+// Loads the game at the native path `path` (UTF-8 on Linux), or asks with the open-file dialog when it is empty.
 // Any failure is reported in the warning box and leaves the loaded game as it was.
 void LoadGame(state::Engine& e, const std::string& path);
 // LoadGame that also tells how it ended (for callers that report on their own, such as --render-map).

@@ -50,7 +50,8 @@ public:
     virtual ~Dialogs() = default;
     // caption and text are bytes in the ANSI code page.
     virtual void MessageBox(const std::string& caption, const std::string& text, BoxIcon icon) = 0;
-    // Returns a full path, or empty when the user cancels. Texts in the ANSI code page.
+    // Returns a full native path (UTF-8), or empty when the user cancels. The title and the filter
+    // name are in the ANSI code page; the initial folder is a native path.
     virtual std::string ChooseOpenFile(const std::string& title, const std::string& filterName,
                                        const std::string& pattern, const std::string& initialDir) = 0;
 };

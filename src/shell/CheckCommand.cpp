@@ -130,7 +130,7 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
 
     const std::string& file = files[0];
     // The loader wants a folder part; a bare name on the command line means the current folder.
-    std::string path = core::Utf8ToAnsi(file);
+    std::string path = file;
     if (path.find_first_of("/\\") == std::string::npos) path = "./" + path;
 
     std::vector<CheckFinding> findings = game::CheckGame(path, images, fileSystem);

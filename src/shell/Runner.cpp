@@ -15,7 +15,8 @@ public:
     LoggingSound(state::Engine& e, platform::SoundService* inner, platform::OutputFile* log)
         : e_(e), inner_(inner), log_(log) {}
     std::string Send(const std::string& command) override {
-        if (log_) log_->Write(std::to_string(e_.Loop.FrameCount) + '\t' + core::AnsiToUtf8(command) + '\n');
+        // Written as sent: the only text in a command that is not ASCII is an open's native path.
+        if (log_) log_->Write(std::to_string(e_.Loop.FrameCount) + '\t' + command + '\n');
         return inner_ ? inner_->Send(command) : std::string();
     }
 

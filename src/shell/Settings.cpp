@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/CodePage.h"
+#include "core/TextFits.h"
 #include "core/WriteNotice.h"
 #include "game/ItemReader.h"
 
@@ -44,6 +46,11 @@ void ReadSettingsText(state::Engine& e, std::string text) {
     } catch (const std::exception&) {
         // The first missing or unreadable item ends the reading; the rest keep their defaults.
     }
+}
+
+std::string NativeStartupGame(const std::string& stored) {
+    if (core::IsUtf8Text(stored) && !core::FitsCodePage(stored)) return stored;
+    return core::AnsiToUtf8(stored);
 }
 
 bool ReadSettings(state::Engine& e) {

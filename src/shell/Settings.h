@@ -17,4 +17,9 @@ void ReadSettingsText(state::Engine& e, std::string text);
 // A failure keeps the old file and is told to the player once per run; false then.
 bool WriteSettings(state::Engine& e);
 
+// The native name of the start-up game as config.dat holds it. The name is code-page text, or
+// UTF-8 for a name the code page cannot hold: bytes that are valid UTF-8 and hold a character the
+// code page has not are read as UTF-8, all others in the code page.
+std::string NativeStartupGame(const std::string& stored);
+
 }  // namespace lf::shell

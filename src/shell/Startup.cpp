@@ -28,14 +28,12 @@ void RunStep(Step&& step) {
     }
 }
 
-// A file of the system directory as the platform's services take paths: code-page bytes.
-std::string SystemFile(const Engine& e, const std::string& ansiName) {
-    return core::Utf8ToAnsi(e.Paths.SystemDir) + "/" + ansiName;
-}
+// A file of the system directory, as the platform's services take paths: native text.
+std::string SystemFile(const Engine& e, const std::string& nativeName) { return e.Paths.SystemDir + "/" + nativeName; }
 
-void LoadNamedGame(Engine& e, const std::string& ansiPath) {
+void LoadNamedGame(Engine& e, const std::string& nativePath) {
     RunStep([&] { e.io.window->Show(); });
-    RunStep([&] { game::LoadGame(e, ansiPath); });
+    RunStep([&] { game::LoadGame(e, nativePath); });
     e.Loop.Mode = GameMode::Title;
     e.Loop.FrameCount = 100;
 }
@@ -91,7 +89,8 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
     }
 
     RunStep([&] {
-        if (ReadSettings(e) && !e.Settings.StartupGame.empty()) LoadNamedGame(e, SystemFile(e, e.Settings.StartupGame));
+        if (ReadSettings(e) && !e.Settings.StartupGame.empty())
+            LoadNamedGame(e, SystemFile(e, NativeStartupGame(e.Settings.StartupGame)));
     });
 
     RunStep([&] { e.io.window->Show(); });

@@ -27,6 +27,8 @@ struct GameData {
     int16_t AnimInterval = 0;
     int32_t MapLastRow = -1;  // not limited to 16 bits
     int16_t MapLastCol = -1;
+    // Names as written in the game file (code-page bytes); a load makes BgmFile the native path of
+    // the music when it opens it.
     std::string JumpSoundFile, EnemySoundFile, ClearSoundFile, GameOverSoundFile, BgmFile;
     std::vector<int16_t> MapData;  // row first: MapData[row * (MapLastCol + 1) + col]
 
@@ -38,6 +40,8 @@ struct GameData {
     std::string SelectSoundFile, AcceptSoundFile;
     std::array<SkinRect, SkinRectCount> SkinRects{};
 
+    // Native paths (UTF-8), never converted to the code page: the game file and its folder, the
+    // folder ending with its separator.
     std::string GamePath, GameDir;
     int16_t StartX = 0, StartY = 0;
 
@@ -58,7 +62,7 @@ struct UserSettings {
     bool SoundOn = true;
     bool BgmOn = true;
     KeyBindings Keys = DefaultKeys();
-    std::string StartupGame;
+    std::string StartupGame;  // as config.dat holds it: code-page bytes, or UTF-8 (shell/Settings.h)
 };
 
 // The palette and the window's off-screen surfaces.
@@ -131,7 +135,7 @@ struct WriteNotices {
     bool SettingsTold = false;
 };
 
-// The program's directory and the `system` directory (both end without a separator).
+// The program's directory and the `system` directory (both end without a separator), native paths.
 struct ProgramPaths {
     std::string ProgramDir;
     std::string SystemDir;

@@ -149,7 +149,7 @@ std::string SdlDialogs::ChooseOpenFile(const std::string& title, const std::stri
         !DesktopChooser(core::AnsiToUtf8(title), core::AnsiToUtf8(filterName), pattern, dir.string(), chosen))
         chosen = BuiltInChooser(title, filterName, pattern, dir);
     window_.ShowPresented();
-    return chosen.empty() ? std::string() : core::Utf8ToAnsi(chosen);
+    return chosen;
 }
 
 bool SdlDialogs::DesktopChooser(const std::string& titleUtf8, const std::string& filterUtf8, const std::string& pattern,

@@ -71,9 +71,9 @@ int SdlSound::TakeChannel() {
     return channelCount_ - 1;
 }
 
-void SdlSound::Open(const std::string& name, const std::string& ansiFile) {
+void SdlSound::Open(const std::string& name, const std::string& file) {
     if (aliases_.count(name)) return;  // an open alias keeps its earlier file
-    const std::string path = core::ResolveNativePath(files_, ansiFile);
+    const std::string path = core::ResolveNativePath(files_, file);
     // SDL_mixer would open a FIFO or a device and wait on it; such a file binds nothing.
     if (files_.KindOf(path) != FileKind::File) return;
     Alias alias;

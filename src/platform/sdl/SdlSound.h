@@ -48,7 +48,7 @@ private:
         bool paused = false;
         bool playedSinceRewind = false;  // started since opened or stopped: once stopped, it is at its end
     };
-    void Open(const std::string& alias, const std::string& ansiFile);
+    void Open(const std::string& alias, const std::string& file);  // file: a native path
     void Close(const std::string& alias);
     void Play(Alias& alias, bool fromStart);
     void Pause(Alias& alias);
