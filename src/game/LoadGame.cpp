@@ -65,12 +65,12 @@ std::string AtLine(int line) { return J("（") + N(line) + J("行目）"); }
 
 // Byte offsets at which the characters of a code-page text begin. A double-byte character's
 // trail byte may be a backslash (as in 表 or ソ), so paths are searched by character, not by byte.
-std::vector<size_t> CharacterStarts(const std::u16string& codes) {
+std::vector<size_t> CharacterStarts(const std::vector<std::string>& characters) {
     std::vector<size_t> starts;
     size_t at = 0;
-    for (char16_t code : codes) {
+    for (const std::string& character : characters) {
         starts.push_back(at);
-        at += code > 0xFF ? 2 : 1;
+        at += character.size();
     }
     return starts;
 }
@@ -78,14 +78,14 @@ std::vector<size_t> CharacterStarts(const std::u16string& codes) {
 // Step 2 and 3: the path without enclosing quotes, and its folder part ending with the separator.
 void SplitPath(std::string& gamePath, std::string& gameDir) {
     if (!gamePath.empty() && gamePath.front() == '"') {
-        std::vector<size_t> starts = CharacterStarts(core::AnsiCharacterCodes(gamePath));
+        std::vector<size_t> starts = CharacterStarts(core::AnsiCharacters(gamePath));
         gamePath = starts.size() >= 2 ? gamePath.substr(1, starts.back() - 1) : std::string();
     }
     // Our separator and the backslash of the system games were written on both count.
-    std::u16string codes = core::AnsiCharacterCodes(gamePath);
-    std::vector<size_t> starts = CharacterStarts(codes);
-    for (size_t k = codes.size() >= 2 ? codes.size() - 1 : 0; k-- > 0;) {
-        if (codes[k] == u'\\' || codes[k] == u'/') {
+    std::vector<std::string> characters = core::AnsiCharacters(gamePath);
+    std::vector<size_t> starts = CharacterStarts(characters);
+    for (size_t k = characters.size() >= 2 ? characters.size() - 1 : 0; k-- > 0;) {
+        if (characters[k] == "\\" || characters[k] == "/") {
             gameDir = gamePath.substr(0, starts[k] + 1);
             return;
         }
