@@ -3,6 +3,7 @@
 #include "GameFixtures.h"
 #include "core/CodePage.h"
 #include "game/GameFile.h"
+#include "support/CodePageScope.h"
 
 using lf::game::CellValue;
 using lf::game::GameFileError;
@@ -133,6 +134,22 @@ TEST(GameFile, GridLinesShortAndLong) {
     // A double-byte character counts as one character.
     std::string wide = lf::core::Utf8ToAnsi("あ1") + "02";
     EXPECT_EQ(Parse(Header(1, 2) + wide + "\r\n").MapData, (std::vector<int16_t>{0, 2}));
+}
+
+TEST(GameFile, AWideCharacterIsOneCharacterOfItsCellInAnyCodePage) {
+    struct Case {
+        const char* codePage;
+        std::string wide;  // one character of the code page
+    };
+    const Case cases[] = {
+        {"CP932", "\x82\xa0"}, {"CP932", "\x85\x40"},  // a lead byte with no character for the pair
+        {"UTF-8", "あ"},       {"UTF-8", "😀"},        {"EUC-KR", "\xc7\xd1"}, {"EUC-JP", "\x8f\xb0\xa1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        lf::testing::CodePageScope scope(c.codePage);
+        EXPECT_EQ(Parse(Header(1, 3) + c.wide + "1023" + c.wide + "\r\n").MapData, (std::vector<int16_t>{0, 2, 3}));
+    }
 }
 
 TEST(GameFile, ExtensionMarker) {

@@ -166,11 +166,11 @@ size_t IconvCharacterLength(const Converter& converter, const std::string& text,
 }
 
 // Converts with iconv; returns false on an invalid or incomplete sequence when `strict`. Otherwise
-// `skip` tells how many bytes the unconvertible character at the front of its argument takes,
-// and each such character becomes one '?'.
+// each character that does not convert becomes one `replacement`: `skip` tells how many bytes the
+// character at the front of its argument takes.
 template <typename Skip>
 bool Convert(const std::string& from, const std::string& to, const std::string& input, std::string& output, bool strict,
-             Skip skip) {
+             const std::string& replacement, Skip skip) {
     Converter converter(from, to);
     if (!converter.Open()) {
         output = input;
@@ -190,7 +190,7 @@ bool Convert(const std::string& from, const std::string& to, const std::string& 
             if (errno == E2BIG) continue;
             ok = false;
             if (strict) break;
-            output.push_back('?');
+            output += replacement;
             size_t bytes = std::clamp<size_t>(skip(in, inLeft), 1, inLeft);
             in += bytes;
             inLeft -= bytes;
@@ -200,13 +200,15 @@ bool Convert(const std::string& from, const std::string& to, const std::string& 
 }
 
 bool ConvertStrict(const std::string& from, const std::string& to, const std::string& input, std::string& output) {
-    return Convert(from, to, input, output, true, [](const char*, size_t) { return size_t{1}; });
+    return Convert(from, to, input, output, true, "", [](const char*, size_t) { return size_t{1}; });
 }
 
-// Skips the offending byte only.
-std::string ConvertByByte(const std::string& from, const std::string& to, const std::string& input) {
+// From the code page in force; each character that does not convert becomes one '?' in `to`.
+std::string ConvertFromAnsi(const std::string& to, const std::string& replacement, const std::string& ansi) {
     std::string out;
-    Convert(from, to, input, out, false, [](const char*, size_t) { return size_t{1}; });
+    Convert(CurrentName(), to, ansi, out, false, replacement, [](const char* text, size_t left) {
+        return AnsiCharacters(std::string(text, std::min<size_t>(left, 4)))[0].size();
+    });
     return out;
 }
 
@@ -217,16 +219,15 @@ const std::string& CodePageName() { return CurrentName(); }
 
 bool KnownCodePage(const std::string& name) { return Converter(name, "UTF-8").Open(); }
 
-std::string AnsiToUtf8(const std::string& ansi) { return ConvertByByte(CurrentName(), "UTF-8", ansi); }
+std::string AnsiToUtf8(const std::string& ansi) { return ConvertFromAnsi("UTF-8", "?", ansi); }
 
 std::u32string AnsiToUtf32(const std::string& ansi) {
-    std::string bytes = ConvertByByte(CurrentName(), "UTF-32LE", ansi);
+    std::string bytes = ConvertFromAnsi("UTF-32LE", std::string("?\0\0\0", 4), ansi);
     std::u32string out;
     for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
         char32_t c = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
                      (static_cast<unsigned char>(bytes[i + 2]) << 16) |
                      (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 3])) << 24);
-        // Bytes that did not convert came through as '?' in UTF-8 terms only; UTF-32 gets them as is.
         out.push_back(c);
     }
     return out;
@@ -234,7 +235,7 @@ std::u32string AnsiToUtf32(const std::string& ansi) {
 
 std::string Utf8ToAnsi(const std::string& utf8) {
     std::string out;
-    Convert("UTF-8", CurrentName(), utf8, out, false, Utf8SequenceLength);
+    Convert("UTF-8", CurrentName(), utf8, out, false, "?", Utf8SequenceLength);
     return out;
 }
 
