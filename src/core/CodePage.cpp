@@ -203,7 +203,7 @@ bool ConvertStrict(const std::string& from, const std::string& to, const std::st
     return Convert(from, to, input, output, true, "", [](const char*, size_t) { return size_t{1}; });
 }
 
-// From the code page in force; each character that does not convert becomes one '?' in `to`.
+// From the code page in force; each character that does not convert becomes one `replacement`.
 std::string ConvertFromAnsi(const std::string& to, const std::string& replacement, const std::string& ansi) {
     std::string out;
     Convert(CurrentName(), to, ansi, out, false, replacement, [](const char* text, size_t left) {
