@@ -3,6 +3,7 @@
 #include "GameFixtures.h"
 #include "core/CodePage.h"
 #include "game/GameFile.h"
+#include "support/CodePageScope.h"
 
 using lf::game::CellValue;
 using lf::game::GameFileError;
@@ -42,31 +43,31 @@ const char* const Grid3x2[] = {"020202", "010006"};
 
 TEST(GameFile, CellRule) {
     struct Case {
-        std::u16string cell;
+        std::u32string cell;
         int value;
     } cases[] = {
-        {u"05", 5},
-        {u" 5", 5},
-        {u"5 ", 5},
-        {u"-1", -1},
-        {u"+3", 3},
-        {u"1x", 1},
-        {u"x1", 0},
-        {u"--", 0},
-        {u".5", 0},
-        {u".9", 1},
-        {u"99", 99},
-        {u"-9", -9},
-        {u"\t7", 7},
-        {u"  ", 0},
-        {u"", 0},
-        {u"4", 4},
-        {u"1.", 1},
-        {u"-.", 0},
-        {u"+-", 0},
-        {u"1-", 1},
-        {u"\x3042"
-         u"1",
+        {U"05", 5},
+        {U" 5", 5},
+        {U"5 ", 5},
+        {U"-1", -1},
+        {U"+3", 3},
+        {U"1x", 1},
+        {U"x1", 0},
+        {U"--", 0},
+        {U".5", 0},
+        {U".9", 1},
+        {U"99", 99},
+        {U"-9", -9},
+        {U"\t7", 7},
+        {U"  ", 0},
+        {U"", 0},
+        {U"4", 4},
+        {U"1.", 1},
+        {U"-.", 0},
+        {U"+-", 0},
+        {U"1-", 1},
+        {U"\x3042"
+         U"1",
          0},
     };
     for (const auto& c : cases) EXPECT_EQ(CellValue(c.cell), c.value) << std::string(c.cell.begin(), c.cell.end());
@@ -133,6 +134,22 @@ TEST(GameFile, GridLinesShortAndLong) {
     // A double-byte character counts as one character.
     std::string wide = lf::core::Utf8ToAnsi("あ1") + "02";
     EXPECT_EQ(Parse(Header(1, 2) + wide + "\r\n").MapData, (std::vector<int16_t>{0, 2}));
+}
+
+TEST(GameFile, AWideCharacterIsOneCharacterOfItsCellInAnyCodePage) {
+    struct Case {
+        const char* codePage;
+        std::string wide;  // one character of the code page
+    };
+    const Case cases[] = {
+        {"CP932", "\x82\xa0"}, {"CP932", "\x85\x40"},  // a lead byte with no character for the pair
+        {"UTF-8", "あ"},       {"UTF-8", "😀"},        {"EUC-KR", "\xc7\xd1"}, {"EUC-JP", "\x8f\xb0\xa1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        lf::testing::CodePageScope scope(c.codePage);
+        EXPECT_EQ(Parse(Header(1, 3) + c.wide + "1023" + c.wide + "\r\n").MapData, (std::vector<int16_t>{0, 2, 3}));
+    }
 }
 
 TEST(GameFile, ExtensionMarker) {

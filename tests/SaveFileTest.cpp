@@ -15,6 +15,7 @@
 #include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 #include "state/Checked.h"
+#include "support/CodePageScope.h"
 
 namespace lf {
 namespace {
@@ -242,6 +243,7 @@ TEST(SaveFile, FileNamesStayInsideTheSaveDirectory) {
     const Case cases[] = {
         {"Test Game", "Test Game.sav"},
         {core::Utf8ToAnsi("ゲーム 1"), "ゲーム 1.sav"},
+        {core::Utf8ToAnsi("Café"), "Caf?.sav"},
         {"", ".sav"},
         {"..", "...sav"},
         {"Wait...", "Wait....sav"},
@@ -325,6 +327,23 @@ TEST(SaveFile, ATitleThatCannotBeScrambledStillMatchesItsOwnSave) {
     EXPECT_TRUE(save::ReadSave(s.e));
     ASSERT_EQ(s.dialogs.boxes.size(), 1u);
     EXPECT_EQ(s.dialogs.boxes[0].caption, "エラー");
+}
+
+TEST(SaveFile, MultiByteTitlesScrambleAndSaveByCharacterInAnyCodePage) {
+    for (const char* codePage : {"CP932", "UTF-8", "EUC-KR"}) {
+        SCOPED_TRACE(codePage);
+        lf::testing::CodePageScope scope(codePage);
+        Saves s;
+        s.e.Game.GameTitle = core::Utf8ToAnsi("ゲイ");
+        EXPECT_EQ(save::ScrambleText(s.e, s.e.Game.GameTitle), core::Utf8ToAnsi("ケィ"));
+        EXPECT_EQ(fs::path(save::SavePath(s.e)).filename().string(), "ゲイ.sav");
+        save::WriteSave(s.e);
+        ASSERT_TRUE(save::ReadSave(s.e));
+        EXPECT_TRUE(s.dialogs.boxes.empty());
+        EXPECT_EQ(s.e.LastSave[0].Text, core::Utf8ToAnsi("ケィ"));
+        ASSERT_EQ(s.e.LastSave[8].Number, 2);
+        EXPECT_EQ(s.e.LastSave[9].Text, "120124/");  // the check string "2312350", every character lowered
+    }
 }
 
 TEST(SaveFile, CheckStringTakesTheRowsCellsAboveTheThresholdThenTheSum) {

@@ -10,6 +10,7 @@
 #include "shell/FrameLoop.h"
 #include "shell/Settings.h"
 #include "state/Constants.h"
+#include "support/CodePageScope.h"
 
 using namespace lf;
 using namespace menutest;
@@ -261,6 +262,26 @@ TEST_F(TitleFrameTest, DrawingBySkinMode) {
             EXPECT_EQ(e.Display.ScreenBuffer, background.Display.ScreenBuffer);
         }
         ++e.Loop.FrameCount;
+    }
+}
+
+TEST_F(TitleFrameTest, TitleIsPlacedByItsCharactersInAnyCodePage) {
+    const std::string title = "あいう";
+    const auto drawn = [&](const char* codePage) {
+        lf::testing::CodePageScope scope(codePage);
+        e.Game.GameTitle = core::Utf8ToAnsi(title);
+        Title();
+        --e.Loop.FrameCount;  // the same background every time
+        return e.Display.ScreenBuffer;
+    };
+    const core::Surface shiftJis = drawn("CP932");
+    e.Game.GameTitle.clear();
+    Title();
+    --e.Loop.FrameCount;
+    ASSERT_NE(shiftJis, e.Display.ScreenBuffer);  // the title shows
+    for (const char* codePage : {"UTF-8", "EUC-KR"}) {
+        SCOPED_TRACE(codePage);
+        EXPECT_TRUE(drawn(codePage) == shiftJis);
     }
 }
 

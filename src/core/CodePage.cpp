@@ -2,9 +2,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace lf::core {
@@ -16,11 +19,160 @@ std::string& CurrentName() {
     return name;
 }
 
-// Converts with iconv; returns false on an invalid or incomplete sequence when `strict`.
+// Length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is none.
+size_t Utf8SequenceLength(const char* text, size_t left) {
+    if (left == 0) return 0;
+    auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char b = at(0);
+    if (b < 0x80) return 1;
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < length) return 0;
+    if (at(1) < low || at(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+    return length;
+}
+
+char32_t Utf8CodePoint(const std::string& sequence) {
+    auto at = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(sequence[i])); };
+    switch (sequence.size()) {
+        case 1:
+            return at(0);
+        case 2:
+            return (at(0) & 0x1F) << 6 | (at(1) & 0x3F);
+        case 3:
+            return (at(0) & 0x0F) << 12 | (at(1) & 0x3F) << 6 | (at(2) & 0x3F);
+        default:
+            return (at(0) & 0x07) << 18 | (at(1) & 0x3F) << 12 | (at(2) & 0x3F) << 6 | (at(3) & 0x3F);
+    }
+}
+
+bool AppendUtf8(char32_t code, std::string& out) {
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    auto put = [&](char32_t byte) { out.push_back(static_cast<char>(byte)); };
+    if (code < 0x80) {
+        put(code);
+    } else if (code < 0x800) {
+        put(0xC0 | code >> 6);
+        put(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        put(0xE0 | code >> 12);
+        put(0x80 | (code >> 6 & 0x3F));
+        put(0x80 | (code & 0x3F));
+    } else {
+        put(0xF0 | code >> 18);
+        put(0x80 | (code >> 12 & 0x3F));
+        put(0x80 | (code >> 6 & 0x3F));
+        put(0x80 | (code & 0x3F));
+    }
+    return true;
+}
+
+// How the code page in force splits its text into characters.
+enum class Segmentation { ShiftJis, Utf8, ByIconv };
+
+std::string NormalizedName(const std::string& name) {
+    std::string out;
+    for (char c : name)
+        if (c != '-' && c != '_') out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return out;
+}
+
+Segmentation SegmentationOf(const std::string& name) {
+    const std::string n = NormalizedName(name);
+    if (n == "UTF8") return Segmentation::Utf8;
+    for (const char* alias : {"CP932", "SHIFTJIS", "SJIS", "WINDOWS31J", "MSKANJI", "CSSHIFTJIS", "CSWINDOWS31J"})
+        if (n == alias) return Segmentation::ShiftJis;
+    return Segmentation::ByIconv;
+}
+
+bool IsShiftJisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// One iconv descriptor, closed with its owner.
+class Converter {
+public:
+    Converter(const std::string& from, const std::string& to) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+    ~Converter() {
+        if (Open()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return cd_; }
+
+    enum class Outcome { Complete, Incomplete, Invalid };
+    // Converts exactly `length` bytes from a fresh state.
+    Outcome ConvertAlone(const char* bytes, size_t length) const {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::array<char, 64> buffer;
+        char* in = const_cast<char*>(bytes);
+        size_t inLeft = length;
+        char* out = buffer.data();
+        size_t outLeft = buffer.size();
+        if (iconv(cd_, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1)) return Outcome::Complete;
+        return errno == EINVAL ? Outcome::Incomplete : Outcome::Invalid;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// Bytes that iconv takes as the start of a longer character, for the code page in force.
+const std::array<bool, 256>& IconvLeadBytes() {
+    struct Table {
+        std::string name;
+        std::array<bool, 256> lead{};
+    };
+    static std::mutex mutex;
+    static Table table;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (table.name != CurrentName()) {
+        table.name = CurrentName();
+        table.lead.fill(false);
+        Converter converter(CurrentName(), "UTF-8");
+        if (converter.Open())
+            for (int b = 0; b < 256; ++b) {
+                const char single = static_cast<char>(b);
+                table.lead[static_cast<size_t>(b)] =
+                    converter.ConvertAlone(&single, 1) == Converter::Outcome::Incomplete;
+            }
+    }
+    return table.lead;
+}
+
+// Length of the character that starts at `at`, by asking iconv for ever longer sequences.
+size_t IconvCharacterLength(const Converter& converter, const std::string& text, size_t at) {
+    constexpr size_t Longest = 4;
+    for (size_t length = 2; length <= Longest && at + length <= text.size(); ++length) {
+        auto outcome = converter.ConvertAlone(text.data() + at, length);
+        if (outcome == Converter::Outcome::Complete) return length;
+        if (outcome == Converter::Outcome::Invalid) break;
+    }
+    return 1;
+}
+
+// Converts with iconv; returns false on an invalid or incomplete sequence when `strict`. Otherwise
+// each character that does not convert becomes one `replacement`: `skip` tells how many bytes the
+// character at the front of its argument takes.
+template <typename Skip>
 bool Convert(const std::string& from, const std::string& to, const std::string& input, std::string& output, bool strict,
-             char replacement = '?') {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+             const std::string& replacement, Skip skip) {
+    Converter converter(from, to);
+    if (!converter.Open()) {
         output = input;
         return false;
     }
@@ -32,48 +184,32 @@ bool Convert(const std::string& from, const std::string& to, const std::string& 
     while (inLeft > 0) {
         char* out = buffer.data();
         size_t outLeft = buffer.size();
-        size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+        size_t result = iconv(converter.Get(), &in, &inLeft, &out, &outLeft);
         output.append(buffer.data(), buffer.size() - outLeft);
         if (result == static_cast<size_t>(-1)) {
             if (errno == E2BIG) continue;
             ok = false;
             if (strict) break;
-            // Skip the offending byte and mark it.
-            output.push_back(replacement);
-            ++in;
-            --inLeft;
+            output += replacement;
+            size_t bytes = std::clamp<size_t>(skip(in, inLeft), 1, inLeft);
+            in += bytes;
+            inLeft -= bytes;
         }
     }
-    iconv_close(cd);
     return ok;
 }
 
-struct LeadTable {
-    std::string name;
-    std::array<bool, 256> lead{};
-};
+bool ConvertStrict(const std::string& from, const std::string& to, const std::string& input, std::string& output) {
+    return Convert(from, to, input, output, true, "", [](const char*, size_t) { return size_t{1}; });
+}
 
-const std::array<bool, 256>& LeadBytes() {
-    static std::mutex mutex;
-    static LeadTable table;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (table.name != CurrentName()) {
-        table.name = CurrentName();
-        for (int b = 0; b < 256; ++b) {
-            std::string single(1, static_cast<char>(b)), out;
-            bool one = Convert(CurrentName(), "UTF-8", single, out, true);
-            bool two = false;
-            if (!one) {
-                // A lead byte is one that forms a character with some trail byte.
-                for (int t = 0x40; t < 0x100 && !two; ++t) {
-                    std::string pair{static_cast<char>(b), static_cast<char>(t)};
-                    two = Convert(CurrentName(), "UTF-8", pair, out, true);
-                }
-            }
-            table.lead[static_cast<size_t>(b)] = !one && two;
-        }
-    }
-    return table.lead;
+// From the code page in force; each character that does not convert becomes one `replacement`.
+std::string ConvertFromAnsi(const std::string& to, const std::string& replacement, const std::string& ansi) {
+    std::string out;
+    Convert(CurrentName(), to, ansi, out, false, replacement, [](const char* text, size_t left) {
+        return AnsiCharacters(std::string(text, std::min<size_t>(left, 4)))[0].size();
+    });
+    return out;
 }
 
 }  // namespace
@@ -81,28 +217,17 @@ const std::array<bool, 256>& LeadBytes() {
 void SetCodePage(const std::string& name) { CurrentName() = name; }
 const std::string& CodePageName() { return CurrentName(); }
 
-bool KnownCodePage(const std::string& name) {
-    iconv_t cd = iconv_open("UTF-8", name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    iconv_close(cd);
-    return true;
-}
+bool KnownCodePage(const std::string& name) { return Converter(name, "UTF-8").Open(); }
 
-std::string AnsiToUtf8(const std::string& ansi) {
-    std::string out;
-    Convert(CurrentName(), "UTF-8", ansi, out, false);
-    return out;
-}
+std::string AnsiToUtf8(const std::string& ansi) { return ConvertFromAnsi("UTF-8", "?", ansi); }
 
 std::u32string AnsiToUtf32(const std::string& ansi) {
-    std::string bytes;
-    Convert(CurrentName(), "UTF-32LE", ansi, bytes, false);
+    std::string bytes = ConvertFromAnsi("UTF-32LE", std::string("?\0\0\0", 4), ansi);
     std::u32string out;
     for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
         char32_t c = static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
                      (static_cast<unsigned char>(bytes[i + 2]) << 16) |
                      (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 3])) << 24);
-        // Bytes that did not convert came through as '?' in UTF-8 terms only; UTF-32 gets them as is.
         out.push_back(c);
     }
     return out;
@@ -110,38 +235,72 @@ std::u32string AnsiToUtf32(const std::string& ansi) {
 
 std::string Utf8ToAnsi(const std::string& utf8) {
     std::string out;
-    Convert("UTF-8", CurrentName(), utf8, out, false);
+    Convert("UTF-8", CurrentName(), utf8, out, false, "?", Utf8SequenceLength);
     return out;
 }
 
-std::u16string AnsiCharacterCodes(const std::string& ansi) {
-    const auto& lead = LeadBytes();
-    std::u16string codes;
-    for (size_t i = 0; i < ansi.size(); ++i) {
-        unsigned char b = static_cast<unsigned char>(ansi[i]);
-        if (lead[b] && i + 1 < ansi.size()) {
-            codes.push_back(static_cast<char16_t>(b * 256 + static_cast<unsigned char>(ansi[i + 1])));
-            ++i;
-        } else {
-            codes.push_back(static_cast<char16_t>(b));
+std::vector<std::string> AnsiCharacters(const std::string& ansi) {
+    std::vector<std::string> characters;
+    const Segmentation segmentation = SegmentationOf(CurrentName());
+    const std::array<bool, 256>* iconvLead = segmentation == Segmentation::ByIconv ? &IconvLeadBytes() : nullptr;
+    std::optional<Converter> converter;
+    for (size_t at = 0; at < ansi.size();) {
+        const unsigned char b = static_cast<unsigned char>(ansi[at]);
+        size_t length = 1;
+        switch (segmentation) {
+            case Segmentation::ShiftJis:
+                length = IsShiftJisLead(b) && at + 1 < ansi.size() ? 2 : 1;
+                break;
+            case Segmentation::Utf8:
+                length = std::max<size_t>(1, Utf8SequenceLength(ansi.data() + at, ansi.size() - at));
+                break;
+            case Segmentation::ByIconv:
+                if ((*iconvLead)[b]) {
+                    if (!converter) converter.emplace(CurrentName(), "UTF-8");
+                    length = IconvCharacterLength(*converter, ansi, at);
+                }
+                break;
         }
+        characters.push_back(ansi.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+std::u32string AnsiCharacterCodes(const std::string& ansi) {
+    const bool utf8 = SegmentationOf(CurrentName()) == Segmentation::Utf8;
+    std::u32string codes;
+    for (const std::string& character : AnsiCharacters(ansi)) {
+        const unsigned char first = static_cast<unsigned char>(character[0]);
+        if (utf8) {
+            bool wellFormed = Utf8SequenceLength(character.data(), character.size()) == character.size();
+            codes.push_back(wellFormed ? Utf8CodePoint(character) : 0xDC00 + first);
+            continue;
+        }
+        char32_t code = 0;
+        for (char byte : character) code = code << 8 | static_cast<unsigned char>(byte);
+        codes.push_back(code);
     }
     return codes;
 }
 
-bool AnsiFromCode(unsigned code, std::string& out) {
+bool AnsiFromCode(char32_t code, std::string& out) {
     std::string bytes;
-    if (code < 256) {
-        bytes.push_back(static_cast<char>(code));
-    } else if (code < 65536) {
-        bytes.push_back(static_cast<char>(code >> 8));
-        bytes.push_back(static_cast<char>(code & 0xFF));
+    if (SegmentationOf(CurrentName()) == Segmentation::Utf8) {
+        if (!AppendUtf8(code, bytes)) return false;
     } else {
-        return false;
+        bool started = false;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            const unsigned byte = (code >> shift) & 0xFF;
+            if (byte != 0 || started || shift == 0) {
+                bytes.push_back(static_cast<char>(byte));
+                started = true;
+            }
+        }
+        if (AnsiCharacters(bytes).size() != 1) return false;
     }
     std::string utf8;
-    if (!Convert(CurrentName(), "UTF-8", bytes, utf8, true)) return false;
-    if (code >= 256 && !LeadBytes()[code >> 8]) return false;
+    if (!ConvertStrict(CurrentName(), "UTF-8", bytes, utf8)) return false;
     out = bytes;
     return true;
 }

@@ -2,6 +2,7 @@
 // The core keeps texts as code-page bytes and converts only at the edges.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace lf::core {
 
@@ -13,13 +14,21 @@ bool KnownCodePage(const std::string& name);
 
 std::string AnsiToUtf8(const std::string& ansi);
 std::u32string AnsiToUtf32(const std::string& ansi);
-// Characters the code page cannot hold become '?'.
+// Each character the code page cannot hold becomes one '?' (so does each byte that is no UTF-8).
 std::string Utf8ToAnsi(const std::string& utf8);
 
-// Characters of the text as the code page counts them: a double-byte character is one.
-// Each entry is the character's code (a single byte, or lead * 256 + trail).
-std::u16string AnsiCharacterCodes(const std::string& ansi);
+// The characters of code-page text in order, each as its bytes; together they are the text.
+// Shift-JIS (CP932 and its aliases): 0x81-0x9F and 0xE0-0xFC lead a two-byte character whatever
+// the trail byte, even where no character is defined for the pair; a lead byte ending the text
+// stands alone. UTF-8: a well-formed sequence is one character. Other code pages: a character
+// is as many bytes as iconv takes for it. A byte that starts no character is one by itself.
+std::vector<std::string> AnsiCharacters(const std::string& ansi);
+
+// Each character's code: its bytes read as one big-endian number (a single byte, or lead * 256 +
+// trail), except under UTF-8, where it is the Unicode code point, and a byte that is no UTF-8 is
+// 0xDC00 + the byte (a lone surrogate, which no character has).
+std::u32string AnsiCharacterCodes(const std::string& ansi);
 // Inverse of AnsiCharacterCodes for one code; false when the code is no character of the code page.
-bool AnsiFromCode(unsigned code, std::string& out);
+bool AnsiFromCode(char32_t code, std::string& out);
 
 }  // namespace lf::core

@@ -5,22 +5,6 @@
 
 namespace lf::core {
 
-namespace {
-
-// One character of ANSI text at a time, double-byte characters whole.
-std::vector<std::string> Characters(const std::string& ansi) {
-    std::vector<std::string> out;
-    for (char16_t code : AnsiCharacterCodes(ansi)) {
-        if (code < 256)
-            out.emplace_back(1, static_cast<char>(code));
-        else
-            out.push_back({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
-    }
-    return out;
-}
-
-}  // namespace
-
 int TextWidth(platform::TextRenderer& text, const std::string& ansi, int pointSize) {
     if (ansi.empty()) return 0;
     int height = pointSize * 3 + 8;
@@ -39,7 +23,7 @@ int TextWidth(platform::TextRenderer& text, const std::string& ansi, int pointSi
 std::vector<std::string> WrapText(platform::TextRenderer& text, const std::string& ansi, int pointSize, int maxWidth) {
     std::vector<std::string> lines;
     std::string line;
-    for (const std::string& c : Characters(ansi)) {
+    for (const std::string& c : AnsiCharacters(ansi)) {
         if (c == "\r") continue;
         if (c == "\n") {
             lines.push_back(line);
@@ -57,7 +41,7 @@ std::vector<std::string> WrapText(platform::TextRenderer& text, const std::strin
 
 std::string FitFromEnd(platform::TextRenderer* text, const std::string& ansi, int pointSize, int width) {
     if (!text || TextWidth(*text, ansi, pointSize) <= width) return ansi;
-    std::vector<std::string> chars = Characters(ansi);
+    std::vector<std::string> chars = AnsiCharacters(ansi);
     for (size_t skip = 1; skip < chars.size(); ++skip) {
         std::string tail = "...";
         for (size_t i = skip; i < chars.size(); ++i) tail += chars[i];

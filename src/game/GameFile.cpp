@@ -80,11 +80,11 @@ void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows, int rowsLine
     g.MapData.clear();
     g.MapData.reserve(static_cast<size_t>(std::min<int64_t>(rows * columns, reader.BytesLeft() / 2)));
     for (int64_t r = 0; r < rows; ++r) {
-        std::u16string line = core::AnsiCharacterCodes(reader.ReadLine());
+        std::u32string line = core::AnsiCharacterCodes(reader.ReadLine());
         for (int c = 0; c < columns; ++c) {
             size_t at = 2 * static_cast<size_t>(c);
-            std::u16string_view cell;
-            if (at < line.size()) cell = std::u16string_view(line).substr(at, 2);
+            std::u32string_view cell;
+            if (at < line.size()) cell = std::u32string_view(line).substr(at, 2);
             g.MapData.push_back(CellValue(cell));
         }
     }
@@ -179,20 +179,20 @@ std::string GameFileText(std::string bytes) {
     return core::Utf8ToAnsi(bytes.substr(Utf8Mark.size()));
 }
 
-int16_t CellValue(std::u16string_view characters) {
-    std::u16string kept;
-    for (char16_t c : characters)
-        if (c != u' ' && c != u'\t') kept.push_back(c);
+int16_t CellValue(std::u32string_view characters) {
+    std::u32string kept;
+    for (char32_t c : characters)
+        if (c != U' ' && c != U'\t') kept.push_back(c);
     size_t i = 0;
     bool negative = false;
-    if (i < kept.size() && (kept[i] == u'+' || kept[i] == u'-')) negative = kept[i++] == u'-';
+    if (i < kept.size() && (kept[i] == U'+' || kept[i] == U'-')) negative = kept[i++] == U'-';
     double value = 0;
     bool digits = false;
-    auto digit = [&](size_t at) { return at < kept.size() && kept[at] >= u'0' && kept[at] <= u'9'; };
-    for (; digit(i); ++i, digits = true) value = value * 10 + (kept[i] - u'0');
-    if (i < kept.size() && kept[i] == u'.') {
+    auto digit = [&](size_t at) { return at < kept.size() && kept[at] >= U'0' && kept[at] <= U'9'; };
+    for (; digit(i); ++i, digits = true) value = value * 10 + (kept[i] - U'0');
+    if (i < kept.size() && kept[i] == U'.') {
         double scale = 0.1;
-        for (++i; digit(i); ++i, scale /= 10, digits = true) value += (kept[i] - u'0') * scale;
+        for (++i; digit(i); ++i, scale /= 10, digits = true) value += (kept[i] - U'0') * scale;
     }
     if (!digits) return 0;
     return static_cast<int16_t>(state::RoundHalfEven(negative ? -value : value));

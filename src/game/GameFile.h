@@ -60,6 +60,6 @@ std::string GameFileText(std::string bytes);
 ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinRect, state::SkinRectCount>& skin);
 
 // The cell rule: a cell's characters (codes as AnsiCharacterCodes gives them) to its value.
-int16_t CellValue(std::u16string_view characters);
+int16_t CellValue(std::u32string_view characters);
 
 }  // namespace lf::game

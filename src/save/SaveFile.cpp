@@ -84,10 +84,10 @@ bool SaveExists(const state::Engine& e) {
 
 std::string ScrambleText(state::Engine& e, const std::string& text) {
     std::string result;
-    for (char16_t code : core::AnsiCharacterCodes(text)) {
+    for (char32_t code : core::AnsiCharacterCodes(text)) {
         long long lowered = static_cast<long long>(code) - ScrambleOffset;
         std::string character;
-        if (lowered < 0 || lowered > 0xFFFF || !core::AnsiFromCode(static_cast<unsigned>(lowered), character)) {
+        if (lowered < 0 || !core::AnsiFromCode(static_cast<char32_t>(lowered), character)) {
             if (e.io.dialogs)
                 e.io.dialogs->MessageBox(core::Utf8ToAnsi("エラー"), core::Utf8ToAnsi("文字コードを変換できません。"),
                                          platform::BoxIcon::Warning);
