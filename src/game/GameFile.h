@@ -53,8 +53,8 @@ struct ParsedGame {
     EncodingDecision encoding;  // how the bytes were read
 };
 
-// Reads a whole game file. The skin rectangles start as `skin` and change only when a skin
-// block is read. Throws GameFileFailure.
+// Reads a whole game file, decoded by DecodeGameFile. The skin rectangles start as `skin` and
+// change only when a skin block is read. Throws GameFileFailure.
 ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinRect, state::SkinRectCount>& skin);
 
 // The cell rule: a cell's characters (codes as AnsiCharacterCodes gives them) to its value.
