@@ -288,9 +288,11 @@ TEST(CheckCommand, JsonHoldsTheSameFindings) {
     auto findings = CheckPath(fs::path(file));
     ASSERT_EQ(findings.size(), 1u);
     Outcome run = Command({"--json", file});
-    EXPECT_EQ(run.out, "{\"file\":\"" + file + "\",\"errors\":0,\"warnings\":1,\"findings\":[\n" +
-                           "{\"severity\":\"warning\",\"kind\":\"walker-last-row\",\"number\":null,\"line\":5," +
-                           "\"column\":4,\"message\":\"" + findings[0].message + "\"}]}\n");
+    EXPECT_EQ(run.out,
+              "{\"file\":\"" + file +
+                  "\",\"encoding\":\"CP932\",\"byteOrderMark\":false,\"errors\":0,\"warnings\":1,\"findings\":[\n" +
+                  "{\"severity\":\"warning\",\"kind\":\"walker-last-row\",\"number\":null,\"line\":5," +
+                  "\"column\":4,\"message\":\"" + findings[0].message + "\"}]}\n");
 }
 
 TEST(CheckCommand, JsonStaysValidForAnyPath) {

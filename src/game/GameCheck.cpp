@@ -33,6 +33,9 @@ public:
     void Warn(const char* kind, int line, std::string message, int column = 0) {
         list.push_back({CheckFinding::Warning, kind, 0, line, column, std::move(message)});
     }
+    void Note(const char* kind, int line, std::string message) {
+        list.push_back({CheckFinding::Note, kind, 0, line, 0, std::move(message)});
+    }
     std::vector<CheckFinding> list;
 };
 
@@ -163,14 +166,33 @@ void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings&
                      " と一致しません（フォルダ名やワイルドカードは使えません）。BGMは鳴りません。");
 }
 
+// A file read as UTF-8 without its mark is told, since its author may have meant the code page;
+// one the code page reads but could be UTF-8 as well is warned about, since its author may have meant UTF-8.
+void CheckEncoding(const EncodingDecision& decision, Findings& out) {
+    const std::string codePage = core::CodePageName();
+    if (decision.encoding == GameFileEncoding::Utf8WithoutMark)
+        out.Note("utf8-without-mark", decision.firstNonAsciiLine,
+                 "バイト順マーク（BOM）のないUTF-8のファイルとして読みました（" + codePage +
+                     "としては読めないバイト列があるため）。");
+    else if (decision.encoding == GameFileEncoding::Ambiguous)
+        out.Warn("ambiguous-encoding", decision.firstNonAsciiLine,
+                 "このファイルは" + codePage + "としてもUTF-8としても読めるため、" + codePage +
+                     "として読みました。UTF-8のつもりなら、バイト順マーク（BOM）を付けて保存してください。");
+}
+
 }  // namespace
 
 std::vector<CheckFinding> CheckGame(const std::string& nativePath, platform::ImageLoader* images,
                                     platform::FileSystem& files) {
+    return CheckGameReport(nativePath, images, files).findings;
+}
+
+CheckReport CheckGameReport(const std::string& nativePath, platform::ImageLoader* images, platform::FileSystem& files) {
     state::Engine e;
     e.io.images = images;
     e.io.files = &files;
-    std::vector<CheckFinding> findings;
+    CheckReport report;
+    std::vector<CheckFinding>& findings = report.findings;
     LoadTrial trial;
     try {
         trial = TryLoadGame(e, nativePath);
@@ -178,18 +200,20 @@ std::vector<CheckFinding> CheckGame(const std::string& nativePath, platform::Ima
         // Not one of the load's own failures: in the program it would end the frame that loads.
         findings.push_back({CheckFinding::Error, "unexpected-failure", 0, 0, 0,
                             std::string("読み込みの途中で予期しない失敗が起きました：") + failure.what()});
-        return findings;
+        return report;
     }
     for (const LoadFailure& failure : trial.failures)
         findings.push_back({CheckFinding::Error, "load-failure", failure.number, failure.line, 0, failure.what()});
-    if (!trial.parsed) return findings;
+    if (!trial.parsed) return report;
+    report.encoding = trial.parsed->encoding;
 
     Findings warnings;
+    CheckEncoding(trial.parsed->encoding, warnings);
     CheckMap(*trial.parsed, warnings);
     CheckSettings(*trial.parsed, warnings);
     CheckFiles(*trial.parsed, files, warnings);
     findings.insert(findings.end(), warnings.list.begin(), warnings.list.end());
-    return findings;
+    return report;
 }
 
 bool HasErrors(const std::vector<CheckFinding>& findings) {

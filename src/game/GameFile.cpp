@@ -10,8 +10,6 @@ namespace lf::game {
 
 namespace {
 
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
-
 // Runs one group of items, turning a reading failure into the game file's failure kind.
 template <typename Read>
 void Items(GameFileError atEnd, Read read) {
@@ -174,11 +172,6 @@ GameFileFailure::GameFileFailure(GameFileError error, int line, long long value,
       value(value),
       expected(expected) {}
 
-std::string GameFileText(std::string bytes) {
-    if (std::string_view(bytes).substr(0, Utf8Mark.size()) != Utf8Mark) return bytes;
-    return core::Utf8ToAnsi(bytes.substr(Utf8Mark.size()));
-}
-
 int16_t CellValue(std::u32string_view characters) {
     std::u32string kept;
     for (char32_t c : characters)
@@ -202,7 +195,9 @@ ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinR
     ParsedGame parsed;
     state::GameData& g = parsed.game;
     g.SkinRects = skin;
-    ItemReader reader{GameFileText(bytes)};
+    DecodedGameFile decoded = DecodeGameFile(bytes);
+    parsed.encoding = decoded.decision;
+    ItemReader reader{std::move(decoded.text)};
     int64_t rows = ReadHeader(reader, g, parsed.lines);
     const int rowsLine = parsed.lines.rows;
     parsed.gridFirstLine = reader.LineNumber();

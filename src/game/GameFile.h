@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/GameFileEncoding.h"
 #include "state/Failure.h"
 #include "state/State.h"
 
@@ -49,14 +50,11 @@ struct ParsedGame {
     state::GameData game;
     int gridFirstLine = 0;  // file line of grid row 0
     ItemLines lines;
+    EncodingDecision encoding;  // how the bytes were read
 };
 
-// A file that starts with the UTF-8 byte-order mark is converted to the code page; any other
-// text is taken as code-page bytes already.
-std::string GameFileText(std::string bytes);
-
-// Reads a whole game file. The skin rectangles start as `skin` and change only when a skin
-// block is read. Throws GameFileFailure.
+// Reads a whole game file, decoded by DecodeGameFile. The skin rectangles start as `skin` and
+// change only when a skin block is read. Throws GameFileFailure.
 ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinRect, state::SkinRectCount>& skin);
 
 // The cell rule: a cell's characters (codes as AnsiCharacterCodes gives them) to its value.

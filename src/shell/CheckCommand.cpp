@@ -1,6 +1,7 @@
 #include "shell/CheckCommand.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "core/CodePage.h"
 #include "game/GameCheck.h"
@@ -60,13 +61,36 @@ std::string JsonString(const std::string& text) {
 
 std::string JsonNumberOrNull(int value) { return value > 0 ? std::to_string(value) : "null"; }
 
-void WriteJson(std::ostream& out, const std::string& file, const std::vector<CheckFinding>& findings, int errors,
-               int warnings) {
-    out << "{\"file\":" << JsonString(file) << ",\"errors\":" << errors << ",\"warnings\":" << warnings
-        << ",\"findings\":[";
+const char* SeverityName(CheckFinding::Severity severity) {
+    switch (severity) {
+        case CheckFinding::Error:
+            return "error";
+        case CheckFinding::Warning:
+            return "warning";
+        case CheckFinding::Note:
+            return "note";
+    }
+    return "error";
+}
+
+// The encoding's name as read ("UTF-8" or the code page's) and whether the file had the mark;
+// both null when the file could not be read.
+std::string JsonEncoding(const std::optional<game::EncodingDecision>& decision) {
+    if (!decision) return "\"encoding\":null,\"byteOrderMark\":null";
+    const game::GameFileEncoding encoding = decision->encoding;
+    const bool utf8 =
+        encoding == game::GameFileEncoding::Utf8WithMark || encoding == game::GameFileEncoding::Utf8WithoutMark;
+    return "\"encoding\":" + JsonString(utf8 ? "UTF-8" : core::CodePageName()) +
+           ",\"byteOrderMark\":" + (encoding == game::GameFileEncoding::Utf8WithMark ? "true" : "false");
+}
+
+void WriteJson(std::ostream& out, const std::string& file, const game::CheckReport& report, int errors, int warnings) {
+    const std::vector<CheckFinding>& findings = report.findings;
+    out << "{\"file\":" << JsonString(file) << "," << JsonEncoding(report.encoding) << ",\"errors\":" << errors
+        << ",\"warnings\":" << warnings << ",\"findings\":[";
     for (size_t i = 0; i < findings.size(); ++i) {
         const CheckFinding& f = findings[i];
-        out << (i ? "," : "") << "\n{\"severity\":" << (f.severity == CheckFinding::Error ? "\"error\"" : "\"warning\"")
+        out << (i ? "," : "") << "\n{\"severity\":\"" << SeverityName(f.severity) << "\""
             << ",\"kind\":" << JsonString(f.kind) << ",\"number\":" << JsonNumberOrNull(f.number)
             << ",\"line\":" << JsonNumberOrNull(f.line) << ",\"column\":" << JsonNumberOrNull(f.column)
             << ",\"message\":" << JsonString(f.message) << "}";
@@ -80,7 +104,7 @@ void WriteText(std::ostream& out, const std::string& file, const std::vector<Che
     for (const CheckFinding& f : findings) {
         out << file << ":";
         if (f.line > 0) out << f.line << ":";
-        out << (f.severity == CheckFinding::Error ? " error: " : " warning: ") << f.message << " [" << f.kind << "]\n";
+        out << " " << SeverityName(f.severity) << ": " << f.message << " [" << f.kind << "]\n";
     }
     out << file << ": エラー " << errors << " 件、警告 " << warnings << " 件\n";
 }
@@ -133,14 +157,17 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
     std::string path = file;
     if (path.find_first_of("/\\") == std::string::npos) path = "./" + path;
 
-    std::vector<CheckFinding> findings = game::CheckGame(path, images, fileSystem);
-    int errors = 0;
-    for (const CheckFinding& f : findings) errors += f.severity == CheckFinding::Error;
-    const int warnings = static_cast<int>(findings.size()) - errors;
+    const game::CheckReport report = game::CheckGameReport(path, images, fileSystem);
+    // Notes are counted in neither figure: they are no problem of the game.
+    int errors = 0, warnings = 0;
+    for (const CheckFinding& f : report.findings) {
+        errors += f.severity == CheckFinding::Error;
+        warnings += f.severity == CheckFinding::Warning;
+    }
     if (json)
-        WriteJson(out, file, findings, errors, warnings);
+        WriteJson(out, file, report, errors, warnings);
     else
-        WriteText(out, file, findings, errors, warnings);
+        WriteText(out, file, report.findings, errors, warnings);
     return errors ? 1 : 0;
 }
 

@@ -1,0 +1,120 @@
+#include "game/GameFileEncoding.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+
+#include "core/AsciiCase.h"
+#include "core/CodePage.h"
+
+namespace lf::game {
+
+namespace {
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+// Length of the UTF-8 sequence at `at`, or 0 when the bytes there are none (overlong forms,
+// surrogates and code points above U+10FFFF included).
+size_t Utf8SequenceLength(std::string_view s, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(at);
+    const size_t length = lead < 0x80                    ? 1
+                          : lead >= 0xC2 && lead <= 0xDF ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || at + length > s.size()) return 0;
+    if (length == 1) return 1;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    const unsigned second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+int LineOf(std::string_view bytes, size_t at) {
+    // Lines end as the item reader ends them: CR LF, a lone CR or a lone LF.
+    size_t ends = 0;
+    for (size_t i = 0; i < at; ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++ends;
+    return static_cast<int>(std::min<size_t>(ends + 1, INT32_MAX));
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+bool IsValidInCodePage(std::string_view bytes, const std::string& codePage) {
+    iconv_t cd = iconv_open("UTF-8", codePage.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    // The output is thrown away piece by piece, so a large file costs no more than the buffer.
+    std::array<char, 1 << 14> buffer;
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    bool valid = true;
+    while (inLeft > 0) {
+        char* out = buffer.data();
+        size_t outLeft = buffer.size();
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG) {
+            valid = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    return valid;
+}
+
+bool IsUtf8CodePage(const std::string& codePage) {
+    std::string name;
+    for (char c : core::AsciiLower(codePage))
+        if (c != '-' && c != '_') name.push_back(c);
+    return name == "utf8" || name == "cp65001";
+}
+
+EncodingDecision DetectGameFileEncoding(std::string_view bytes, const std::string& codePage) {
+    EncodingDecision decision;
+    const auto high =
+        std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+    if (high != bytes.end()) decision.firstNonAsciiLine = LineOf(bytes, static_cast<size_t>(high - bytes.begin()));
+    if (bytes.starts_with(Utf8Mark)) {
+        decision.encoding = GameFileEncoding::Utf8WithMark;
+    } else if (high == bytes.end() || IsUtf8CodePage(codePage) || !IsUtf8(bytes)) {
+        decision.encoding = GameFileEncoding::CodePage;
+    } else {
+        decision.encoding =
+            IsValidInCodePage(bytes, codePage) ? GameFileEncoding::Ambiguous : GameFileEncoding::Utf8WithoutMark;
+    }
+    return decision;
+}
+
+DecodedGameFile DecodeGameFile(std::string bytes) {
+    DecodedGameFile decoded;
+    decoded.decision = DetectGameFileEncoding(bytes, core::CodePageName());
+    switch (decoded.decision.encoding) {
+        case GameFileEncoding::Utf8WithMark:
+            decoded.text = core::Utf8ToAnsi(bytes.substr(Utf8Mark.size()));
+            break;
+        case GameFileEncoding::Utf8WithoutMark:
+            decoded.text = core::Utf8ToAnsi(bytes);
+            break;
+        case GameFileEncoding::CodePage:
+        case GameFileEncoding::Ambiguous:
+            decoded.text = std::move(bytes);
+            break;
+    }
+    return decoded;
+}
+
+}  // namespace lf::game
