@@ -1,0 +1,299 @@
+// Frame costs, measured in one run so that their ratios hold on a busy machine:
+// - the real PlayFrame (player, 50 bouncers, 100 walkers) against a lean frame that draws the same
+//   scene (view copy, sprites, the time text) with plain loops over the pixels;
+// - a play frame with the save key held, writing the save through the real files into a temp dir;
+// - the title frame of a loaded game with a save, with 2 and with 10,000 files in the system folder.
+// Usage: bench_frame_costs [--frames N]  (frames per measured block, default 300)
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchTable.h"
+#include "core/Random.h"
+#include "core/Surface.h"
+#include "menus/TitleFrame.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "play/PlayFrame.h"
+#include "save/SaveFile.h"
+#include "state/Engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace lf;
+
+constexpr int Tile = state::CellSize;
+constexpr int View = state::ScreenSize;
+constexpr int PlayerScreenPos = 96;
+
+// Keys that hold down a chosen set of codes.
+class HeldKeys : public platform::Keyboard {
+public:
+    bool Query(int key) override { return std::find(held.begin(), held.end(), key) != held.end(); }
+    void Inject(int, bool) override {}
+    void SetKeyObserver(std::function<void(int, bool)>) override {}
+    std::vector<int> held;
+};
+
+class SilentSound : public platform::SoundService {
+public:
+    std::string Send(const std::string&) override { return "playing"; }
+};
+
+// A round in a walled arena of a 40 x 30 map: the player on the floor, 50 bouncers, 100 walkers.
+struct PlayScene {
+    platform::HeadlessBackend backend{platform::BackendOptions{}};
+    core::SeededRandom random{1};
+    HeldKeys keys;
+    SilentSound sound;
+    state::Engine e;
+    long failures = 0;
+
+    PlayScene() {
+        e.io = backend.GetServices();
+        e.io.keyboard = &keys;
+        e.io.sound = &sound;
+        e.io.random = &random;
+        auto& g = e.Game;
+        const int columns = 40, rows = 30;
+        g.GameTitle = "Bench";
+        g.MapLastCol = static_cast<int16_t>(columns - 1);
+        g.MapLastRow = rows - 1;
+        g.AnimInterval = 4;
+        g.MapData.assign(static_cast<size_t>(columns) * rows, state::CellEmpty);
+        auto cell = [&](int row, int col) -> int16_t& { return g.MapData[static_cast<size_t>(row) * columns + col]; };
+        const int top = 4, left = 4, width = 30, height = 20;
+        for (int c = left; c <= left + width; ++c) cell(top, c) = cell(top + height, c) = state::CellWall;
+        for (int r = top; r <= top + height; ++r) cell(r, left) = cell(r, left + width) = state::CellWall;
+        // A tileset with distinct pixels, so that the lean copy and the real one do the same work.
+        auto tileset = std::make_shared<core::Surface>(640, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 640; ++x)
+                tileset->At(x, y) = y < 32 ? state::RGB(x % 256, y * 4, 90) : ((x + y) % 3 ? 0xFFFFFF : 0);
+        e.Display.Tileset = tileset;
+        e.Display.MapPicture.SetTileset(tileset);
+        e.Display.MapPicture.Resize(columns, rows);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                e.Display.MapPicture.SetTile(c, r, cell(r, c) == state::CellWall ? 12 : 11);
+        e.Enemies.BouncerLast = 49;
+        for (int i = 0; i < 50; ++i) {
+            auto& b = e.Enemies.Bouncers[i];
+            b.Alive = true;
+            b.X = static_cast<int16_t>(Tile * (left + 2 + i % 25));
+            b.Y = static_cast<int16_t>(Tile * (top + 2 + i / 25 * 4));
+            b.SpeedX = static_cast<int16_t>(2 + i % 4);
+            b.SpeedY = static_cast<int16_t>(2 + (i + 1) % 3);
+        }
+        e.Enemies.WalkerLast = 99;
+        for (int i = 0; i < 100; ++i) {
+            auto& w = e.Enemies.Walkers[i];
+            w.State = state::WalkerState::Walking;
+            w.X = static_cast<int16_t>(Tile * (left + 1) + 8 * i);
+            w.Y = static_cast<int16_t>(Tile * (top + height - 1));
+            w.Speed = 1.5f + 0.015f * static_cast<float>(i);
+            w.Facing = state::WalkerFacing::Right;
+        }
+        e.Player.X = static_cast<int16_t>(Tile * (left + 15));
+        e.Player.Y = static_cast<int16_t>(Tile * (top + height - 1));
+        e.Loop.Mode = state::GameMode::Play;
+        e.Round.TimeLeft = 30000;
+    }
+
+    void Frame() {
+        try {
+            play::PlayFrame(e);
+        } catch (const std::exception&) {
+            ++failures;  // a failing frame skips its drawing and would flatter the figure
+        }
+        ++e.Loop.FrameCount;
+        // Keep the round going: outcomes and the clock are reset, the motion carries on.
+        e.Loop.Mode = state::GameMode::Play;
+        if (e.Round.TimeLeft < 100) e.Round.TimeLeft = 30000;
+        for (int i = 0; i < 100; ++i) e.Enemies.Walkers[i].State = state::WalkerState::Walking;
+    }
+};
+
+// The same picture as a play frame draws, with no state machinery: the map is a flat pixel array,
+// every step a loop over pixels with its own clipping, the text straight through the renderer.
+struct LeanFrame {
+    const state::Engine& e;
+    std::vector<uint32_t> map;
+    int mapWidth, mapHeight;
+    core::Surface screen{View, View};
+
+    explicit LeanFrame(const state::Engine& engine)
+        : e(engine), mapWidth(engine.Display.MapPicture.Width()), mapHeight(engine.Display.MapPicture.Height()) {
+        map.resize(static_cast<size_t>(mapWidth) * mapHeight);
+        for (int y = 0; y < mapHeight; ++y)
+            e.Display.MapPicture.ReadRow(0, y, mapWidth, map.data() + static_cast<size_t>(y) * mapWidth);
+    }
+
+    void Sprite(int dstX, int dstY, int spriteX, int maskX) {
+        const core::Surface& tiles = *e.Display.Tileset;
+        const int x0 = std::max(0, -dstX), x1 = std::min(Tile, View - dstX);
+        const int y0 = std::max(0, -dstY), y1 = std::min(Tile, View - dstY);
+        const uint32_t* pixels = tiles.Pixels().data();
+        const size_t tilesWidth = static_cast<size_t>(tiles.Width());
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = screen.Pixels().data() + static_cast<size_t>(dstY + y) * View;
+            const uint32_t* mask = pixels + static_cast<size_t>(Tile + y) * tilesWidth + maskX;
+            const uint32_t* sprite = pixels + static_cast<size_t>(y) * tilesWidth + spriteX;
+            for (int x = x0; x < x1; ++x) row[dstX + x] = (row[dstX + x] & mask[x]) ^ sprite[x];
+        }
+    }
+
+    void Draw(platform::TextRenderer& text, int16_t timeLeft) {
+        const int left = e.Player.X - PlayerScreenPos, top = e.Player.Y - PlayerScreenPos;
+        const int x0 = std::max(0, -left), x1 = std::max(x0, std::min(View, mapWidth - left));
+        for (int y = 0; y < View; ++y) {
+            uint32_t* row = screen.Pixels().data() + static_cast<size_t>(y) * View;
+            const int my = top + y;
+            if (my < 0 || my >= mapHeight) {
+                std::fill(row, row + View, 0u);
+                continue;
+            }
+            const uint32_t* source = map.data() + static_cast<size_t>(my) * mapWidth;
+            std::fill(row, row + x0, 0u);
+            for (int x = x0; x < x1; ++x) row[x] = source[left + x];
+            std::fill(row + x1, row + View, 0u);
+        }
+        auto at = [&](int pos, int player) { return pos - player + PlayerScreenPos; };
+        for (int i = 0; i <= e.Enemies.WalkerLast; ++i) {
+            const auto& w = e.Enemies.Walkers[i];
+            int tileX = 256 + Tile * static_cast<int>(w.Facing);
+            if (w.State == state::WalkerState::Walking)
+                Sprite(at(w.X, e.Player.X), at(w.Y, e.Player.Y), tileX, tileX);
+            else if (w.State == state::WalkerState::Stomped)
+                Sprite(at(w.X, e.Player.X), at(w.Y, e.Player.Y), 320, 320);
+        }
+        for (int i = 0; i <= e.Enemies.BouncerLast; ++i) {
+            const auto& b = e.Enemies.Bouncers[i];
+            if (b.Alive) Sprite(at(b.X, e.Player.X), at(b.Y, e.Player.Y), 224, 224);
+        }
+        Sprite(PlayerScreenPos, PlayerScreenPos, Tile * e.Player.Sprite, Tile * e.Player.Sprite);
+        const auto& c = e.Display.Colors;
+        const std::string time = "Time:" + std::to_string(timeLeft);
+        const int dx[] = {0, -1, 0, 1}, dy[] = {-1, 0, 1, 0};
+        for (int k = 0; k < 4; ++k)
+            text.DrawText(screen, 60 + dx[k], 5 + dy[k], 16, c[state::ColorRole::Outline], time);
+        text.DrawText(screen, 60, 5, 16, c[state::ColorRole::Text], time);
+    }
+};
+
+double MicrosecondsPerCall(int calls, const std::function<void()>& call) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) call();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / calls;
+}
+
+// Interleaves the measured procedures block by block and keeps each one's best block: the least
+// disturbed figure of each, taken under the same load.
+struct Measured {
+    std::function<void()> procedure;
+    int calls;  // per block
+};
+
+std::vector<double> BestOfInterleaved(int rounds, const std::vector<Measured>& measured) {
+    std::vector<double> best(measured.size(), 1e300);
+    for (const Measured& m : measured) m.procedure();  // caches, glyphs, first file writes
+    for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < measured.size(); ++i)
+            best[i] = std::min(best[i], MicrosecondsPerCall(measured[i].calls, measured[i].procedure));
+    return best;
+}
+
+void FillFolder(const fs::path& folder, int files) {
+    fs::create_directories(folder);
+    for (int i = 0; i < files; ++i) std::ofstream(folder / ("other" + std::to_string(i) + ".dat")) << i;
+}
+
+int FramesOption(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--frames") == 0) return std::max(1, std::atoi(argv[i + 1]));
+    return 300;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = FramesOption(argc, argv);
+    constexpr int Rounds = 5;
+    fs::path dir = fs::temp_directory_path() / ("leapforge-bench-frames-" + std::to_string(getpid()));
+
+    // Play frame against the lean frame on the same state; the real frame moves the objects on,
+    // the lean one draws the state the real one has left.
+    PlayScene play;
+    play.e.Paths.SystemDir = (dir / "play").string();
+    LeanFrame lean(play.e);
+
+    // The save key held: every frame writes the save file.
+    PlayScene saving;
+    saving.e.Paths.SystemDir = (dir / "save").string();
+    saving.keys.held = {saving.e.Settings.Keys[state::KeyRole::Save]};
+
+    // The title frame of a loaded game whose save exists, among 1 or 9,999 other files.
+    auto titleScene = [&](const std::string& name, int others) {
+        auto scene = std::make_unique<PlayScene>();
+        scene->e.Paths.SystemDir = (dir / name).string();
+        scene->e.GameLoaded = true;
+        scene->e.Loop.Mode = state::GameMode::Title;
+        FillFolder(scene->e.Paths.SystemDir, others);
+        save::WriteSave(scene->e);
+        return scene;
+    };
+    auto title2 = titleScene("title2", 1), title10000 = titleScene("title10000", 9999);
+    auto titleFrame = [](PlayScene& scene) {
+        return [&scene] {
+            try {
+                menus::TitleFrame(scene.e);
+            } catch (const std::exception&) {
+                ++scene.failures;
+            }
+            ++scene.e.Loop.FrameCount;
+        };
+    };
+
+    // The lean frame must draw the very picture the real one does, or the ratio compares nothing.
+    play::PlayFrame(play.e);  // the state as it drew it, before the round is kept going
+    lean.Draw(*play.e.io.text, play.e.Round.TimeLeft);
+    if (!(lean.screen == play.e.Display.ScreenBuffer)) {
+        std::fprintf(stderr, "the lean frame draws another picture than the play frame\n");
+        return 1;
+    }
+    play.e.Loop.Mode = state::GameMode::Play;
+
+    // The slow frames get fewer calls a block, so the whole run stays short.
+    auto best = BestOfInterleaved(Rounds, {{[&] { play.Frame(); }, frames},
+                                           {[&] { lean.Draw(*play.e.io.text, play.e.Round.TimeLeft); }, frames},
+                                           {[&] { saving.Frame(); }, std::max(1, frames / 10)},
+                                           {titleFrame(*title2), frames},
+                                           {titleFrame(*title10000), std::max(1, frames / 30)}});
+    fs::remove_all(dir);
+    for (const PlayScene* scene : {&play, &saving, title2.get(), title10000.get()})
+        if (scene->failures != 0) {
+            std::fprintf(stderr, "%ld frames failed\n", scene->failures);
+            return 1;
+        }
+
+    bench::Figure("play frame", best[0], "us");
+    bench::Figure("lean frame", best[1], "us");
+    bench::Figure("play frame / lean frame", best[0] / best[1], "x");
+    bench::Figure("save-key frame", best[2], "us");
+    bench::Figure("save-key frame / play frame", best[2] / best[0], "x");
+    bench::Figure("title frame, 2 files", best[3], "us");
+    bench::Figure("title frame, 10000 files", best[4], "us");
+    bench::Figure("title 10000 / title 2", best[4] / best[3], "x");
+    return 0;
+}
