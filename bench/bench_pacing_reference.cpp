@@ -134,10 +134,10 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(dir);
 
-    bench::Figure("pacing reference turns/s", reference.TurnsPerSecond(), "1/s");
-    bench::Figure("pacing reference p99 error", reference.ErrorP99Ms(), "ms");
+    bench::Figure("reference turns/s", reference.TurnsPerSecond(), "1/s");
+    bench::Figure("reference p99 error", reference.ErrorP99Ms(), "ms");
     for (auto [name, figures] : {std::pair{"title", &title}, std::pair{"play", &play}}) {
-        std::string prefix = std::string("pacing ") + name;
+        const std::string prefix = name;
         bench::Figure(prefix + " turns/s", figures->TurnsPerSecond(), "1/s");
         bench::Figure(prefix + " p99 error", figures->ErrorP99Ms(), "ms");
         bench::Figure(prefix + " turns/s / reference", figures->TurnsPerSecond() / reference.TurnsPerSecond(), "x");
