@@ -219,3 +219,93 @@ TEST_F(LoopFixture, FastForwardRunsFourFramesPerPresentedTurn) {
     Turn();
     EXPECT_EQ(window.presents, 4);
 }
+
+namespace {
+
+// A microsecond clock that moves only when the test or a sleep moves it; it records every sleep.
+class MicroClock : public platform::Clock {
+public:
+    int32_t NowMs() override { return static_cast<int32_t>(nowUs / 1000); }
+    void SleepMs(int32_t ms) override { nowUs += static_cast<int64_t>(ms) * 1000; }
+    int64_t NowUs() override { return nowUs; }
+    void SleepUntilUs(int64_t deadlineUs) override {
+        deadlines.push_back(deadlineUs);
+        if (deadlineUs > nowUs) nowUs = deadlineUs;
+    }
+    int64_t nowUs = 1'000'000;
+    std::vector<int64_t> deadlines;
+};
+
+// Each turn pays `wakeUs` before its start (waking up, pumping events) and `workUs` for its frame.
+struct DeadlineFixture : LoopFixture {
+    MicroClock micro;
+    int64_t wakeUs = 400;
+    int64_t workUs = 0;
+    std::vector<int64_t> starts;
+
+    void SetUp() override {
+        LoopFixture::SetUp();
+        e.io.clock = &micro;
+        hooks.beforeEvents = [this] { micro.nowUs += wakeUs; };
+        hooks.afterFrame = [this](int32_t, const std::optional<std::string>&) {
+            starts.push_back(micro.nowUs);
+            micro.nowUs += workUs;
+        };
+    }
+    void Turns(int64_t work, int count) {
+        workUs = work;
+        for (int i = 0; i < count; ++i) shell::RunTurn(e, hooks);
+    }
+};
+
+}  // namespace
+
+TEST_F(DeadlineFixture, SleepsChainOnThePreviousDeadlineSoWakingLateIsPaidBack) {
+    Turns(3'000, 2);
+    Turns(24'000, 2);  // 24 ms of work plus the wake-up: the chain absorbs the overrun
+    Turns(3'000, 2);
+    // The first deadline lies 25 ms after its turn's start; each later one 25 ms after the previous.
+    const int64_t first = 1'000'400 + 25'000;
+    ASSERT_EQ(micro.deadlines.size(), 6u);
+    for (size_t i = 0; i < micro.deadlines.size(); ++i)
+        EXPECT_EQ(micro.deadlines[i], first + 25'000 * static_cast<int64_t>(i)) << "turn " << i;
+    // After the first, the turns start exactly 25 ms apart, however long each one worked.
+    for (size_t i = 2; i < starts.size(); ++i) EXPECT_EQ(starts[i] - starts[i - 1], 25'000) << "turn " << i;
+    EXPECT_EQ(e.Loop.SkipFrames, 0);
+}
+
+TEST_F(DeadlineFixture, ChainRestartsFromTheTurnStartAfterATurnThatDidNotSleep) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakChain;
+    } cases[] = {
+        {"late turn and the turn it skips", [this] { Turns(30'000, 2); }},
+        {"skipped turns", [this] { e.Loop.SkipFrames = 2, Turns(3'000, 2); }},
+        {"turn too long for Elapsed", [this] { Turns(40'000'000, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Turns(3'000, 2);
+        const int64_t staleChain = micro.deadlines.back() + 25'000;
+        c.breakChain();
+        ASSERT_EQ(e.Loop.SkipFrames, 0);
+        micro.deadlines.clear();
+        Turns(3'000, 1);
+        ASSERT_EQ(micro.deadlines.size(), 1u);
+        EXPECT_EQ(micro.deadlines[0], starts.back() + 25'000);
+        EXPECT_NE(micro.deadlines[0], staleChain);
+    }
+}
+
+TEST_F(DeadlineFixture, ChainRestartsWhenTheTurnStartMovedPastIt) {
+    Turns(3'000, 2);
+    int64_t movedTo = 0;
+    hooks.afterFrame = [&](int32_t, const std::optional<std::string>&) {
+        micro.nowUs += 4'000'000;  // a dialog stays open four seconds; its turn starts again after it
+        movedTo = micro.nowUs;
+        e.Loop.FrameStartTime = micro.NowMs();
+    };
+    Turns(3'000, 1);
+    ASSERT_EQ(micro.deadlines.size(), 3u);
+    EXPECT_EQ(micro.deadlines.back(), movedTo + 25'000);
+}

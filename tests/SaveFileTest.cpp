@@ -3,10 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 
 #include "PlayTestSupport.h"
@@ -292,6 +294,85 @@ TEST(SaveFile, SaveExistsOnlyForAPlainFileWithTheExactName) {
     ASSERT_NO_THROW(save::DeleteSave(s.e));
     EXPECT_FALSE(save::SaveExists(s.e));
     ASSERT_NO_THROW(save::DeleteSave(s.e));  // nothing left to delete
+}
+
+// One folder on a disk that ignores letter case: a path finds an entry whatever its case, the
+// listing shows each name as stored. It counts listings; its stamps change with every edit.
+class CaseBlindFolder : public platform::FileSystem {
+public:
+    static std::string Folded(std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }
+    void Store(const std::string& name, platform::FileKind kind) {
+        entries.erase(Folded(name));
+        entries.emplace(Folded(name), platform::DirectoryEntry{name, kind});
+        ++edits;
+    }
+    platform::FileKind KindOf(const std::string& path) override {
+        if (path == dir) return platform::FileKind::Directory;
+        auto it = entries.find(Folded(path.substr(dir.size() + 1)));
+        return it == entries.end() ? platform::FileKind::Missing : it->second.kind;
+    }
+    std::optional<platform::FileStamp> StampOf(const std::string& path) override {
+        if (KindOf(path) == platform::FileKind::Missing) return std::nullopt;
+        return platform::FileStamp{1, std::hash<std::string>{}(Folded(path)), edits, edits};
+    }
+    std::optional<std::vector<platform::DirectoryEntry>> ListDirectory(const std::string& path) override {
+        ++listings;
+        if (path != dir) return std::nullopt;
+        std::vector<platform::DirectoryEntry> listed;
+        for (const auto& [folded, entry] : entries) listed.push_back(entry);
+        return listed;
+    }
+    std::optional<std::string> ReadFile(const std::string&) override { return std::nullopt; }
+    bool ReplaceFile(const std::string&, const std::string&) override { return false; }
+    bool RemoveFile(const std::string&) override { return false; }
+    bool CreateDirectories(const std::string&) override { return false; }
+    std::unique_ptr<platform::OutputFile> CreateOutput(const std::string&) override { return nullptr; }
+
+    const std::string dir = "/game/system";
+    std::map<std::string, platform::DirectoryEntry> entries;
+    int64_t edits = 0;
+    int listings = 0;
+};
+
+TEST(SaveFile, SaveExistsAnswersByTheExactStoredNameAndListsOnlyAfterAChange) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> stored;  // the entry put in place of the save
+        platform::FileKind kind;
+        bool exists;
+        int listings;  // for the answer and the nine frames after it
+    } cases[] = {
+        {"exact name", [](const std::string& n) { return n; }, platform::FileKind::File, true, 1},
+        {"other case", [](const std::string& n) { return CaseBlindFolder::Folded(n); }, platform::FileKind::File, false,
+         1},
+        {"missing", [](const std::string&) { return std::string("other.sav"); }, platform::FileKind::File, false, 0},
+        {"directory", [](const std::string& n) { return n; }, platform::FileKind::Directory, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaseBlindFolder folder;
+        state::Engine e;
+        e.io.files = &folder;
+        e.Paths.SystemDir = folder.dir;
+        e.Game.GameTitle = "Test Game";
+        const std::string saveName = fs::path(save::SavePath(e)).filename().string();
+        ASSERT_NE(CaseBlindFolder::Folded(saveName), saveName);
+        folder.Store(c.stored(saveName), c.kind);
+        for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(save::SaveExists(e), c.exists) << "frame " << frame;
+        EXPECT_EQ(folder.listings, c.listings);
+        // Renamed to the exact name: the next frame lists again and sees it.
+        folder.Store(saveName, platform::FileKind::File);
+        EXPECT_TRUE(save::SaveExists(e));
+        EXPECT_TRUE(save::SaveExists(e));
+        EXPECT_EQ(folder.listings, c.listings + 1);
+        // And renamed to another case again.
+        folder.Store(CaseBlindFolder::Folded(saveName), platform::FileKind::File);
+        EXPECT_FALSE(save::SaveExists(e));
+        EXPECT_EQ(folder.listings, c.listings + 2);
+    }
 }
 
 TEST(SaveFile, ScrambleLowersEveryCharacterCodeOrFailsWithItsBox) {

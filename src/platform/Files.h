@@ -17,6 +17,14 @@ struct DirectoryEntry {
     FileKind kind;  // File, Directory or Other (never Missing); symbolic links followed
 };
 
+// Identifies what a path names as it is now: for a directory, the stamp changes when an entry is
+// added, removed or renamed in it; for a file, when it is renamed or replaced.
+struct FileStamp {
+    uint64_t device = 0, inode = 0;
+    int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A file written from its start, piece by piece; each piece is in the file when Write returns, so
 // a run that dies leaves everything written before.
 class OutputFile {
@@ -50,6 +58,9 @@ public:
     // file or the new one: a temporary file beside it, written in full and flushed, is renamed over
     // it. On failure the old file is intact and the temporary gone.
     virtual bool ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+    // The path's stamp (symbolic links followed); nothing when it is missing or the system cannot
+    // tell, and callers then ask again the long way.
+    virtual std::optional<FileStamp> StampOf(const std::string&) { return std::nullopt; }
     // True when the file was there and is gone.
     virtual bool RemoveFile(const std::string& path) = 0;
     // Creates the directory and any missing parents; true when it is a directory afterwards.

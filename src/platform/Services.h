@@ -15,12 +15,20 @@ class Surface;
 
 namespace lf::platform {
 
-// Millisecond clock with a sleep, as the frame loop paces against it.
+// Millisecond clock with a sleep, as the frame loop paces against it, and the same clock in
+// microseconds with a sleep until an absolute moment, so the loop can keep a chain of deadlines.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual int32_t NowMs() = 0;
     virtual void SleepMs(int32_t ms) = 0;
+    // The defaults serve a clock that only counts milliseconds.
+    virtual int64_t NowUs() { return static_cast<int64_t>(NowMs()) * 1000; }
+    // Returns at once when the deadline has passed.
+    virtual void SleepUntilUs(int64_t deadlineUs) {
+        int64_t rest = deadlineUs - NowUs();
+        if (rest > 0) SleepMs(static_cast<int32_t>((rest + 999) / 1000));
+    }
 };
 
 // Keyboard as a whole, queried by virtual-key code (0..255). Query answers true when the key is

@@ -1,5 +1,6 @@
 #include "save/SaveFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -72,14 +73,26 @@ std::string SavePath(const state::Engine& e) { return e.Paths.SystemDir + "/" + 
 
 bool SaveExists(const state::Engine& e) {
     platform::FileSystem& files = platform::RequireFiles(e.io);
-    if (files.KindOf(SavePath(e)) != FileKind::File) return false;
-    // On a file system that ignores letter case the listed name must still match exactly.
+    const std::string path = SavePath(e);
+    if (files.KindOf(path) != FileKind::File) return false;
+    // On a file system that ignores letter case the listed name must still match exactly. The
+    // title and end menus ask every frame, so the listing's answer is kept while neither the
+    // directory nor the file has changed.
     const std::string name = SaveFileName(e.Game.GameTitle);
+    const std::optional<platform::FileStamp> dirStamp = files.StampOf(e.Paths.SystemDir);
+    const std::optional<platform::FileStamp> fileStamp = files.StampOf(path);
+    state::ListedName& known = e.SaveNameListed;
+    const bool stamped = dirStamp && fileStamp;
+    if (stamped && known.Holds(files, e.Paths.SystemDir, name, *dirStamp, *fileStamp)) return known.listed;
     const auto entries = files.ListDirectory(e.Paths.SystemDir);
     if (!entries) return false;
-    for (const platform::DirectoryEntry& entry : *entries)
-        if (entry.name == name) return true;
-    return false;
+    bool exists = std::any_of(entries->begin(), entries->end(),
+                              [&](const platform::DirectoryEntry& entry) { return entry.name == name; });
+    if (stamped)
+        known = {&files, e.Paths.SystemDir, name, *dirStamp, *fileStamp, exists};
+    else
+        known = {};
+    return exists;
 }
 
 std::string ScrambleText(state::Engine& e, const std::string& text) {

@@ -19,7 +19,8 @@ using namespace lf::state;
 
 namespace {
 constexpr int16_t FastForwardExtraTurns = 3;
-}
+constexpr int64_t TurnMs = 25;
+}  // namespace
 
 std::optional<std::string> DispatchFrame(Engine& e) {
     try {
@@ -62,6 +63,17 @@ int16_t SkipFramesAfter(int64_t elapsedMs) {
     return static_cast<int16_t>(rounded);
 }
 
+int64_t PacingDeadlineUs(int64_t nowUs, int64_t elapsedMs, std::optional<int64_t> previousDeadlineUs) {
+    // FrameStartTime + 25 ms, as far as whole milliseconds tell it.
+    const int64_t freshUs = nowUs + (TurnMs - elapsedMs) * 1000;
+    if (!previousDeadlineUs) return freshUs;
+    // The chain pays back the time between the previous deadline and this turn's start (waking up,
+    // pumping events). A chained deadline a whole turn behind belongs to a turn whose start was
+    // moved (a dialog closed), so pacing starts afresh there.
+    const int64_t chainedUs = *previousDeadlineUs + TurnMs * 1000;
+    return chainedUs > freshUs - TurnMs * 1000 ? chainedUs : freshUs;
+}
+
 bool RunTurn(Engine& e, const LoopHooks& hooks) {
     // 1. Pending window events (a close request goes through OnCloseRequest).
     if (hooks.beforeEvents) hooks.beforeEvents();
@@ -78,6 +90,7 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
     if (hooks.afterFrame) hooks.afterFrame(frame, failure);
     if (e.Loop.SkipFrames != 0) {
         e.Loop.SkipFrames = static_cast<int16_t>(e.Loop.SkipFrames - 1);
+        e.Loop.PacedDeadlineUs.reset();
         return true;
     }
     core::PresentFrame(e);
@@ -85,13 +98,17 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
     int64_t elapsed = static_cast<int64_t>(e.io.clock->NowMs()) - e.Loop.FrameStartTime;
     if (elapsed > INT16_MAX || elapsed < INT16_MIN) {
         e.Loop.SkipFrames = 0;
+        e.Loop.PacedDeadlineUs.reset();
         return true;
     }
     if (elapsed < 25) {
-        e.io.clock->SleepMs(static_cast<int32_t>(25 - elapsed));
+        int64_t deadline = PacingDeadlineUs(e.io.clock->NowUs(), elapsed, e.Loop.PacedDeadlineUs);
+        e.io.clock->SleepUntilUs(deadline);
+        e.Loop.PacedDeadlineUs = deadline;
         e.Loop.SkipFrames = 0;
     } else {
         e.Loop.SkipFrames = SkipFramesAfter(static_cast<int64_t>(e.io.clock->NowMs()) - e.Loop.FrameStartTime);
+        e.Loop.PacedDeadlineUs.reset();
     }
     // Fast-forward: the next three turns run like skipped ones, so four frames share one paced turn.
     if (e.io.window && e.io.window->FastForwardHeld() && e.Loop.SkipFrames < FastForwardExtraTurns)

@@ -20,6 +20,9 @@ struct LoopHooks {
 std::optional<std::string> DispatchFrame(state::Engine& e);
 // SkipFrames after a turn that took `elapsedMs` of 25 or more.
 int16_t SkipFramesAfter(int64_t elapsedMs);
+// The moment a turn that read `elapsedMs` (< 25) at `nowUs` sleeps until: 25 ms after the previous
+// turn's deadline while that chain holds, else 25 ms after this turn's FrameStartTime.
+int64_t PacingDeadlineUs(int64_t nowUs, int64_t elapsedMs, std::optional<int64_t> previousDeadlineUs);
 // One turn; returns false when it found GameMode::Quit (the quit sequence has then run).
 bool RunTurn(state::Engine& e, const LoopHooks& hooks);
 void RunFrameLoop(state::Engine& e, const LoopHooks& hooks = {});

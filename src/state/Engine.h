@@ -1,12 +1,15 @@
 // The program's state together with the platform services it is run against.
 #pragma once
 #include "platform/Services.h"
+#include "state/ListedName.h"
 #include "state/State.h"
 
 namespace lf::state {
 
 struct Engine : State {
     platform::Services io;
+    // The save's exact name as the last listing of the system folder answered it (save/SaveFile).
+    mutable ListedName SaveNameListed;
 };
 
 // Cell value of the loaded game's grid, row first. Throws Failure outside the grid.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct LoopState {
     int32_t FrameCount = 0;
     int32_t FrameStartTime = 0;  // clock reading at the start of the current turn, ms
     int16_t SkipFrames = 0;      // turns still to run without presenting or sleeping
+    // The clock moment (microseconds) the last turn slept until; empty after a turn that did not sleep, so the
+    // next sleep starts the chain afresh from its own turn.
+    std::optional<int64_t> PacedDeadlineUs;
 };
 
 // What the settings file keeps between runs.

@@ -1,12 +1,19 @@
 #include "platform/memory/MemoryFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <functional>
 #include <system_error>
 
 namespace lf::platform {
 
 namespace {
+
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
 
 std::string ParentOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -30,7 +37,18 @@ private:
     std::string path_;
 };
 
-MemoryFiles::MemoryFiles() { directories.insert("/"); }
+MemoryFiles::MemoryFiles() : serial_(NextSerial()) { directories.insert("/"); }
+
+std::optional<FileStamp> MemoryFiles::StampOf(const std::string& path) {
+    const FileKind kind = KindOf(path);
+    if (kind == FileKind::Missing) return std::nullopt;
+    // A file keeps its path as its name; a directory's stamp follows its list of names.
+    size_t names = std::hash<std::string>{}(path);
+    if (kind == FileKind::Directory)
+        for (const DirectoryEntry& entry : ListDirectory(path).value_or(std::vector<DirectoryEntry>{}))
+            names = names * 1000003u ^ std::hash<std::string>{}(entry.name + static_cast<char>(entry.kind));
+    return FileStamp{serial_, static_cast<uint64_t>(names), 0, 0};
+}
 
 size_t MemoryFiles::Take(size_t wanted) {
     size_t taken = std::min(wanted, freeBytes);

@@ -18,6 +18,8 @@ public:
     FileKind KindOf(const std::string& path) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
     std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path) override;
+    // Worked out from the names now held, so changes made straight to `files` count too.
+    std::optional<FileStamp> StampOf(const std::string& path) override;
     bool ReplaceFile(const std::string& path, const std::string& bytes) override;
     bool RemoveFile(const std::string& path) override;
     bool CreateDirectories(const std::string& path) override;
@@ -38,6 +40,8 @@ public:
 
 private:
     friend class MemoryOutputFile;
+    // Tells this instance's stamps from another's.
+    const uint64_t serial_;
     // Takes up to `wanted` bytes of the free space; the number taken.
     size_t Take(size_t wanted);
     // Keeps the system's text for `error` in lastError; always false.

@@ -90,6 +90,14 @@ FileKind PosixFiles::KindOf(const std::string& path) {
     return KindOfMode(info.st_mode);
 }
 
+std::optional<FileStamp> PosixFiles::StampOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    return FileStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), ns(info.st_mtim),
+                     ns(info.st_ctim)};
+}
+
 std::optional<std::string> ReadRegularFile(const std::string& path) {
     struct stat named {};
     if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;

@@ -13,6 +13,7 @@ namespace lf::platform {
 class PosixFiles : public FileSystem {
 public:
     FileKind KindOf(const std::string& path) override;
+    std::optional<FileStamp> StampOf(const std::string& path) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
     std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path) override;
     bool ReplaceFile(const std::string& path, const std::string& bytes) override;

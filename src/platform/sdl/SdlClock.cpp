@@ -13,6 +13,22 @@ int32_t SdlClock::NowMs() {
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
 
+int64_t SdlClock::NowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void SdlClock::SleepUntilUs(int64_t deadlineUs) {
+    // steady_clock is CLOCK_MONOTONIC on Linux, so the deadline converts to an absolute timer.
+    auto wake = start_ + std::chrono::microseconds(deadlineUs);
+    auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
+    if (sinceEpoch <= 0) return;
+    timespec deadline;
+    deadline.tv_sec = static_cast<time_t>(sinceEpoch / 1000000000LL);
+    deadline.tv_nsec = static_cast<long>(sinceEpoch % 1000000000LL);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
 void SdlClock::SleepMs(int32_t ms) {
     if (ms <= 0) return;
     // An absolute deadline, so a signal that interrupts the sleep does not stretch it.
