@@ -26,29 +26,33 @@ int16_t MapBuffer::TileAt(int column, int row) const {
 }
 
 void MapBuffer::ReadRow(int x, int y, int count, uint32_t* out) const {
-    int i = 0;
+    CombineRow(x, y, count, out, RasterOp::SrcCopy);
+}
+
+void MapBuffer::CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const {
+    if (count <= 0) return;
     if (y < 0 || y >= Height()) {
-        std::fill(out, out + count, 0u);
+        CombineBlack(count, out, op);
         return;
     }
-    int row = y / 32, inY = y % 32;
-    while (i < count) {
-        int px = x + i;
-        if (px < 0 || px >= Width()) {
-            out[i++] = 0;
-            continue;
-        }
-        int column = px / 32;
+    // Black left and right of the map, cell runs for the part inside it.
+    long long first = std::clamp<long long>(0LL - x, 0, count);
+    long long last = std::clamp<long long>(static_cast<long long>(Width()) - x, first, count);
+    CombineBlack(static_cast<int>(first), out, op);
+    const int16_t* cells = tiles_.data() + static_cast<size_t>(y / 32) * columns_;
+    int inY = y % 32;
+    for (long long i = first; i < last;) {
+        int px = static_cast<int>(x + i);
         int inX = px % 32;
-        int run = std::min(count - i, 32 - inX);
-        int16_t tile = tiles_[static_cast<size_t>(row) * columns_ + column];
-        if (tile == NoTile || !tileset_) {
-            std::fill(out + i, out + i + run, 0u);
-        } else {
-            tileset_->ReadRow(32 * tile + inX, inY, run, out + i);
-        }
+        int run = static_cast<int>(std::min<long long>(last - i, 32 - inX));
+        int16_t tile = cells[px / 32];
+        if (tile == NoTile || !tileset_)
+            CombineBlack(run, out + i, op);
+        else
+            tileset_->Surface::CombineRow(32 * tile + inX, inY, run, out + i, op);
         i += run;
     }
+    CombineBlack(static_cast<int>(count - last), out + last, op);
 }
 
 }  // namespace lf::core

@@ -25,6 +25,8 @@ public:
     int OuterWidth() const { return columns_ * 32 + 4; }
     int OuterHeight() const { return rows_ * 32 + 4; }
     void ReadRow(int x, int y, int count, uint32_t* out) const override;
+    // Straight from the tileset's rows, one run per cell.
+    void CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const override;
 
 private:
     int columns_ = 0;
