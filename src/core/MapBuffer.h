@@ -29,6 +29,9 @@ public:
     void CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const override;
 
 private:
+    template <RasterOp Op>
+    void CombineCells(int x, int inY, const int16_t* cells, long long first, long long last, uint32_t* out) const;
+
     int columns_ = 0;
     int rows_ = 0;
     std::vector<int16_t> tiles_;
