@@ -105,6 +105,65 @@ TEST(RasterOps, DestinationIsClippedAndSourceOutsideReadsBlack) {
     }
 }
 
+// A surface seen only through ReadRow: block transfers from it take the interface's own path.
+class RowsOnly : public PixelSource {
+public:
+    explicit RowsOnly(const Surface& s) : s_(s) {}
+    int Width() const override { return s_.Width(); }
+    int Height() const override { return s_.Height(); }
+    void ReadRow(int x, int y, int count, uint32_t* out) const override { s_.ReadRow(x, y, count, out); }
+
+private:
+    const Surface& s_;
+};
+
+Surface Patterned(int width, int height, uint32_t salt) {
+    Surface s(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) s.At(x, y) = (Code(0, x % 256, y % 256) * 2654435761u ^ salt) & 0xFFFFFFu;
+    return s;
+}
+
+TEST(RasterOps, EverySourceKindAndTheMaskedSpriteCombineAlike) {
+    const RasterOp ops[] = {RasterOp::SrcCopy, RasterOp::SrcAnd, RasterOp::SrcInvert};
+    // Wider than a read chunk, so the interface's path reads a row in several pieces.
+    Surface src = Patterned(600, 40, 0x5A5A5A);
+    RowsOnly rows(src);
+    struct Case {
+        int dx, dy, w, h, sx, sy;
+    } cases[] = {{0, 0, 300, 30, 0, 0}, {-20, -5, 600, 40, -7, 3}, {250, 10, 300, 40, 590, -10}};
+    for (const Case& c : cases) {
+        for (RasterOp op : ops) {
+            Surface direct = Patterned(320, 48, 0x123456), viaRows = direct;
+            BitBlt(direct, c.dx, c.dy, c.w, c.h, src, c.sx, c.sy, op);
+            BitBlt(viaRows, c.dx, c.dy, c.w, c.h, rows, c.sx, c.sy, op);
+            EXPECT_TRUE(direct == viaRows) << "case " << c.dx << "," << c.dy << " op " << static_cast<int>(op);
+        }
+    }
+    // A masked sprite is the AND of its mask and then the XOR of its picture, clipped or not, with the
+    // sprite or its mask partly outside the source.
+    const int sprites[][6] = {{10, 10, 64, 0, 64, 32}, {-20, 30, 0, 0, 32, 8},  {300, -10, 100, 8, 200, 0},
+                              {5, 5, 580, 0, 64, 32},  {5, 5, 64, 20, 64, -10}, {-40, 0, 0, 0, 32, 0}};
+    for (const auto& p : sprites) {
+        Surface fused = Patterned(320, 48, 0x777777), twice = fused;
+        MaskedBlt(fused, p[0], p[1], 32, 32, src, p[2], p[3], p[4], p[5]);
+        BitBlt(twice, p[0], p[1], 32, 32, src, p[4], p[5], RasterOp::SrcAnd);
+        BitBlt(twice, p[0], p[1], 32, 32, src, p[2], p[3], RasterOp::SrcInvert);
+        EXPECT_TRUE(fused == twice) << "sprite at " << p[0] << "," << p[1] << " from " << p[2] << "," << p[3];
+    }
+}
+
+// Within one row: a copy that overlaps its own source still moves the pixels as they were.
+TEST(RasterOps, ASurfaceOntoItselfReadsEachRowBeforeWritingIt) {
+    const RasterOp ops[] = {RasterOp::SrcCopy, RasterOp::SrcAnd, RasterOp::SrcInvert};
+    for (RasterOp op : ops) {
+        Surface s = Patterned(40, 40, 0x0F0F0F), before = s, expected = s;
+        BitBlt(expected, 3, 2, 30, 30, before, 0, 2, op);
+        BitBlt(s, 3, 2, 30, 30, s, 0, 2, op);
+        EXPECT_TRUE(s == expected) << "op " << static_cast<int>(op);
+    }
+}
+
 TEST(BlendColor, MixesEachChannelWithTruncatingDivision) {
     struct Case {
         uint32_t a, b;
@@ -282,11 +341,14 @@ TEST_F(MapFixture, MapBufferReadsExactlyLikeAPredrawnBitmap) {
     EXPECT_EQ(e.Display.MapPicture.OuterWidth(), 100);
     EXPECT_EQ(e.Display.MapPicture.OuterHeight(), 68);
     const int offsets[][2] = {{0, 0}, {5, 7}, {-40, -3}, {-300, 10}, {70, 50}, {95, 63}, {96, 0}, {-224, -224}};
+    const RasterOp ops[] = {RasterOp::SrcCopy, RasterOp::SrcAnd, RasterOp::SrcInvert};
     for (const auto& o : offsets) {
-        Surface fromMap(224, 224, Background), fromBitmap(224, 224, Background);
-        BitBlt(fromMap, 0, 0, 224, 224, e.Display.MapPicture, o[0], o[1], RasterOp::SrcCopy);
-        BitBlt(fromBitmap, 0, 0, 224, 224, predrawn, o[0], o[1], RasterOp::SrcCopy);
-        EXPECT_TRUE(fromMap == fromBitmap) << "view from " << o[0] << "," << o[1];
+        for (RasterOp op : ops) {
+            Surface fromMap = Patterned(224, 224, 0x3C3C3C), fromBitmap = fromMap;
+            BitBlt(fromMap, 0, 0, 224, 224, e.Display.MapPicture, o[0], o[1], op);
+            BitBlt(fromBitmap, 0, 0, 224, 224, predrawn, o[0], o[1], op);
+            EXPECT_TRUE(fromMap == fromBitmap) << "view from " << o[0] << "," << o[1] << " op " << static_cast<int>(op);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/MapBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lf::core {
 
@@ -26,29 +27,74 @@ int16_t MapBuffer::TileAt(int column, int row) const {
 }
 
 void MapBuffer::ReadRow(int x, int y, int count, uint32_t* out) const {
-    int i = 0;
-    if (y < 0 || y >= Height()) {
-        std::fill(out, out + count, 0u);
-        return;
+    CombineRow(x, y, count, out, RasterOp::SrcCopy);
+}
+
+namespace {
+
+// One cell's run of a tileset row into out; whole cells are a fixed-size copy the compiler inlines.
+template <RasterOp Op>
+void CombineCellRun(const uint32_t* src, int run, uint32_t* out) {
+    if constexpr (Op == RasterOp::SrcCopy) {
+        if (run == 32)
+            std::memcpy(out, src, 32 * sizeof(uint32_t));
+        else
+            std::memcpy(out, src, static_cast<size_t>(run) * sizeof(uint32_t));
+    } else {
+        CombinePixels(src, run, out, Op);
     }
-    int row = y / 32, inY = y % 32;
-    while (i < count) {
-        int px = x + i;
-        if (px < 0 || px >= Width()) {
-            out[i++] = 0;
-            continue;
-        }
-        int column = px / 32;
+}
+
+}  // namespace
+
+template <RasterOp Op>
+void MapBuffer::CombineCells(int x, int inY, const int16_t* cells, long long first, long long last,
+                             uint32_t* out) const {
+    const Surface* tiles = tileset_.get();
+    const bool rowInTileset = tiles && inY < tiles->Height();
+    const uint32_t* tileRow =
+        rowInTileset ? tiles->Pixels().data() + static_cast<size_t>(inY) * static_cast<size_t>(tiles->Width())
+                     : nullptr;
+    for (long long i = first; i < last;) {
+        int px = static_cast<int>(x + i);
         int inX = px % 32;
-        int run = std::min(count - i, 32 - inX);
-        int16_t tile = tiles_[static_cast<size_t>(row) * columns_ + column];
-        if (tile == NoTile || !tileset_) {
-            std::fill(out + i, out + i + run, 0u);
-        } else {
-            tileset_->ReadRow(32 * tile + inX, inY, run, out + i);
-        }
+        int run = static_cast<int>(std::min<long long>(last - i, 32 - inX));
+        int16_t tile = cells[px / 32];
+        long long from = 32LL * tile + inX;
+        if (tile == NoTile || !tiles)
+            CombineBlack(run, out + i, Op);
+        else if (rowInTileset && from >= 0 && from + run <= tiles->Width())
+            CombineCellRun<Op>(tileRow + from, run, out + i);
+        else  // partly or wholly outside the tileset: black there
+            tiles->Surface::CombineRow(static_cast<int>(from), inY, run, out + i, Op);
         i += run;
     }
+}
+
+void MapBuffer::CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const {
+    if (count <= 0) return;
+    if (y < 0 || y >= Height()) {
+        CombineBlack(count, out, op);
+        return;
+    }
+    // Black left and right of the map, cell runs for the part inside it.
+    long long first = std::clamp<long long>(0LL - x, 0, count);
+    long long last = std::clamp<long long>(static_cast<long long>(Width()) - x, first, count);
+    CombineBlack(static_cast<int>(first), out, op);
+    const int16_t* cells = tiles_.data() + static_cast<size_t>(y / 32) * columns_;
+    int inY = y % 32;
+    switch (op) {
+        case RasterOp::SrcCopy:
+            CombineCells<RasterOp::SrcCopy>(x, inY, cells, first, last, out);
+            break;
+        case RasterOp::SrcAnd:
+            CombineCells<RasterOp::SrcAnd>(x, inY, cells, first, last, out);
+            break;
+        case RasterOp::SrcInvert:
+            CombineCells<RasterOp::SrcInvert>(x, inY, cells, first, last, out);
+            break;
+    }
+    CombineBlack(static_cast<int>(count - last), out + last, op);
 }
 
 }  // namespace lf::core

@@ -25,8 +25,13 @@ public:
     int OuterWidth() const { return columns_ * 32 + 4; }
     int OuterHeight() const { return rows_ * 32 + 4; }
     void ReadRow(int x, int y, int count, uint32_t* out) const override;
+    // Straight from the tileset's rows, one run per cell.
+    void CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const override;
 
 private:
+    template <RasterOp Op>
+    void CombineCells(int x, int inY, const int16_t* cells, long long first, long long last, uint32_t* out) const;
+
     int columns_ = 0;
     int rows_ = 0;
     std::vector<int16_t> tiles_;

@@ -78,9 +78,7 @@ void DrawMapTile(state::Engine& e, int column, int row, int16_t tile) {
 }
 
 void DrawSprite(state::Engine& e, int dstX, int dstY, int spriteX, int spriteY, int maskX, int maskY) {
-    const Surface& tiles = Tileset(e);
-    BitBlt(e.Display.ScreenBuffer, dstX, dstY, Tile, Tile, tiles, maskX, maskY, RasterOp::SrcAnd);
-    BitBlt(e.Display.ScreenBuffer, dstX, dstY, Tile, Tile, tiles, spriteX, spriteY, RasterOp::SrcInvert);
+    MaskedBlt(e.Display.ScreenBuffer, dstX, dstY, Tile, Tile, Tileset(e), spriteX, spriteY, maskX, maskY);
 }
 
 namespace {

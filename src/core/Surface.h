@@ -16,7 +16,14 @@ public:
     virtual int Height() const = 0;
     // Copies `count` pixels of row y starting at x into out; positions outside the source give 0.
     virtual void ReadRow(int x, int y, int count, uint32_t* out) const = 0;
+    // Combines `count` pixels of row y starting at x into out with op, as ReadRow and then op would.
+    // Sources override it to combine straight from their own rows; this one reads in chunks.
+    virtual void CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const;
 };
+
+// out[i] = out[i] op src[i] for `count` pixels; CombineBlack does the same with black pixels.
+void CombinePixels(const uint32_t* src, int count, uint32_t* out, RasterOp op);
+void CombineBlack(int count, uint32_t* out, RasterOp op);
 
 class Surface : public PixelSource {
 public:
@@ -26,6 +33,7 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     void ReadRow(int x, int y, int count, uint32_t* out) const override;
+    void CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const final;
 
     void Resize(int width, int height, uint32_t fill = 0);
     uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
@@ -48,5 +56,10 @@ private:
 
 // Block transfer of w x h pixels from src (sx, sy) to dst (dx, dy), clipped to dst.
 void BitBlt(Surface& dst, int dx, int dy, int w, int h, const PixelSource& src, int sx, int sy, RasterOp op);
+
+// A masked sprite: BitBlt of the mask with SrcAnd, then of the sprite with SrcInvert, in one pass
+// over the destination where both lie inside src.
+void MaskedBlt(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int spriteX, int spriteY, int maskX,
+               int maskY);
 
 }  // namespace lf::core

@@ -83,10 +83,15 @@ FontChoice ChooseWith(FcConfig* config) {
     return Match(config, FcPatternCreate(), [](FcPattern*) { return true; });
 }
 
-// One glyph as drawn at one pixel size: which pixels are on, relative to the pen on the baseline.
+// A horizontal run of glyph pixels, relative to the glyph's top left.
+struct Span {
+    int row = 0, column = 0, length = 0;
+};
+
+// One glyph as drawn at one pixel size: its pixels as runs, placed relative to the pen on the baseline.
 struct Glyph {
-    int left = 0, top = 0, width = 0, rows = 0, advance = 0;
-    std::vector<uint8_t> on;  // rows x width, 1 = glyph pixel
+    int left = 0, top = 0, advance = 0;
+    std::vector<Span> spans;
 };
 
 struct SizeCache {
@@ -127,10 +132,15 @@ public:
         for (char32_t ch : text) {
             const Glyph& g = GlyphFor(size, pixels, ch);
             int left = pen + g.left, top = baseline - g.top;
-            for (int row = 0; row < g.rows; ++row) {
-                const uint8_t* on = &g.on[static_cast<size_t>(row) * g.width];
-                for (int column = 0; column < g.width; ++column)
-                    if (on[column]) target.Set(left + column, top + row, color);
+            for (const Span& span : g.spans) {
+                long long y = static_cast<long long>(top) + span.row;
+                if (y < 0 || y >= target.Height()) continue;
+                long long from = std::max<long long>(0, static_cast<long long>(left) + span.column);
+                long long to =
+                    std::min<long long>(target.Width(), static_cast<long long>(left) + span.column + span.length);
+                if (from >= to) continue;
+                uint32_t* row = &target.At(0, static_cast<int>(y));
+                std::fill(row + from, row + to, color);
             }
             pen += g.advance;
         }
@@ -174,15 +184,21 @@ private:
         const FT_Bitmap& bitmap = slot->bitmap;
         g.left = slot->bitmap_left;
         g.top = slot->bitmap_top;
-        g.width = static_cast<int>(bitmap.width);
-        g.rows = static_cast<int>(bitmap.rows);
-        g.on.assign(static_cast<size_t>(g.width) * g.rows, 0);
-        for (int row = 0; row < g.rows; ++row) {
+        int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
+        for (int row = 0; row < rows; ++row) {
             const unsigned char* bits = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-            for (int column = 0; column < g.width; ++column) {
-                bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (bits[column / 8] & (0x80 >> (column % 8))) != 0
-                                                                  : bits[column] >= 128;
-                g.on[static_cast<size_t>(row) * g.width + column] = on ? 1 : 0;
+            auto on = [&](int column) {
+                return bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (bits[column / 8] & (0x80 >> (column % 8))) != 0
+                                                               : bits[column] >= 128;
+            };
+            for (int column = 0; column < width;) {
+                if (!on(column)) {
+                    ++column;
+                    continue;
+                }
+                int start = column;
+                while (column < width && on(column)) ++column;
+                g.spans.push_back({row, start, column - start});
             }
         }
         return g;
