@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMap.h"
 #include "game/LoadGame.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -37,19 +38,6 @@ void WriteTileset(const fs::path& path) {
     for (size_t i = 30; i < 54; ++i) data[i] = 0;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
-std::string MapText(int columns, int rows) {
-    std::string text = "\"Bench\",note,tiles.bmp,4000,4," + std::to_string(rows) + "," + std::to_string(columns) +
-                       ",j.wav,e.wav,c.wav,g.wav,m.mid\r\n";
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            bool edge = r >= rows - 4 || c < 3 || c >= columns - 4;
-            text += edge ? "02" : (r == 5 && c == 5) ? "01" : ((r * 7 + c) % 23 == 0) ? "12" : "00";
-        }
-        text += "\r\n";
-    }
-    return text;
 }
 
 std::string EmptyLinesText() {
@@ -97,9 +85,9 @@ int main() {
     WriteTileset(dir / "tiles.bmp");
     lf::platform::HeadlessBackend backend(lf::platform::BackendOptions{});
 
-    const Map maps[] = {{"100x100", MapText(100, 100), true},
-                        {"1023x100", MapText(1023, 100), true},
-                        {"1023x2000", MapText(1023, 2000), true},
+    const Map maps[] = {{"100x100", bench::MapText(100, 100), true},
+                        {"1023x100", bench::MapText(1023, 100), true},
+                        {"1023x2000", bench::MapText(1023, 2000), true},
                         {"2e9 rows, 500000 empty", EmptyLinesText(), false}};
     std::printf("%-22s %12s %10s %10s %14s\n", "map", "file bytes", "outcome", "load ms", "peak RSS MiB");
     std::fflush(stdout);

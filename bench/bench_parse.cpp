@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMap.h"
 #include "BenchTable.h"
 #include "game/GameFile.h"
 #include "game/LoadGame.h"
@@ -41,20 +42,6 @@ void WriteTileset(const fs::path& path) {
     data[26] = 1, data[28] = 24;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
-std::string MapText(int columns, int rows) {
-    std::string text = "\"Bench\",note,tiles.bmp,4000,4," + std::to_string(rows) + "," + std::to_string(columns) +
-                       ",j.wav,e.wav,c.wav,g.wav,m.mid\r\n";
-    text.reserve(text.size() + static_cast<size_t>(rows) * (2 * columns + 2));
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            bool edge = r >= rows - 4 || c < 3 || c >= columns - 4;
-            text += edge ? "02" : (r == 5 && c == 5) ? "01" : ((r * 7 + c) % 23 == 0) ? "12" : "00";
-        }
-        text += "\r\n";
-    }
-    return text;
 }
 
 long PeakKb() {
@@ -119,7 +106,7 @@ int main() {
     fs::create_directories(dir);
     WriteTileset(dir / "tiles.bmp");
     const fs::path file = dir / "large.lfa";
-    std::ofstream(file, std::ios::binary) << MapText(Columns, Rows);
+    std::ofstream(file, std::ios::binary) << bench::MapText(Columns, Rows);
     std::fflush(stdout);  // nothing buffered may be printed twice by the children
     bool ok = InChild(MeasureParse, file) && InChild(MeasureLoad, file);
     fs::remove_all(dir);
