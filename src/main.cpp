@@ -54,13 +54,16 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
     return 0;
 }
 
-// A replay of a game that cannot be loaded would replay keys into the title menu: refuse it.
-bool ReplayGameLoads(const lf::shell::Options& options, const lf::platform::BackendOptions& backendOptions) {
+// A replay of a game that cannot be loaded would replay keys into the title menu: refuse it. The
+// trial needs only the files and the picture loader, not a backend.
+bool ReplayGameLoads(const lf::shell::Options& options) {
     using namespace lf;
     if (options.commandLine.empty() || options.commandLine == "/develop") return true;
-    platform::HeadlessBackend backend(backendOptions);
+    platform::PosixFiles files;
+    platform::ImageFileLoader images;
     state::Engine trial;
-    trial.io = backend.GetServices();
+    trial.io.files = &files;
+    trial.io.images = &images;
     std::vector<game::LoadFailure> failures = game::TryLoadGame(trial, options.commandLine).failures;
     if (failures.empty()) return true;
     std::cerr << "leapforge: the recording's game cannot be loaded: " << failures.front().what() << "\n";
@@ -137,7 +140,7 @@ int main(int argc, char** argv) {
     backendOptions.screenshotDir = e.Paths.SystemDir + "/screenshots";
 
     if (!options.renderMap.empty()) return RenderMapAndExit(e, options, backendOptions);
-    if (!options.replayFile.empty() && !ReplayGameLoads(options, backendOptions)) return 1;
+    if (!options.replayFile.empty() && !ReplayGameLoads(options)) return 1;
     if (options.configureKeys && options.headless) {
         std::cerr << "leapforge: --configure-keys needs the window\n";
         return 2;

@@ -19,8 +19,8 @@ std::string& CurrentName() {
     return name;
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is none.
-size_t Utf8SequenceLength(const char* text, size_t left) {
+// The sequence at the start of `text` (`left` bytes), for the conversion's skip rule.
+size_t Utf8SequenceAt(const char* text, size_t left) {
     if (left == 0) return 0;
     auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char b = at(0);
@@ -212,7 +212,38 @@ std::string ConvertFromAnsi(const std::string& to, const std::string& replacemen
     return out;
 }
 
+// True when iconv converts the whole text without an invalid, incomplete or unmappable sequence.
+bool ConvertsWhole(const char* from, const char* to, const std::string& text) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::vector<char> buffer(text.size() * 4 + 16);
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* out = buffer.data();
+    size_t outLeft = buffer.size();
+    size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+    // A count above zero tells of characters that were replaced rather than converted.
+    bool whole = result == 0 && inLeft == 0;
+    iconv_close(cd);
+    return whole;
+}
+
 }  // namespace
+
+size_t Utf8SequenceLength(std::string_view text, size_t at) {
+    return at < text.size() ? Utf8SequenceAt(text.data() + at, text.size() - at) : 0;
+}
+
+bool FitsCodePage(const std::string& utf8) { return ConvertsWhole("UTF-8", CurrentName().c_str(), utf8); }
+
+bool IsUtf8(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8SequenceLength(text, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
 
 void SetCodePage(const std::string& name) { CurrentName() = name; }
 const std::string& CodePageName() { return CurrentName(); }
@@ -235,7 +266,7 @@ std::u32string AnsiToUtf32(const std::string& ansi) {
 
 std::string Utf8ToAnsi(const std::string& utf8) {
     std::string out;
-    Convert("UTF-8", CurrentName(), utf8, out, false, "?", Utf8SequenceLength);
+    Convert("UTF-8", CurrentName(), utf8, out, false, "?", Utf8SequenceAt);
     return out;
 }
 
@@ -252,7 +283,7 @@ std::vector<std::string> AnsiCharacters(const std::string& ansi) {
                 length = IsShiftJisLead(b) && at + 1 < ansi.size() ? 2 : 1;
                 break;
             case Segmentation::Utf8:
-                length = std::max<size_t>(1, Utf8SequenceLength(ansi.data() + at, ansi.size() - at));
+                length = std::max<size_t>(1, Utf8SequenceAt(ansi.data() + at, ansi.size() - at));
                 break;
             case Segmentation::ByIconv:
                 if ((*iconvLead)[b]) {
@@ -273,7 +304,7 @@ std::u32string AnsiCharacterCodes(const std::string& ansi) {
     for (const std::string& character : AnsiCharacters(ansi)) {
         const unsigned char first = static_cast<unsigned char>(character[0]);
         if (utf8) {
-            bool wellFormed = Utf8SequenceLength(character.data(), character.size()) == character.size();
+            bool wellFormed = Utf8SequenceAt(character.data(), character.size()) == character.size();
             codes.push_back(wellFormed ? Utf8CodePoint(character) : 0xDC00 + first);
             continue;
         }

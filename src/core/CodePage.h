@@ -2,6 +2,7 @@
 // The core keeps texts as code-page bytes and converts only at the edges.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lf::core {
@@ -12,8 +13,16 @@ const std::string& CodePageName();
 // The conversions pass bytes through unchanged under a name iconv does not know.
 bool KnownCodePage(const std::string& name);
 
+// Length of the well-formed UTF-8 sequence at `at` (no overlong forms, surrogates or code points
+// above U+10FFFF), 0 when the bytes there are none.
+size_t Utf8SequenceLength(std::string_view text, size_t at);
+// Every byte belongs to a well-formed UTF-8 sequence.
+bool IsUtf8(std::string_view text);
+
 std::string AnsiToUtf8(const std::string& ansi);
 std::u32string AnsiToUtf32(const std::string& ansi);
+// Every character of the UTF-8 text has a character in the code page in force.
+bool FitsCodePage(const std::string& utf8);
 // Each character the code page cannot hold becomes one '?' (so does each byte that is no UTF-8).
 std::string Utf8ToAnsi(const std::string& utf8);
 

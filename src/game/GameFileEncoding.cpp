@@ -16,27 +16,6 @@ namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
-// Length of the UTF-8 sequence at `at`, or 0 when the bytes there are none (overlong forms,
-// surrogates and code points above U+10FFFF included).
-size_t Utf8SequenceLength(std::string_view s, size_t at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(at);
-    const size_t length = lead < 0x80                    ? 1
-                          : lead >= 0xC2 && lead <= 0xDF ? 2
-                          : lead >= 0xE0 && lead <= 0xEF ? 3
-                          : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                         : 0;
-    if (length == 0 || at + length > s.size()) return 0;
-    if (length == 1) return 1;
-    for (size_t i = 1; i < length; ++i)
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    const unsigned second = byte(at + 1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return length;
-}
-
 int LineOf(std::string_view bytes, size_t at) {
     // Lines end as the item reader ends them: CR LF, a lone CR or a lone LF.
     size_t ends = 0;
@@ -46,15 +25,6 @@ int LineOf(std::string_view bytes, size_t at) {
 }
 
 }  // namespace
-
-bool IsUtf8(std::string_view bytes) {
-    for (size_t i = 0; i < bytes.size();) {
-        const size_t length = Utf8SequenceLength(bytes, i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
 
 bool IsValidInCodePage(std::string_view bytes, const std::string& codePage) {
     iconv_t cd = iconv_open("UTF-8", codePage.c_str());
@@ -90,7 +60,7 @@ EncodingDecision DetectGameFileEncoding(std::string_view bytes, const std::strin
     if (high != bytes.end()) decision.firstNonAsciiLine = LineOf(bytes, static_cast<size_t>(high - bytes.begin()));
     if (bytes.starts_with(Utf8Mark)) {
         decision.encoding = GameFileEncoding::Utf8WithMark;
-    } else if (high == bytes.end() || IsUtf8CodePage(codePage) || !IsUtf8(bytes)) {
+    } else if (high == bytes.end() || IsUtf8CodePage(codePage) || !core::IsUtf8(bytes)) {
         decision.encoding = GameFileEncoding::CodePage;
     } else {
         decision.encoding =

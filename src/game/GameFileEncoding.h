@@ -21,7 +21,6 @@ struct EncodingDecision {
 // every game that loaded before loads byte for byte the same.
 EncodingDecision DetectGameFileEncoding(std::string_view bytes, const std::string& codePage);
 
-bool IsUtf8(std::string_view bytes);
 // Strict: every byte sequence must be a character of the code page (iconv name).
 bool IsValidInCodePage(std::string_view bytes, const std::string& codePage);
 bool IsUtf8CodePage(const std::string& codePage);

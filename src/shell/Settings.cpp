@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "core/CodePage.h"
-#include "core/TextFits.h"
 #include "core/WriteNotice.h"
 #include "game/ItemReader.h"
 
@@ -49,7 +48,7 @@ void ReadSettingsText(state::Engine& e, std::string text) {
 }
 
 std::string NativeStartupGame(const std::string& stored) {
-    if (core::IsUtf8Text(stored) && !core::FitsCodePage(stored)) return stored;
+    if (core::IsUtf8(stored) && !core::FitsCodePage(stored)) return stored;
     return core::AnsiToUtf8(stored);
 }
 
