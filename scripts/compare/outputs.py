@@ -98,9 +98,9 @@ def load_png_reader():
     """read_png of the reference-picture comparer beside the tests, when this tree has it."""
     path = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "pictures", "compare.py")
     try:
-        spec = importlib.util.spec_from_file_location("picture_compare", path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module_spec = importlib.util.spec_from_file_location("picture_compare", path)
+        module = importlib.util.module_from_spec(module_spec)
+        module_spec.loader.exec_module(module)
         return module.read_png
     except (OSError, AttributeError, ImportError):
         return None

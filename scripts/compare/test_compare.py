@@ -11,9 +11,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import outputs  # noqa: E402
 
-spec = importlib.util.spec_from_file_location("capture_wrapper", os.path.join(HERE, "capture-wrapper.py"))
-wrapper = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(wrapper)
+module_spec = importlib.util.spec_from_file_location("capture_wrapper", os.path.join(HERE, "capture-wrapper.py"))
+wrapper = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(wrapper)
 
 
 def write(path, data):
