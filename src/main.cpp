@@ -179,7 +179,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        return shell::Main(e, options, runner->Hooks());
+        int status = shell::Main(e, options, runner->Hooks());
+        backend->PrepareProgramExit();
+        return status;
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;

@@ -29,6 +29,9 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual Services GetServices() = 0;
+    // The program ends once the backend is gone: what the system releases at exit anyway (an audio
+    // device) may be left to it, so the exit does not wait.
+    virtual void PrepareProgramExit() {}
 };
 
 }  // namespace lf::platform

@@ -39,6 +39,8 @@ public:
         return services;
     }
 
+    void PrepareProgramExit() override { sound_.LeaveDeviceOpenAtExit(); }
+
 private:
     // Declared in the order they depend on one another; destroyed in reverse.
     PosixFiles files_;

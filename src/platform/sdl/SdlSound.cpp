@@ -54,6 +54,7 @@ SdlSound::~SdlSound() {
         if (alias.music) Mix_FreeMusic(alias.music);
     }
     aliases_.clear();
+    if (leaveDeviceOpen_) return;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

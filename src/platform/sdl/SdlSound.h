@@ -39,6 +39,10 @@ public:
     std::string Send(const std::string& command) override;
     // False when no audio device could be opened (the service then runs silent).
     bool HasDevice() const { return device_; }
+    // Closing the device waits for SDL's audio thread to drain two buffers (about 50 ms); when the
+    // process ends right after this object, the destructor only silences and frees the sounds and
+    // leaves the device to the system.
+    void LeaveDeviceOpenAtExit() { leaveDeviceOpen_ = true; }
 
 private:
     struct Alias {
@@ -59,6 +63,7 @@ private:
 
     FileSystem& files_;
     bool device_ = false;
+    bool leaveDeviceOpen_ = false;
     std::unique_ptr<HeadlessSound> silent_;
     std::map<std::string, Alias> aliases_;
     std::vector<int> freeChannels_;
