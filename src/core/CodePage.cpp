@@ -1,14 +1,13 @@
 #include "core/CodePage.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <vector>
+
+#include "platform/charset/CharsetConversion.h"
 
 namespace lf::core {
 
@@ -102,34 +101,16 @@ Segmentation SegmentationOf(const std::string& name) {
 
 bool IsShiftJisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-// One iconv descriptor, closed with its owner.
-class Converter {
-public:
-    Converter(const std::string& from, const std::string& to) : cd_(iconv_open(to.c_str(), from.c_str())) {}
-    ~Converter() {
-        if (Open()) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t Get() const { return cd_; }
+using platform::CharsetConversion;
 
-    enum class Outcome { Complete, Incomplete, Invalid };
-    // Converts exactly `length` bytes from a fresh state.
-    Outcome ConvertAlone(const char* bytes, size_t length) const {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::array<char, 64> buffer;
-        char* in = const_cast<char*>(bytes);
-        size_t inLeft = length;
-        char* out = buffer.data();
-        size_t outLeft = buffer.size();
-        if (iconv(cd_, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1)) return Outcome::Complete;
-        return errno == EINVAL ? Outcome::Incomplete : Outcome::Invalid;
-    }
-
-private:
-    iconv_t cd_;
-};
+// Converts exactly `length` bytes from a fresh state.
+CharsetConversion::Step ConvertAlone(CharsetConversion& conversion, const char* bytes, size_t length) {
+    conversion.Reset();
+    std::array<char, 64> buffer;
+    char* out = buffer.data();
+    size_t outLeft = buffer.size();
+    return conversion.Convert(bytes, length, out, outLeft).step;
+}
 
 // Bytes that iconv takes as the start of a longer character, for the code page in force.
 const std::array<bool, 256>& IconvLeadBytes() {
@@ -143,24 +124,24 @@ const std::array<bool, 256>& IconvLeadBytes() {
     if (table.name != CurrentName()) {
         table.name = CurrentName();
         table.lead.fill(false);
-        Converter converter(CurrentName(), "UTF-8");
-        if (converter.Open())
+        CharsetConversion conversion(CurrentName(), "UTF-8");
+        if (conversion.Open())
             for (int b = 0; b < 256; ++b) {
                 const char single = static_cast<char>(b);
                 table.lead[static_cast<size_t>(b)] =
-                    converter.ConvertAlone(&single, 1) == Converter::Outcome::Incomplete;
+                    ConvertAlone(conversion, &single, 1) == CharsetConversion::Step::Incomplete;
             }
     }
     return table.lead;
 }
 
 // Length of the character that starts at `at`, by asking iconv for ever longer sequences.
-size_t IconvCharacterLength(const Converter& converter, const std::string& text, size_t at) {
+size_t IconvCharacterLength(CharsetConversion& conversion, const std::string& text, size_t at) {
     constexpr size_t Longest = 4;
     for (size_t length = 2; length <= Longest && at + length <= text.size(); ++length) {
-        auto outcome = converter.ConvertAlone(text.data() + at, length);
-        if (outcome == Converter::Outcome::Complete) return length;
-        if (outcome == Converter::Outcome::Invalid) break;
+        auto step = ConvertAlone(conversion, text.data() + at, length);
+        if (step == CharsetConversion::Step::Done) return length;
+        if (step == CharsetConversion::Step::Invalid) break;
     }
     return 1;
 }
@@ -171,23 +152,23 @@ size_t IconvCharacterLength(const Converter& converter, const std::string& text,
 template <typename Skip>
 bool Convert(const std::string& from, const std::string& to, const std::string& input, std::string& output, bool strict,
              const std::string& replacement, Skip skip) {
-    Converter converter(from, to);
-    if (!converter.Open()) {
+    CharsetConversion conversion(from, to);
+    if (!conversion.Open()) {
         output = input;
         return false;
     }
     output.clear();
     std::vector<char> buffer(input.size() * 4 + 16);
-    char* in = const_cast<char*>(input.data());
+    const char* in = input.data();
     size_t inLeft = input.size();
     bool ok = true;
     while (inLeft > 0) {
         char* out = buffer.data();
         size_t outLeft = buffer.size();
-        size_t result = iconv(converter.Get(), &in, &inLeft, &out, &outLeft);
+        const CharsetConversion::Step step = conversion.Convert(in, inLeft, out, outLeft).step;
         output.append(buffer.data(), buffer.size() - outLeft);
-        if (result == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
+        if (step != CharsetConversion::Step::Done) {
+            if (step == CharsetConversion::Step::OutputFull) continue;
             ok = false;
             if (strict) break;
             output += replacement;
@@ -212,20 +193,18 @@ std::string ConvertFromAnsi(const std::string& to, const std::string& replacemen
     return out;
 }
 
-// True when iconv converts the whole text without an invalid, incomplete or unmappable sequence.
+// True when the whole text converts without an invalid, incomplete or unmappable sequence.
 bool ConvertsWhole(const char* from, const char* to, const std::string& text) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    CharsetConversion conversion(from, to);
+    if (!conversion.Open()) return false;
     std::vector<char> buffer(text.size() * 4 + 16);
-    char* in = const_cast<char*>(text.data());
+    const char* in = text.data();
     size_t inLeft = text.size();
     char* out = buffer.data();
     size_t outLeft = buffer.size();
-    size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
-    // A count above zero tells of characters that were replaced rather than converted.
-    bool whole = result == 0 && inLeft == 0;
-    iconv_close(cd);
-    return whole;
+    const CharsetConversion::Result result = conversion.Convert(in, inLeft, out, outLeft);
+    // Characters replaced rather than converted do not fit either.
+    return result.step == CharsetConversion::Step::Done && result.replaced == 0 && inLeft == 0;
 }
 
 }  // namespace
@@ -248,7 +227,7 @@ bool IsUtf8(std::string_view text) {
 void SetCodePage(const std::string& name) { CurrentName() = name; }
 const std::string& CodePageName() { return CurrentName(); }
 
-bool KnownCodePage(const std::string& name) { return Converter(name, "UTF-8").Open(); }
+bool KnownCodePage(const std::string& name) { return CharsetConversion(name, "UTF-8").Open(); }
 
 std::string AnsiToUtf8(const std::string& ansi) { return ConvertFromAnsi("UTF-8", "?", ansi); }
 
@@ -274,7 +253,7 @@ std::vector<std::string> AnsiCharacters(const std::string& ansi) {
     std::vector<std::string> characters;
     const Segmentation segmentation = SegmentationOf(CurrentName());
     const std::array<bool, 256>* iconvLead = segmentation == Segmentation::ByIconv ? &IconvLeadBytes() : nullptr;
-    std::optional<Converter> converter;
+    std::optional<CharsetConversion> conversion;
     for (size_t at = 0; at < ansi.size();) {
         const unsigned char b = static_cast<unsigned char>(ansi[at]);
         size_t length = 1;
@@ -287,8 +266,8 @@ std::vector<std::string> AnsiCharacters(const std::string& ansi) {
                 break;
             case Segmentation::ByIconv:
                 if ((*iconvLead)[b]) {
-                    if (!converter) converter.emplace(CurrentName(), "UTF-8");
-                    length = IconvCharacterLength(*converter, ansi, at);
+                    if (!conversion) conversion.emplace(CurrentName(), "UTF-8");
+                    length = IconvCharacterLength(*conversion, ansi, at);
                 }
                 break;
         }

@@ -1,14 +1,12 @@
 #include "game/GameFileEncoding.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 
 #include "core/AsciiCase.h"
 #include "core/CodePage.h"
+#include "platform/charset/CharsetConversion.h"
 
 namespace lf::game {
 
@@ -27,23 +25,20 @@ int LineOf(std::string_view bytes, size_t at) {
 }  // namespace
 
 bool IsValidInCodePage(std::string_view bytes, const std::string& codePage) {
-    iconv_t cd = iconv_open("UTF-8", codePage.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    platform::CharsetConversion conversion(codePage, "UTF-8");
+    if (!conversion.Open()) return false;
     // The output is thrown away piece by piece, so a large file costs no more than the buffer.
     std::array<char, 1 << 14> buffer;
-    char* in = const_cast<char*>(bytes.data());
+    const char* in = bytes.data();
     size_t inLeft = bytes.size();
-    bool valid = true;
     while (inLeft > 0) {
         char* out = buffer.data();
         size_t outLeft = buffer.size();
-        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG) {
-            valid = false;
-            break;
-        }
+        const auto step = conversion.Convert(in, inLeft, out, outLeft).step;
+        if (step != platform::CharsetConversion::Step::Done && step != platform::CharsetConversion::Step::OutputFull)
+            return false;
     }
-    iconv_close(cd);
-    return valid;
+    return true;
 }
 
 bool IsUtf8CodePage(const std::string& codePage) {

@@ -24,21 +24,22 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a free display derived from our process id and exports DISPLAY.
+# Starts Xvfb on a display it picks itself as free (-displayfd) and exports DISPLAY.
 start_xvfb() {
-    local display=$((100 + $$ % 800)) tries
-    for tries in $(seq 1 50); do
-        if [ ! -e "/tmp/.X${display}-lock" ] && [ ! -e "/tmp/.X11-unix/X${display}" ]; then break; fi
-        display=$((display + 1))
-    done
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    local numberFile="$WORK/xvfb.display" tries number
+    : >"$numberFile"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" >"$WORK/xvfb.log" 2>&1 &
     PIDS+=($!)
-    export DISPLAY=":$display"
-    for tries in $(seq 1 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.1
+    # The number is written once the server accepts connections.
+    for tries in $(seq 1 200); do
+        number=$(head -1 "$numberFile")
+        if [[ $number =~ ^[0-9]+$ ]]; then
+            export DISPLAY=":$number"
+            xdpyinfo >/dev/null 2>&1 && return 0
+        fi
+        sleep 0.05
     done
-    fail "Xvfb did not start on $DISPLAY: $(cat "$WORK/xvfb.log")"
+    fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 }
 
 # Waits for the visible window of process $1 (found by its pid: a loaded game retitles it).

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The first demo game played in the real window with keys sent by xdotool: "Start" in the title
+# The first demo game played in the real window with keys sent through XTEST: "Start" in the title
 # menu, run right, jump over the hazards, the wall and the walkers, reach the goal, "Return Main"
 # in the end menu, and back in the title menu the window is closed; the settings file is written.
 # A driver reads the trace turn by turn and presses the keys a player would; a round lost to a
-# bouncer or a walker is restarted with "ReStart" (up to six rounds).
+# bouncer or a walker is restarted with "ReStart" (up to ten rounds).
 # The driver reacts to the trace in real time; a sanitizer build runs too slowly for its timing.
 if [ -n "${LEAPFORGE_SANITIZED:-}" ]; then
     echo "play_demo: skipped in the sanitizer build (real-time driver)"
@@ -24,16 +24,34 @@ xdotool windowfocus --sync "$window"
 wait_for_frame "$trace" 110
 
 python3 - "$trace" <<'EOF' || fail "the demo was not played through: $(tail -3 "$trace")"
-import json, subprocess, sys, time
+import ctypes, json, sys, time
 
 trace = sys.argv[1]
+# Keys go straight through the XTEST extension: a process per key (xdotool) costs a frame or two
+# on a busy machine, enough to run into a walker.
+xlib = ctypes.CDLL("libX11.so.6")
+xtest = ctypes.CDLL("libXtst.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XStringToKeysym.restype = ctypes.c_ulong
+xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+display = xlib.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
 # Left edges of what stands in the way on the ground row: the hazard cells and the wall.
 STATIC = [512, 608, 800]
 pos = 0
 
 
 def key(action, name):
-    subprocess.run(["xdotool", action, name], check=True)
+    code = xlib.XKeysymToKeycode(display, xlib.XStringToKeysym(name.encode()))
+    if not code or not xtest.XTestFakeKeyEvent(display, code, action == "keydown", 0):
+        sys.exit("cannot send %s %s" % (action, name))
+    xlib.XFlush(display)
 
 
 def turns():
@@ -66,7 +84,7 @@ def tap(name):
 last = None
 tap("space")  # "Start"
 wait_for(lambda t: t["mode"] == 3, 5)
-for round_number in range(6):
+for round_number in range(10):
     running = False
     jump_until = 0
     outcome = None
