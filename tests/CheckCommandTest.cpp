@@ -133,14 +133,17 @@ TEST(CheckGame, PositionsBelowRow1023FailOnTheirLine) {
     struct Case {
         const char* cell;
         int number;
+        bool lastRow = false;
     };
+    // A walker there in the map's last row is told once, as the load failure, not also as a walker in the last row.
     for (const Case& c : {Case{"01", lf::game::FailStartTooLow}, Case{"04", lf::game::FailBouncerTooLow},
-                          Case{"05", lf::game::FailWalkerTooLow}}) {
+                          Case{"05", lf::game::FailWalkerTooLow}, Case{"05", lf::game::FailWalkerTooLow, true}}) {
         TempDir dir;
         fs::copy_file(Fixtures / "tiles.png", dir.path() / "tiles.png");
-        std::string text = "\"Deep\",note,tiles.png,1000,3,1026,4,,,,,\r\n";
+        std::string text =
+            std::string("\"Deep\",note,tiles.png,1000,3,") + (c.lastRow ? "1025" : "1026") + ",4,,,,,\r\n";
         for (int r = 0; r < 1024; ++r) text += r == 1 ? "02010602\r\n" : "02000002\r\n";
-        text += std::string("02") + c.cell + "0002\r\n02000002\r\n";
+        text += std::string("02") + c.cell + "0002\r\n" + (c.lastRow ? "" : "02000002\r\n");
         WriteFile(dir.path() / "deep.lfa", text);
         auto findings = CheckPath(dir.path() / "deep.lfa");
         ASSERT_EQ(findings.size(), 1u) << Describe(findings);
@@ -184,6 +187,73 @@ TEST(CheckGame, WarnsOfWhatPlaysBadly) {
         EXPECT_EQ(findings[0].column, c.column);
         EXPECT_NE(findings[0].message.find(c.mentions), std::string::npos) << findings[0].message;
     }
+}
+
+// Mistakes the load takes silently: values read as something else, rows and cells cut or misread,
+// a tileset that cannot show what the game draws, and a header short of items (which also fails the load).
+TEST(CheckGame, WarnsOfSilentMistakes) {
+    struct Case {
+        const char* fixture;
+        const char* kind;
+        int line;
+        int column;
+        const char* mentions;
+        int loadFailure;  // the error reported before the warning; 0 when the game loads
+    };
+    const Case cases[] = {
+        {"time-limit-not-number.lfa", "time-limit", 1, 0, "「1:00」は数値ではありません（1として", 0},
+        {"time-limit-below-one.lfa", "time-limit", 1, 0, "制限時間が0です", 0},
+        {"short-row.lfa", "short-row", 4, 4, "6文字しかなく、5列（10文字）", 0},
+        {"cell-not-number.lfa", "cell-not-number", 4, 3, "マス「x1」は数値ではありません（値 0", 0},
+        {"tileset-too-small.lfa", "tileset-too-small", 4, 4, "幅が480ピクセルで、マスの値 20 が使うタイル 25", 0},
+        {"negative-tile.lfa", "tileset-too-small", 4, 2, "マスの値 -7 はタイル番号 -2", 0},
+        {"tileset-no-masks.lfa", "tileset-no-masks", 1, 0, "高さが32ピクセル", 0},
+        {"header-items.lfa", "header-items", 1, 0, "項目が11個しかありません（12個必要です）",
+         lf::game::FailColumnsBelowOne},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        auto findings = Check(c.fixture);
+        const size_t errors = c.loadFailure ? 1 : 0;
+        ASSERT_EQ(findings.size(), errors + 1) << Describe(findings);
+        if (errors) {
+            EXPECT_EQ(findings[0].number, c.loadFailure);
+        }
+        const CheckFinding& f = findings[errors];
+        EXPECT_EQ(f.severity, CheckFinding::Warning);
+        EXPECT_EQ(f.kind, c.kind);
+        EXPECT_EQ(f.line, c.line);
+        EXPECT_EQ(f.column, c.column);
+        EXPECT_NE(f.message.find(c.mentions), std::string::npos) << f.message;
+    }
+}
+
+TEST(CheckGame, CountsTheOtherShortRowsAndBadCellsInOneFinding) {
+    TempDir dir;
+    fs::copy_file(Fixtures / "tiles.png", dir.path() / "tiles.png");
+    WriteFile(dir.path() / "g.lfa",
+              "\"G\",note,tiles.png,1000,3,5,5,,,,,\r\n"
+              "0202020202\r\n0201xx06\r\n02-- 00002\r\n020000\r\n0202020202\r\n");
+    auto findings = CheckPath(dir.path() / "g.lfa");
+    ASSERT_EQ(findings.size(), 2u) << Describe(findings);
+    EXPECT_EQ(findings[0].kind, "short-row");
+    EXPECT_EQ(findings[0].line, 3);
+    EXPECT_NE(findings[0].message.find("ほかにも1行"), std::string::npos) << findings[0].message;
+    EXPECT_EQ(findings[1].kind, "cell-not-number");
+    EXPECT_EQ(findings[1].line, 3);
+    EXPECT_EQ(findings[1].column, 3);
+    // "--" on the next line is the second; blank cells, signs and points that make a number are none.
+    EXPECT_NE(findings[1].message.find("ほかにも1個"), std::string::npos) << findings[1].message;
+}
+
+TEST(CheckGame, HeadersWrittenOverSeveralLinesAreNoShortHeader) {
+    // One item a line, and numbers alone on their lines: nothing is missing.
+    TempDir dir;
+    fs::copy_file(Fixtures / "tiles.png", dir.path() / "tiles.png");
+    WriteFile(dir.path() / "g.lfa",
+              "\"G\",note,tiles.png\r\n1000\r\n3\r\n4\r\n5\r\n\r\n\r\n\r\n\r\n\r\n"
+              "0202020202\r\n0201000602\r\n0200000002\r\n0202020202\r\n");
+    EXPECT_TRUE(CheckPath(dir.path() / "g.lfa").empty()) << Describe(CheckPath(dir.path() / "g.lfa"));
 }
 
 TEST(CheckGame, OnlyTheStartCellInForceCounts) {
@@ -256,7 +326,10 @@ TEST(CheckCommand, ExitStatus) {
         {{(Fixtures / "absent.lfa").string()}, 1},
         {{}, 2},
         {{"--json"}, 2},
-        {{good, good}, 2},
+        {{good, good}, 0},
+        {{good, bad}, 1},
+        {{warned, bad, good}, 1},
+        {{"--json", good, warned}, 0},
         {{"--loud", good}, 2},
         {{good, "--codepage"}, 2},
         {{"--codepage", "NO-SUCH-PAGE", good}, 2},
@@ -293,6 +366,17 @@ TEST(CheckCommand, JsonHoldsTheSameFindings) {
                   "\",\"encoding\":\"CP932\",\"byteOrderMark\":false,\"errors\":0,\"warnings\":1,\"findings\":[\n" +
                   "{\"severity\":\"warning\",\"kind\":\"walker-last-row\",\"number\":null,\"line\":5," +
                   "\"column\":4,\"message\":\"" + findings[0].message + "\"}]}\n");
+}
+
+TEST(CheckCommand, SeveralFilesReportOneAfterAnother) {
+    const std::string good = (Fixtures / "good.lfa").string();
+    const std::string bad = (Fixtures / "grid-end.lfa").string();
+    const std::string warned = (Fixtures / "no-goal.lfa").string();
+    EXPECT_EQ(Command({warned, bad, good}).out, Command({warned}).out + Command({bad}).out + Command({good}).out);
+    // As JSON, one array of the objects each file alone gives.
+    const std::string one = Command({"--json", good}).out, two = Command({"--json", bad}).out;
+    EXPECT_EQ(Command({"--json", good, bad}).out, "[" + one + "," + two + "]\n");
+    EXPECT_EQ(one.front(), '{');
 }
 
 TEST(CheckCommand, JsonStaysValidForAnyPath) {

@@ -173,7 +173,7 @@ TEST(GameFileEncoding, CheckCommandTellsTheEncoding) {
     // Sounds given as empty names, so the encoding is all there is to tell.
     auto write = [&](const char* name, const std::string& title, const std::string& start = "") {
         const fs::path path = dir.path() / name;
-        std::string text = start + "\"" + title + "\",note,tiles.bmp,1000,3,4,8,,,,,\r\n";
+        std::string text = start + "\"" + title + "\",note,tiles.bmp,1000,3,4,4,,,,,\r\n";
         for (const auto& row : Grid) text += row + "\r\n";
         lf::testing::WriteFile(path, text);
         return path.string();

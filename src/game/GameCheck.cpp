@@ -9,6 +9,9 @@
 #include "core/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/FileNames.h"
+#include "core/Surface.h"
+#include "game/GameCheckText.h"
+#include "game/GameFileBytes.h"
 #include "game/LoadGame.h"
 #include "save/SaveCodec.h"
 #include "state/Engine.h"
@@ -88,7 +91,8 @@ void CheckMap(const ParsedGame& parsed, Findings& out) {
             int16_t v = g.MapData[static_cast<size_t>(r * columns + c)];
             if (v == state::CellStart) start = {r, c};
             if (v == state::CellGoal) goal = true;
-            if (v == state::CellWalker && r == rows - 1)
+            // A walker below row 1023 fails the load already (its 16-bit position): told once, there.
+            if (v == state::CellWalker && r == rows - 1 && state::CellSize * r <= INT16_MAX)
                 out.Warn("walker-last-row", line(r),
                          "ウォーカーがマップの最後の行にあります（" + N(c + 1) + "列目）。" +
                              "足元の下を調べるたびにマップの外を読み、プレイのフレームが毎回そこで止まります。",
@@ -166,6 +170,80 @@ void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings&
                      " と一致しません（フォルダ名やワイルドカードは使えません）。BGMは鳴りません。");
 }
 
+// The tile a cell value draws in the map buffer, as the load's pre-drawing picks it.
+int TileOfCell(int16_t v) {
+    switch (v) {
+        case state::CellEmpty:
+        case state::CellStart:
+        case state::CellBouncer:
+        case state::CellWalker:
+            return 11;
+        case state::CellWall:
+            return 12;
+        case state::CellHazard:
+            return 13;
+        case state::CellGoal:
+            return 14;
+        default:
+            return v + 5;
+    }
+}
+
+// Tiles are 32 x 32 cells of the tileset's top row, the sprites' masks the row below them: a picture
+// too narrow for a tile the game draws, or without the mask row, shows black there.
+void CheckTileset(const ParsedGame& parsed, platform::ImageLoader* images, platform::FileSystem& files, Findings& out) {
+    const state::GameData& g = parsed.game;
+    core::Surface tileset;
+    if (!images || !images->Load(core::ResolveGameFile(files, g.GameDir, g.TileImageFile), tileset)) return;
+    const int line = parsed.lines.tileImage;
+    const std::string name = AnsiToUtf8(g.TileImageFile);
+    if (tileset.Height() < 2 * state::CellSize)
+        out.Warn("tileset-no-masks", line,
+                 "タイル画像 " + name + " の高さが" + N(tileset.Height()) +
+                     "ピクセルで、64ピクセルに足りません。上の段（y 0〜31）にタイル、下の段（y 32〜63）に" +
+                     "プレイヤーと敵のマスクが要ります。マスクがないと絵が正しく描かれません。");
+
+    // The widest tile: the menu background's 11 (past every sprite's) or a cell's own; the first
+    // cell of each.
+    struct Use {
+        int tile = 11;
+        int16_t value = 0;  // the cell value that draws it
+        int line = 0, column = 0;
+    } widest, negative;
+    const int columns = g.Columns();
+    for (int64_t r = 0; r < g.Rows(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int16_t v = g.MapData[static_cast<size_t>(r * columns + c)];
+            const int tile = TileOfCell(v);
+            const int cellLine = static_cast<int>(std::min<int64_t>(parsed.gridFirstLine + r, INT32_MAX));
+            if (tile > widest.tile) widest = {tile, v, cellLine, c + 1};
+            if (tile < 0 && negative.line == 0) negative = {tile, v, cellLine, c + 1};
+        }
+    }
+    const int tilesAcross = tileset.Width() / state::CellSize;
+    if (widest.tile >= tilesAcross) {
+        std::string user = widest.line ? "マスの値 " + N(widest.value) + " が使うタイル " + N(widest.tile)
+                                       : "タイル " + N(widest.tile);
+        out.Warn("tileset-too-small", widest.line ? widest.line : line,
+                 "タイル画像 " + name + " の幅が" + N(tileset.Width()) + "ピクセルで、" + user + "（x " +
+                     N(state::CellSize * widest.tile) + "〜" + N(state::CellSize * widest.tile + 31) +
+                     "）が入りません。そのタイルは黒く描かれます。",
+                 widest.column);
+    }
+    if (negative.line)
+        out.Warn("tileset-too-small", negative.line,
+                 "マスの値 " + N(negative.value) + " はタイル番号 " + N(negative.tile) +
+                     " を指し、タイル画像の外です（-6 から -9 のマスは黒く描かれます）。",
+                 negative.column);
+}
+
+// The file's text as the load reads it; empty when it cannot be read.
+std::string GameFileText(platform::FileSystem& files, const std::string& nativePath) {
+    GameFileBytes file = ReadGameFileBytes(files, core::ResolveNativePath(files, nativePath));
+    if (file.status != GameFileBytes::Read) return {};
+    return DecodeGameFile(std::move(file.bytes)).text;
+}
+
 // A file read as UTF-8 without its mark is told, since its author may have meant the code page;
 // one the code page reads but could be UTF-8 as well is warned about, since its author may have meant UTF-8.
 void CheckEncoding(const EncodingDecision& decision, Findings& out) {
@@ -204,14 +282,27 @@ CheckReport CheckGameReport(const std::string& nativePath, platform::ImageLoader
     }
     for (const LoadFailure& failure : trial.failures)
         findings.push_back({CheckFinding::Error, "load-failure", failure.number, failure.line, 0, failure.what()});
-    if (!trial.parsed) return report;
-    report.encoding = trial.parsed->encoding;
-
     Findings warnings;
-    CheckEncoding(trial.parsed->encoding, warnings);
+    if (trial.parsed) CheckEncoding(trial.parsed->encoding, warnings);
+    // A file that failed in its items or rows is read again for what its text tells of the cause.
+    const ParsedGame* parsed = trial.parsed ? &*trial.parsed : nullptr;
+    const bool readable = parsed || (!trial.failures.empty() && trial.failures[0].number >= FailHeaderEnd &&
+                                     trial.failures[0].number <= FailTooManyRows);
+    if (readable)
+        CheckGameText(GameFileText(files, parsed ? parsed->game.GamePath : nativePath), parsed, warnings.list);
+    if (!parsed) {
+        findings.insert(findings.end(), warnings.list.begin(), warnings.list.end());
+        return report;
+    }
+    report.encoding = parsed->encoding;
+
     CheckMap(*trial.parsed, warnings);
     CheckSettings(*trial.parsed, warnings);
     CheckFiles(*trial.parsed, files, warnings);
+    const bool tilesetLoads = std::none_of(trial.failures.begin(), trial.failures.end(), [](const LoadFailure& f) {
+        return f.number == FailTilesetMissing || f.number == FailTilesetUnreadable;
+    });
+    if (tilesetLoads) CheckTileset(*trial.parsed, images, files, warnings);
     findings.insert(findings.end(), warnings.list.begin(), warnings.list.end());
     return report;
 }

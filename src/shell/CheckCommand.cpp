@@ -1,5 +1,6 @@
 #include "shell/CheckCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -12,7 +13,7 @@ namespace {
 
 using game::CheckFinding;
 
-constexpr const char* Usage = "usage: leapforge check [--json] [--codepage NAME] GAME.lfa\n";
+constexpr const char* Usage = "usage: leapforge check [--json] [--codepage NAME] GAME.lfa [GAME.lfa...]\n";
 
 // A JSON string; bytes that are no UTF-8 (a path from the command line may hold any) become U+FFFD.
 std::string JsonString(const std::string& text) {
@@ -90,6 +91,27 @@ void WriteText(std::ostream& out, const std::string& file, const std::vector<Che
     out << file << ": エラー " << errors << " 件、警告 " << warnings << " 件\n";
 }
 
+// Checks one game and writes its report; 1 with errors, else 0.
+int CheckOneFile(const std::string& file, bool json, platform::ImageLoader* images, platform::FileSystem& fileSystem,
+                 std::ostream& out) {
+    // The loader wants a folder part; a bare name on the command line means the current folder.
+    std::string path = file;
+    if (path.find_first_of("/\\") == std::string::npos) path = "./" + path;
+
+    const game::CheckReport report = game::CheckGameReport(path, images, fileSystem);
+    // Notes are counted in neither figure: they are no problem of the game.
+    int errors = 0, warnings = 0;
+    for (const CheckFinding& f : report.findings) {
+        errors += f.severity == CheckFinding::Error;
+        warnings += f.severity == CheckFinding::Warning;
+    }
+    if (json)
+        WriteJson(out, file, report, errors, warnings);
+    else
+        WriteText(out, file, report.findings, errors, warnings);
+    return errors ? 1 : 0;
+}
+
 }  // namespace
 
 int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader* images,
@@ -117,9 +139,8 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
             files.push_back(arg);
         }
     }
-    if (files.size() != 1) {
-        err << "leapforge check: " << (files.empty() ? "no game file given" : "one game file at a time") << "\n"
-            << Usage;
+    if (files.empty()) {
+        err << "leapforge check: no game file given\n" << Usage;
         return 2;
     }
     // The code page is the program's; keep it as it was for whoever calls next.
@@ -133,23 +154,16 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
     }
     core::SetCodePage(codePage);
 
-    const std::string& file = files[0];
-    // The loader wants a folder part; a bare name on the command line means the current folder.
-    std::string path = file;
-    if (path.find_first_of("/\\") == std::string::npos) path = "./" + path;
-
-    const game::CheckReport report = game::CheckGameReport(path, images, fileSystem);
-    // Notes are counted in neither figure: they are no problem of the game.
-    int errors = 0, warnings = 0;
-    for (const CheckFinding& f : report.findings) {
-        errors += f.severity == CheckFinding::Error;
-        warnings += f.severity == CheckFinding::Warning;
+    // Several files as JSON make one array of the objects one file gives.
+    const bool array = json && files.size() > 1;
+    if (array) out << "[";
+    int status = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (array && i > 0) out << ",";
+        status = std::max(status, CheckOneFile(files[i], json, images, fileSystem, out));
     }
-    if (json)
-        WriteJson(out, file, report, errors, warnings);
-    else
-        WriteText(out, file, report.findings, errors, warnings);
-    return errors ? 1 : 0;
+    if (array) out << "]\n";
+    return status;
 }
 
 }  // namespace lf::shell

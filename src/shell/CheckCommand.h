@@ -1,4 +1,4 @@
-// `leapforge check [--json] [--codepage NAME] GAME.lfa`: an author's report on a game file.
+// `leapforge check [--json] [--codepage NAME] GAME.lfa [GAME.lfa...]`: an author's report on game files.
 #pragma once
 #include <ostream>
 #include <string>
@@ -9,7 +9,8 @@
 namespace lf::shell {
 
 // `args` are the words after "check". The report goes to `out` (UTF-8), usage problems to `err`.
-// Returns 0 without errors, 1 with errors, 2 for bad usage.
+// Several files are reported in turn (as JSON, one array). Returns 0 without errors, 1 with errors in
+// any file, 2 for bad usage.
 int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader* images,
                     platform::FileSystem& fileSystem, std::ostream& out, std::ostream& err);
 
