@@ -4,13 +4,14 @@
 # BUILD_DIR is a configured and built Release build (ctest passes its own); without one, a Release
 # build of the program alone is made in SOURCE_DIR/build/package. The .deb is installed with dpkg
 # and removed again only when running as root (as CI does); otherwise that part is skipped (77).
+# Environment: JOBS (default: the number of processors) build jobs of the build made here.
 set -euo pipefail
 source_dir=${2:-$(cd "$(dirname "$0")/../.." && pwd)}
 build=${1:-}
 if [ -z "$build" ]; then
   build=$source_dir/build/package
   cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEAPFORGE_TESTS=OFF -DLEAPFORGE_BENCH=OFF >/dev/null
-  cmake --build "$build" --target leapforge -j"$(nproc)"
+  cmake --build "$build" --target leapforge -j"${JOBS:-$(nproc)}"
 fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || { echo "no project version in $build/CMakeCache.txt"; exit 1; }
