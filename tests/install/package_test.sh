@@ -131,11 +131,19 @@ if [ "$(dpkg-query -W -f='${Status}' leapforge 2>/dev/null || true)" = "install 
   exit 77
 fi
 echo "== dpkg -i, run, dpkg -r"
+# dpkg with ARGS..., waiting up to two minutes while apt or dpkg runs elsewhere on the machine.
+dpkg_waiting() {
+  local tries=0
+  until dpkg "$@" >"$work/dpkg.log" 2>&1; do
+    grep -q 'lock' "$work/dpkg.log" && [ $((tries += 1)) -le 60 ] || { cat "$work/dpkg.log"; return 1; }
+    sleep 2
+  done
+}
 # Suites run at the same time on one machine take turns with the package.
 exec 9>/tmp/leapforge-package-test.lock
 flock 9
-trap 'dpkg -r leapforge >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
+trap 'dpkg_waiting -r leapforge || true; rm -rf "$work"' EXIT
+dpkg_waiting -i "$deb" || fail "dpkg -i"
 installed=/usr/bin/leapforge
 run_headless "$installed" --frames 200 --play /usr/share/leapforge/games/1-meadow/meadow.lfa ||
   fail "a round of the packaged game failed"
@@ -143,6 +151,6 @@ run_headless "$installed" --frames 200 --play /usr/share/leapforge/games/1-meado
 run_headless "$installed" --frames 3 || fail "the packaged program without a game failed"
 [ "$(traced loaded)" = 1 ] || fail "the packaged program without a game loaded none"
 [ "$("$installed" --version)" = "leapforge $version" ] || fail "leapforge --version does not print 'leapforge $version'"
-dpkg -r leapforge >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -r"; }
+dpkg_waiting -r leapforge || fail "dpkg -r"
 [ ! -e "$installed" ] || fail "dpkg -r left $installed"
 echo "== passed"
