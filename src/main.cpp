@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/CodePage.h"
 #include "core/Random.h"
@@ -15,6 +17,7 @@
 #include "platform/posix/QuitSignals.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/CheckCommand.h"
+#include "shell/InstalledGames.h"
 #include "shell/KeySetup.h"
 #include "shell/Options.h"
 #include "shell/QuitSignalWindow.h"
@@ -70,6 +73,19 @@ bool ReplayGameLoads(const lf::shell::Options& options) {
     return false;
 }
 
+// An installed program started without a game opens its first bundled one, as scripts/run does in
+// the source tree. The game becomes the run's argument, so a recording names it.
+void OpenFirstInstalledGame(lf::shell::Options& options, lf::platform::FileSystem& files,
+                            const std::string& programDir) {
+    if (!options.commandLine.empty() || !options.replayFile.empty() || !options.renderMap.empty() ||
+        options.configureKeys)
+        return;
+    std::optional<std::string> game = lf::shell::FirstGameIn(files, lf::shell::InstalledGamesDir(programDir));
+    if (!game) return;
+    options.commandLine = *game;
+    options.runArguments.insert(options.runArguments.end(), {"--", *game});
+}
+
 // --configure-keys: a copy that is playing would write its own keys over ours when it quits.
 int ConfigureKeys(lf::state::Engine& e) {
     lf::shell::SingleInstance instance;
@@ -123,6 +139,7 @@ int main(int argc, char** argv) {
 
     state::Engine e;
     e.Paths.ProgramDir = ProgramDirectory(argv[0]);
+    OpenFirstInstalledGame(options, files, e.Paths.ProgramDir);
     e.Paths.SystemDir = options.systemDir.empty() ? e.Paths.ProgramDir + "/system" : options.systemDir;
 
     platform::BackendOptions backendOptions;
