@@ -118,7 +118,7 @@ TEST(GifCapture, TheRecordingGetsItsNameOnlyWhenFinished) {
         recorder.AddTurnWithoutPicture();  // before the first picture: not recorded
         recorder.AddPicture(a);
         recorder.AddPicture(b);
-        recorder.AddTurnWithoutPicture();  // b lasts two turns
+        recorder.AddTurnWithoutPicture();            // b lasts two turns
         recorder.AddPicture(core::Surface(10, 10));  // another size counts as a turn without a picture
         recorder.AddPicture(c);
         EXPECT_EQ(files.KindOf("/shots/" + name), platform::FileKind::Missing);

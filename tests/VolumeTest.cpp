@@ -17,7 +17,7 @@ TEST(Volume, StepsStayWithinSilentAndFull) {
     struct Case {
         int level, step, result;
     };
-    const Case cases[] = {{10, 1, 10}, {10, -1, 9}, {0, -1, 0}, {0, 1, 1}, {5, 0, 5},
+    const Case cases[] = {{10, 1, 10}, {10, -1, 9}, {0, -1, 0},       {0, 1, 1},          {5, 0, 5},
                           {-3, 0, 0},  {42, 0, 10}, {3, -1000000, 0}, {3, 2147483647, 10}};
     for (const Case& c : cases) EXPECT_EQ(core::StepVolume(c.level, c.step), c.result) << c.level << " " << c.step;
 }
@@ -64,10 +64,10 @@ TEST(ProgramSettings, HostileTextsKeepTheDefaultOrTheLastGoodValue) {
         {"[sound]\r\n  volume = 4 \r\n", 4},
         {"[sound]\nvolume=3", 3},  // no line end at the end
         {"[ sound ]\nvolume=2\n", 2},
-        {"volume=3\n", 10},              // outside its section
-        {"[other]\nvolume=3\n", 10},     // another section
-        {"[sound\nvolume=3\n", 10},      // a broken section header opens none
-        {"[sound]\nvolume=11\n", 10},    // out of range
+        {"volume=3\n", 10},            // outside its section
+        {"[other]\nvolume=3\n", 10},   // another section
+        {"[sound\nvolume=3\n", 10},    // a broken section header opens none
+        {"[sound]\nvolume=11\n", 10},  // out of range
         {"[sound]\nvolume=-1\n", 10},
         {"[sound]\nvolume=3x\n", 10},
         {"[sound]\nvolume=\n", 10},
@@ -77,7 +77,9 @@ TEST(ProgramSettings, HostileTextsKeepTheDefaultOrTheLastGoodValue) {
         {"[sound]\nVolume=3\n", 10},  // names are case-sensitive
         {"[sound]\nvolume=2\nvolume=5\n", 5},
         {"[sound]\nvolume=2\nvolume=oops\n", 2},
-        {"[sound]\nvolume=\0" "3\n"s, 10},
+        {"[sound]\nvolume=\0"
+         "3\n"s,
+         10},
         {"\xEF\xBB\xBF[sound]\nvolume=1\n", 10},  // a byte-order mark spoils the first line only
         {"\xEF\xBB\xBF\n[sound]\nvolume=1\n", 1},
         {"=\n[]\n[\n]\n\n\r\r\n=5", 10},

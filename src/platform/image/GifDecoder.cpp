@@ -208,8 +208,7 @@ bool ReadScreen(Reader& in, uint32_t& width, uint32_t& height, Palette& global) 
 // Reads up to the next frame and decodes it: its place on the screen, its own picture and the
 // delay of the graphic control extension before it (0 without one). False at the trailer, the
 // file's end or damage before the frame's pixel data.
-bool ReadFrame(Reader& in, const Palette& global, uint32_t& left, uint32_t& top, core::Surface& picture,
-               int& delayCs) {
+bool ReadFrame(Reader& in, const Palette& global, uint32_t& left, uint32_t& top, core::Surface& picture, int& delayCs) {
     delayCs = 0;
     for (;;) {
         uint32_t introducer = 0;

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "core/FileNames.h"
-#include "core/Volume.h"
 #include "core/SoundCommand.h"
+#include "core/Volume.h"
 #include "platform/headless/HeadlessSound.h"
 
 namespace lf::platform {

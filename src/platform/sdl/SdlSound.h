@@ -70,7 +70,7 @@ private:
     std::map<std::string, Alias> aliases_;
     std::vector<int> freeChannels_;
     int channelCount_ = 0;
-    int mixVolume_ = 128;  // MIX_MAX_VOLUME
+    int mixVolume_ = 128;                // MIX_MAX_VOLUME
     const Alias* musicOwner_ = nullptr;  // the alias whose music is in SDL_mixer's music stream
 };
 
