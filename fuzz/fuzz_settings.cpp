@@ -1,4 +1,4 @@
-// Any bytes read as the settings file: the reading never fails, and what it read is written so
+// Any bytes read as the settings file (and as leapforge.ini): the reading never fails, and what it read is written so
 // that it reads back the same (for a start-up game name without quotes or line ends, which the
 // written form cannot hold).
 #include <cstddef>
@@ -6,9 +6,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "shell/ProgramSettings.h"
 #include "shell/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The same bytes as leapforge.ini: a level in range that its written form keeps.
+    const lf::shell::ProgramSettings own =
+        lf::shell::ParseProgramSettings(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (own.volume < 0 || own.volume > lf::core::VolumeMax) std::abort();
+    if (!(lf::shell::ParseProgramSettings(lf::shell::ProgramSettingsText(own)) == own)) std::abort();
     lf::state::Engine first;
     lf::shell::ReadSettingsText(first, std::string(reinterpret_cast<const char*>(data), size));
     const std::string written = lf::shell::SettingsText(first);

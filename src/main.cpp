@@ -20,6 +20,7 @@
 #include "shell/InstalledGames.h"
 #include "shell/KeySetup.h"
 #include "shell/Options.h"
+#include "shell/ProgramSettings.h"
 #include "shell/QuitSignalWindow.h"
 #include "shell/Runner.h"
 #include "shell/SingleInstance.h"
@@ -165,10 +166,16 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<platform::Backend> backend;
     try {
-        if (options.headless)
+        if (options.headless) {
             backend = std::make_unique<platform::HeadlessBackend>(backendOptions);
-        else
+        } else {
+            // The volume is the window's alone: a headless run neither reads nor writes it.
+            backendOptions.volume = shell::ReadProgramSettings(files, e.Paths.SystemDir).volume;
+            backendOptions.volumeChanged = [&files, &e](int level) {
+                shell::WriteProgramSettings(files, e.Paths.SystemDir, shell::ProgramSettings{level});
+            };
             backend = platform::MakeSdlBackend(backendOptions);
+        }
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;

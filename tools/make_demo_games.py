@@ -454,6 +454,12 @@ def tower():
     word(pic, 480, 65, "LOAD", grey, 2)
     pic.rect(544, 64, 40, 16, (235, 228, 210))
     word(pic, 544, 65, "OFF", (60, 60, 200), 2)
+    # The cursor on a switch that is off: the panel's row with the arrow and "OFF" for "ON".
+    for sy, item in ((96, "SOUND"), (112, "BGM")):
+        pic.rect(448, sy, 140, 16, (235, 228, 210))
+        arrow(448, sy, ink)
+        word(pic, 468, sy + 1, item, ink, 2)
+        word(pic, 548, sy + 1, "OFF", (60, 60, 200), 2)
     pic.png(os.path.join(folder, "tiles.png"))
     sounds(folder, pitch=1.2)
     menu_sounds(folder)
@@ -464,8 +470,9 @@ def tower():
     cursors = [(448, 64, 50, y(0), 16, 16), (480, 64, 294 - 224, y(1), 60, 16), (464, 64, 50, y(1), 16, 16),
                (448, 64, 50, y(1), 16, 16), (448, 64, 50, y(2), 16, 16), (448, 64, 50, y(3), 16, 16),
                (448, 64, 50, y(4), 16, 16)]
-    options = [(224, 288, 0, 0, 224, 224), (544, 64, 150, y(0), 40, 16), (448, 64, 50, y(0), 16, 16),
-               (448, 64, 50, y(0), 16, 16), (544, 64, 150, y(1), 40, 16), (448, 64, 50, y(1), 16, 16),
+    # 11 and 14 (cursor on a switch that is off) differ from 12 and 15 (on), so a toggle shows.
+    options = [(224, 288, 0, 0, 224, 224), (544, 64, 150, y(0), 40, 16), (448, 96, 50, y(0), 140, 16),
+               (448, 64, 50, y(0), 16, 16), (544, 64, 150, y(1), 40, 16), (448, 112, 50, y(1), 140, 16),
                (448, 64, 50, y(1), 16, 16), (448, 64, 50, y(2), 16, 16)]
     rects = title + cursors + options
     assert len(rects) == 17

@@ -2,6 +2,7 @@
 #pragma once
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "core/Surface.h"
 #include "platform/Services.h"
@@ -11,8 +12,11 @@ namespace lf::core {
 // The folder inside the system directory that F12 saves into.
 inline constexpr const char* ScreenshotFolder = "screenshots";
 
-// "leapforge-YYYYMMDD-HHMMSS-mmm.png" for a moment, in local time.
-std::string ScreenshotName(std::chrono::system_clock::time_point when);
+// "leapforge-YYYYMMDD-HHMMSS-mmm.png" (or the other extension) for a moment, in local time.
+std::string ScreenshotName(std::chrono::system_clock::time_point when, std::string_view extension = ".png");
+// ScreenshotName, or with "-2", "-3"... before the extension while the name is taken in dir.
+std::string FreeScreenshotName(platform::FileSystem& files, const std::string& dir,
+                               std::chrono::system_clock::time_point when, std::string_view extension);
 // Each pixel as a factor × factor block (factor 1 or less: an unchanged copy).
 Surface ScalePicture(const Surface& picture, int factor);
 // Saves the picture, scaled by `factor`, under dir (created when missing) with the name of

@@ -21,8 +21,10 @@ struct BackendOptions {
     std::string answerDialog;
     std::vector<std::pair<int, std::string>> dialogShots;  // headless: box or chooser number, PNG file
     std::string programDir;
-    KeySettingsSource keySettings;  // what a gamepad's buttons stand for; defaults when empty
-    std::string screenshotDir;      // where F12 saves the picture; none when empty
+    KeySettingsSource keySettings;                 // what a gamepad's buttons stand for; defaults when empty
+    std::string screenshotDir;                     // where F12 saves the picture and F9 records; none when empty
+    int volume = 10;                               // the player's volume at start, 0 to core::VolumeMax
+    std::function<void(int level)> volumeChanged;  // told of each change of the volume in the window
 };
 
 class Backend {

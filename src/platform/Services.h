@@ -82,6 +82,9 @@ public:
     virtual void RequestClose() = 0;
     // The player holds the fast-forward key (Tab) in the focused window.
     virtual bool FastForwardHeld() { return false; }
+    // A turn of the frame loop ended without Present (it is catching up), so a recording of the
+    // window's pictures keeps the game's time.
+    virtual void TurnWithoutPresent() {}
 };
 
 // Text output onto a surface: the top left of the text cell at (x, y), glyph pixels only.

@@ -91,6 +91,7 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
     if (e.Loop.SkipFrames != 0) {
         e.Loop.SkipFrames = static_cast<int16_t>(e.Loop.SkipFrames - 1);
         e.Loop.PacedDeadlineUs.reset();
+        if (e.io.window) e.io.window->TurnWithoutPresent();
         return true;
     }
     core::PresentFrame(e);

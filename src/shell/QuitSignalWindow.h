@@ -23,6 +23,7 @@ public:
     bool IsOpen() const override { return inner_->IsOpen(); }
     void RequestClose() override { inner_->RequestClose(); }
     bool FastForwardHeld() override { return inner_->FastForwardHeld(); }
+    void TurnWithoutPresent() override { inner_->TurnWithoutPresent(); }
 
 private:
     platform::Window* inner_;

@@ -70,6 +70,7 @@ public:
     bool IsOpen() const override { return inner_->IsOpen(); }
     void RequestClose() override { inner_->RequestClose(); }
     bool FastForwardHeld() override { return inner_->FastForwardHeld(); }
+    void TurnWithoutPresent() override { inner_->TurnWithoutPresent(); }
 
     bool scripted = false;  // a replay or a key script with focus lines decides the focus
     bool scriptedActive = true;

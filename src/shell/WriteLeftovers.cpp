@@ -19,13 +19,15 @@ void RemoveMatching(platform::FileSystem& files, const std::string& dir, Match m
 }  // namespace
 
 bool IsSystemLeftover(const std::string& name) {
-    return name == ".config.dat.tmp" || name.starts_with("config.dat.new.") || name.ends_with(".sav.tmp");
+    return name == ".config.dat.tmp" || name == ".leapforge.ini.tmp" || name.starts_with("config.dat.new.") ||
+           name.ends_with(".sav.tmp");
 }
 
 bool IsScreenshotLeftover(const std::string& name) {
-    // The dot that opens the name is not the one of ".png.tmp".
-    const std::string_view suffix = ".png.tmp";
-    return name.size() > suffix.size() && name.starts_with('.') && name.ends_with(suffix);
+    // The dot that opens the name is not the one of the suffix.
+    for (const std::string_view suffix : {".png.tmp", ".gif.tmp", ".gif.part"})
+        if (name.size() > suffix.size() && name.starts_with('.') && name.ends_with(suffix)) return true;
+    return false;
 }
 
 void RemoveWriteLeftovers(platform::FileSystem& files, const std::string& systemDir) {

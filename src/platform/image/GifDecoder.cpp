@@ -73,6 +73,8 @@ bool SkipSubBlocks(Reader& in) {
 class CodeReader {
 public:
     explicit CodeReader(Reader& in) : in_(in) {}
+    // True once the sub-block terminator has been read.
+    bool Terminated() const { return terminated_; }
     // False once the data has no whole code of `bits` left.
     bool Next(int bits, uint32_t& code) {
         while (bitCount_ < bits) {
@@ -92,6 +94,7 @@ private:
         if (ended_) return false;
         uint32_t size = 0;
         if (!in_.Byte(size) || size == 0 || in_.Left() < size) {
+            terminated_ = size == 0;
             ended_ = true;
             return false;
         }
@@ -104,6 +107,7 @@ private:
     uint32_t buffer_ = 0;
     int bitCount_ = 0;
     bool ended_ = false;
+    bool terminated_ = false;
 };
 
 // Where decoded colour indices go: rows in file order, or the four passes of an interlaced frame.
@@ -137,8 +141,8 @@ private:
 };
 
 // Decodes LZW data into `out` until the frame is full, the end code, or data that ends or cannot be
-// decoded.
-void DecodeLzw(Reader& in, uint32_t minimumBits, PixelWriter& out) {
+// decoded. True when the data's terminator has been read with it.
+bool DecodeLzw(Reader& in, uint32_t minimumBits, PixelWriter& out) {
     const uint32_t clear = 1u << minimumBits;
     const uint32_t end = clear + 1;
     std::vector<uint16_t> prefix(TableSize);
@@ -160,15 +164,15 @@ void DecodeLzw(Reader& in, uint32_t minimumBits, PixelWriter& out) {
             hasPrevious = false;
             continue;
         }
-        if (code == end) return;
+        if (code == end) return codes.Terminated();
         if (!hasPrevious) {
-            if (code > clear) return;  // only a single index can follow a clear
+            if (code > clear) return codes.Terminated();  // only a single index can follow a clear
             out.Put(static_cast<uint8_t>(code));
             previous = code;
             hasPrevious = true;
             continue;
         }
-        if (code > next || (code == next && next == TableSize)) return;
+        if (code > next || (code == next && next == TableSize)) return codes.Terminated();
         // A code one past the table is the previous string followed by its own first index.
         const uint8_t head = code < next ? first[code] : first[previous];
         // The table is full (4096 codes) until a clear comes: decoding goes on without adding.
@@ -188,42 +192,95 @@ void DecodeLzw(Reader& in, uint32_t minimumBits, PixelWriter& out) {
         while (depth > 0 && !out.Full()) out.Put(stack[--depth]);
         previous = code;
     }
+    return codes.Terminated();
+}
+
+bool IsGif(std::string_view bytes) { return bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a"; }
+
+// Reads the logical screen's size and global colour table, after the six signature bytes.
+bool ReadScreen(Reader& in, uint32_t& width, uint32_t& height, Palette& global) {
+    uint32_t flags = 0;
+    if (!in.Skip(6) || !in.Le16(width) || !in.Le16(height) || !in.Byte(flags) || !in.Skip(2)) return false;
+    global.fill(0);
+    return !(flags & 0x80) || ReadColourTable(in, 2u << (flags & 7), global);
+}
+
+// Reads up to the next frame and decodes it: its place on the screen, its own picture and the
+// delay of the graphic control extension before it (0 without one). False at the trailer, the
+// file's end or damage before the frame's pixel data.
+bool ReadFrame(Reader& in, const Palette& global, uint32_t& left, uint32_t& top, core::Surface& picture, int& delayCs) {
+    delayCs = 0;
+    for (;;) {
+        uint32_t introducer = 0;
+        if (!in.Byte(introducer)) return false;
+        if (introducer == 0x21) {
+            uint32_t label = 0, size = 0, packed = 0, delay = 0;
+            if (!in.Byte(label)) return false;
+            if (label == 0xF9) {
+                if (!in.Byte(size)) return false;
+                if (size >= 4) {
+                    if (!in.Byte(packed) || !in.Le16(delay) || !in.Skip(size - 3)) return false;
+                    delayCs = static_cast<int>(delay);
+                } else if (!in.Skip(size)) {
+                    return false;
+                }
+            }
+            if (!SkipSubBlocks(in)) return false;
+            continue;
+        }
+        if (introducer != 0x2C) return false;  // the trailer, or damage
+        uint32_t width = 0, height = 0, flags = 0;
+        if (!in.Le16(left) || !in.Le16(top) || !in.Le16(width) || !in.Le16(height) || !in.Byte(flags)) return false;
+        if (width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide) return false;
+        Palette local{};
+        if ((flags & 0x80) && !ReadColourTable(in, 2u << (flags & 7), local)) return false;
+        uint32_t minimumBits = 0;
+        if (!in.Byte(minimumBits) || minimumBits < 1 || minimumBits > 8) return false;
+
+        const Palette& palette = (flags & 0x80) ? local : global;
+        picture = core::Surface(static_cast<int>(width), static_cast<int>(height), palette[0]);
+        PixelWriter out(picture, palette, (flags & 0x40) != 0);
+        // The rest of the pixel data's sub-blocks, so the next frame can be found.
+        if (!DecodeLzw(in, minimumBits, out)) SkipSubBlocks(in);
+        return true;
+    }
 }
 
 }  // namespace
 
 std::optional<core::Surface> DecodeGif(std::string_view bytes) {
-    if (bytes.substr(0, 6) != "GIF87a" && bytes.substr(0, 6) != "GIF89a") return std::nullopt;
+    if (!IsGif(bytes)) return std::nullopt;
     Reader in(bytes);
-    in.Skip(6);
-    uint32_t screenWidth = 0, screenHeight = 0, screenFlags = 0;
-    if (!in.Le16(screenWidth) || !in.Le16(screenHeight) || !in.Byte(screenFlags) || !in.Skip(2)) return std::nullopt;
+    uint32_t screenWidth = 0, screenHeight = 0, left = 0, top = 0;
     Palette global{};
-    if ((screenFlags & 0x80) && !ReadColourTable(in, 2u << (screenFlags & 7), global)) return std::nullopt;
+    if (!ReadScreen(in, screenWidth, screenHeight, global)) return std::nullopt;
+    core::Surface picture;
+    int delayCs = 0;
+    if (!ReadFrame(in, global, left, top, picture, delayCs)) return std::nullopt;
+    return picture;
+}
 
-    for (;;) {
-        uint32_t introducer = 0;
-        if (!in.Byte(introducer)) return std::nullopt;
-        if (introducer == 0x21) {
-            if (!in.Skip(1) || !SkipSubBlocks(in)) return std::nullopt;
-            continue;
-        }
-        if (introducer != 0x2C) return std::nullopt;  // the trailer before any frame, or damage
-        uint32_t left = 0, top = 0, width = 0, height = 0, flags = 0;
-        if (!in.Le16(left) || !in.Le16(top) || !in.Le16(width) || !in.Le16(height) || !in.Byte(flags))
-            return std::nullopt;
-        if (width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide) return std::nullopt;
-        Palette local{};
-        if ((flags & 0x80) && !ReadColourTable(in, 2u << (flags & 7), local)) return std::nullopt;
-        uint32_t minimumBits = 0;
-        if (!in.Byte(minimumBits) || minimumBits < 1 || minimumBits > 8) return std::nullopt;
-
-        const Palette& palette = (flags & 0x80) ? local : global;
-        core::Surface picture(static_cast<int>(width), static_cast<int>(height), palette[0]);
-        PixelWriter out(picture, palette, (flags & 0x40) != 0);
-        DecodeLzw(in, minimumBits, out);
-        return picture;
+std::vector<GifFrame> DecodeGifFrames(std::string_view bytes) {
+    std::vector<GifFrame> frames;
+    if (!IsGif(bytes)) return frames;
+    Reader in(bytes);
+    uint32_t screenWidth = 0, screenHeight = 0, left = 0, top = 0;
+    Palette global{};
+    if (!ReadScreen(in, screenWidth, screenHeight, global)) return frames;
+    if (screenWidth == 0 || screenHeight == 0 || screenWidth > MaxImageSide || screenHeight > MaxImageSide)
+        return frames;
+    core::Surface canvas(static_cast<int>(screenWidth), static_cast<int>(screenHeight), 0);
+    core::Surface picture;
+    int delayCs = 0;
+    while (ReadFrame(in, global, left, top, picture, delayCs)) {
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x) {
+                const int cx = static_cast<int>(left) + x, cy = static_cast<int>(top) + y;
+                if (cx < canvas.Width() && cy < canvas.Height()) canvas.At(cx, cy) = picture.At(x, y);
+            }
+        frames.push_back({canvas, delayCs});
     }
+    return frames;
 }
 
 }  // namespace lf::platform

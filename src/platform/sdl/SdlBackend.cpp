@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "core/Volume.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/sdl/SdlClock.h"
@@ -9,6 +10,7 @@
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/text/FontText.h"
+#include "state/Roles.h"
 
 namespace lf::platform {
 
@@ -21,9 +23,16 @@ public:
           sound_(clock_, files_),
           text_(MakeFontText()),
           dialogs_(window_, text_.get(), files_),
-          pads_(keyboard_, options.keySettings) {
+          pads_(keyboard_, options.keySettings),
+          keySettings_(options.keySettings),
+          volumeChanged_(options.volumeChanged),
+          volume_(core::StepVolume(options.volume, 0)) {
         window_.SetGamepads(&pads_);
         window_.SetScreenshots(options.screenshotDir, &images_, &files_);
+        window_.SetCaptureFiles(&captureFiles_);
+        sound_.SetVolume(volume_);
+        window_.SetVolumeKeys([this](int virtualKey) { StepVolume(core::VolumeStepOfKey(virtualKey, GameKeys())); });
+        pads_.SetVolumeStep([this](int step) { StepVolume(step); });
     }
 
     Services GetServices() override {
@@ -42,8 +51,26 @@ public:
     void PrepareProgramExit() override { sound_.LeaveDeviceOpenAtExit(); }
 
 private:
+    std::array<int, 8> GameKeys() const {
+        if (keySettings_) return keySettings_();
+        std::array<int, 8> keys{};
+        const state::KeyBindings defaults = state::DefaultKeys();
+        for (int role = 0; role < state::KeyRoleCount; ++role)
+            keys[static_cast<size_t>(role)] = defaults[static_cast<state::KeyRole>(role)];
+        return keys;
+    }
+
+    void StepVolume(int step) {
+        if (step == 0) return;
+        volume_ = core::StepVolume(volume_, step);
+        sound_.SetVolume(volume_);
+        window_.ShowNotice(core::VolumeNotice(volume_));
+        if (volumeChanged_) volumeChanged_(volume_);
+    }
+
     // Declared in the order they depend on one another; destroyed in reverse.
     PosixFiles files_;
+    PosixFiles captureFiles_;  // the GIF recorder's thread writes through its own
     SdlClock clock_;
     SdlKeyboard keyboard_;
     SdlWindow window_;
@@ -52,6 +79,9 @@ private:
     SdlDialogs dialogs_;
     ImageFileLoader images_;
     SdlGamepads pads_;
+    KeySettingsSource keySettings_;
+    std::function<void(int level)> volumeChanged_;
+    int volume_;
 };
 
 }  // namespace

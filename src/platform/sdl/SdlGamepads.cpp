@@ -41,6 +41,12 @@ int PadButtonRole(int controllerButton) {
     }
 }
 
+int PadVolumeStep(int controllerButton) {
+    if (controllerButton == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) return -1;
+    if (controllerButton == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) return 1;
+    return 0;
+}
+
 SdlGamepads::SdlGamepads(SdlKeyboard& keyboard, KeySettingsSource keySettings)
     : keyboard_(keyboard), keySettings_(std::move(keySettings)) {
     // Releases must arrive while another window has the focus, or a held button would stick.
@@ -68,6 +74,11 @@ void SdlGamepads::HandleEvent(const SDL_Event& event, bool modal) {
             auto it = pads_.find(event.cbutton.which);
             int button = event.cbutton.button;
             if (it == pads_.end() || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) break;
+            if (int step = PadVolumeStep(button); step != 0) {
+                // No key stands for them, so the game never sees these buttons.
+                if (event.type == SDL_CONTROLLERBUTTONDOWN && volumeStep_) volumeStep_(step);
+                break;
+            }
             Input(it->second, button, PadButtonRole(button), event.type == SDL_CONTROLLERBUTTONDOWN, modal);
             break;
         }

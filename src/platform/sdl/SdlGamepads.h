@@ -1,6 +1,7 @@
 // Game controllers as keys: the d-pad and the left stick are KeyLeft, KeyRight, KeyUp and KeyDown,
 // the south face button (A) is KeyJump, Start is KeyPause and Back is KeySave. Any controller
-// that SDL's game-controller database knows counts, plugged in at start or later.
+// that SDL's game-controller database knows counts, plugged in at start or later. The shoulder
+// buttons step the volume down (left) and up (right) and stand for no key.
 //
 // A pad input holds the virtual key that its role had when it went down, so a change of the key
 // settings in between never leaves a key stuck. Presses arrive while the window has no focus
@@ -23,6 +24,8 @@ class SdlKeyboard;
 // What a pad input stands for: an index into the eight key settings (KeyJump first, in the
 // settings file's order), or -1 for an input that does nothing.
 int PadButtonRole(int controllerButton);
+// -1 for the left shoulder button, +1 for the right one, 0 for the others.
+int PadVolumeStep(int controllerButton);
 
 // Stick positions beyond this (of 32767) press a direction; back inside ReleaseZone they let go.
 constexpr int StickPressZone = 16000;
@@ -40,6 +43,8 @@ public:
     // the input) new presses are dropped; releases still count.
     void HandleEvent(const SDL_Event& event, bool modal);
     int Count() const { return static_cast<int>(pads_.size()); }
+    // Told of each press of a shoulder button with its volume step.
+    void SetVolumeStep(std::function<void(int step)> volumeStep) { volumeStep_ = std::move(volumeStep); }
 
 private:
     // Inputs of one pad: the buttons it maps, then the four stick directions.
@@ -61,6 +66,7 @@ private:
 
     SdlKeyboard& keyboard_;
     KeySettingsSource keySettings_;
+    std::function<void(int step)> volumeStep_;
     bool started_ = false;
     std::map<int, Pad> pads_;  // by joystick instance id
 };

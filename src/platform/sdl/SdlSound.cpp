@@ -8,6 +8,7 @@
 
 #include "core/FileNames.h"
 #include "core/SoundCommand.h"
+#include "core/Volume.h"
 #include "platform/headless/HeadlessSound.h"
 
 namespace lf::platform {
@@ -60,6 +61,13 @@ SdlSound::~SdlSound() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlSound::SetVolume(int level) {
+    mixVolume_ = core::ScaledVolume(level, MIX_MAX_VOLUME);
+    if (!device_) return;
+    if (channelCount_ > 0) Mix_Volume(-1, mixVolume_);
+    Mix_VolumeMusic(mixVolume_);
+}
+
 int SdlSound::TakeChannel() {
     if (!freeChannels_.empty()) {
         int channel = freeChannels_.back();
@@ -69,6 +77,7 @@ int SdlSound::TakeChannel() {
     channelCount_ = Mix_AllocateChannels(channelCount_ + 1);
     // Reserved, so nothing that asks for "any channel" can take an alias's channel.
     Mix_ReserveChannels(channelCount_);
+    Mix_Volume(channelCount_ - 1, mixVolume_);
     return channelCount_ - 1;
 }
 

@@ -43,6 +43,8 @@ public:
     // process ends right after this object, the destructor only silences and frees the sounds and
     // leaves the device to the system.
     void LeaveDeviceOpenAtExit() { leaveDeviceOpen_ = true; }
+    // The player's volume, 0 to core::VolumeMax, for every alias and the music.
+    void SetVolume(int level);
 
 private:
     struct Alias {
@@ -68,6 +70,7 @@ private:
     std::map<std::string, Alias> aliases_;
     std::vector<int> freeChannels_;
     int channelCount_ = 0;
+    int mixVolume_ = 128;                // MIX_MAX_VOLUME
     const Alias* musicOwner_ = nullptr;  // the alias whose music is in SDL_mixer's music stream
 };
 

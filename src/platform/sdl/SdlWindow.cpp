@@ -7,6 +7,8 @@
 
 #include "core/CodePage.h"
 #include "core/Screenshot.h"
+#include "core/VirtualKeys.h"
+#include "platform/image/GifRecorder.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 
@@ -87,10 +89,14 @@ SdlWindow::SdlWindow(int scale, bool fullscreen, SdlKeyboard& keyboard) : keyboa
 
 SdlWindow::~SdlWindow() {
     Close();
+    if (finishing_) finishing_->Wait();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::Close() {
+    // Quitting while recording keeps what was recorded.
+    StopCapture();
+    if (finishing_) finishing_->Wait();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -115,7 +121,15 @@ void SdlWindow::Hide() {
 void SdlWindow::SetTitle(const std::string& ansiTitle) {
     title_ = core::AnsiToUtf8(ansiTitle);
     // A screenshot notice keeps the title until its time is up, then this title comes back.
-    if (!noticeUp_) ShowTitle(title_);
+    if (!noticeUp_) ShowTitle(CurrentTitle());
+}
+
+std::string SdlWindow::CurrentTitle() const { return capture_ ? "Recording " + capture_->Name() : title_; }
+
+void SdlWindow::ShowNotice(const std::string& utf8) {
+    noticeUp_ = true;
+    noticeEnds_ = SDL_GetTicks() + TitleNoticeMs;
+    ShowTitle(utf8);
 }
 
 void SdlWindow::ShowTitle(const std::string& utf8) {
@@ -125,7 +139,49 @@ void SdlWindow::ShowTitle(const std::string& utf8) {
 void SdlWindow::EndTitleNotice() {
     if (!noticeUp_ || !SDL_TICKS_PASSED(SDL_GetTicks(), noticeEnds_)) return;
     noticeUp_ = false;
-    ShowTitle(title_);
+    ShowTitle(CurrentTitle());
+}
+
+void SdlWindow::ToggleCapture() {
+    if (capture_) {
+        StopCapture();
+        return;
+    }
+    if (screenshotDir_.empty() || !captureFiles_ || !files_) return;
+    files_->CreateDirectories(screenshotDir_);
+    if (files_->KindOf(screenshotDir_) != FileKind::Directory) {
+        ShowNotice("Cannot record in " + screenshotDir_);
+        return;
+    }
+    // One recording finishing at a time: the one before is waited for (usually long done).
+    if (finishing_) {
+        finishing_->Wait();
+        CheckFinishedCapture();
+    }
+    const std::string name =
+        core::FreeScreenshotName(*files_, screenshotDir_, std::chrono::system_clock::now(), ".gif");
+    capture_ = std::make_unique<GifRecorder>(*captureFiles_, screenshotDir_, name, PictureSize, PictureSize);
+    noticeUp_ = false;
+    ShowTitle(CurrentTitle());
+}
+
+void SdlWindow::StopCapture() {
+    if (!capture_) return;
+    if (finishing_) finishing_->Wait();
+    capture_->Stop();
+    finishing_ = std::move(capture_);
+    ShowTitle(CurrentTitle());
+}
+
+void SdlWindow::CheckFinishedCapture() {
+    if (!finishing_ || !finishing_->Done()) return;
+    finishing_->Wait();
+    ShowNotice((finishing_->Saved() ? "Saved " : "Not saved: ") + finishing_->Name());
+    finishing_.reset();
+}
+
+void SdlWindow::TurnWithoutPresent() {
+    if (capture_) capture_->AddTurnWithoutPicture();
 }
 
 std::string SdlWindow::TakeScreenshot(bool atWindowScale) {
@@ -135,9 +191,7 @@ std::string SdlWindow::TakeScreenshot(bool atWindowScale) {
     std::string name =
         core::SaveScreenshot(presented_, factor, screenshotDir_, *images_, *files_, std::chrono::system_clock::now());
     if (name.empty()) return name;
-    noticeUp_ = true;
-    noticeEnds_ = SDL_GetTicks() + TitleNoticeMs;
-    ShowTitle(name);
+    ShowNotice(name);
     return name;
 }
 
@@ -184,6 +238,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
                            (key.mod & KMOD_ALT));
             if (toggle && !event.key.repeat) ToggleFullscreen();
             if (key.scancode == SDL_SCANCODE_F12 && !event.key.repeat) TakeScreenshot((key.mod & KMOD_SHIFT) != 0);
+            if (key.scancode == SDL_SCANCODE_F9 && !event.key.repeat) ToggleCapture();
+            if ((key.scancode == SDL_SCANCODE_MINUS || key.scancode == SDL_SCANCODE_EQUALS) && volumeKeys_)
+                volumeKeys_(key.scancode == SDL_SCANCODE_MINUS ? core::vk::Minus : core::vk::Equals);
             if (!modal) keyboard_.HandleEvent(event.key);
             break;
         }
@@ -205,6 +262,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
 void SdlWindow::DeliverPending() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, false);
+    CheckFinishedCapture();
     EndTitleNotice();
 }
 
@@ -219,6 +277,7 @@ void SdlWindow::PumpEvents() {
 
 void SdlWindow::Present(const core::Surface& picture) {
     presented_ = picture;
+    if (capture_) capture_->AddPicture(picture);
     ShowPicture(picture);
 }
 

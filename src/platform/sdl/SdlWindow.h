@@ -2,11 +2,15 @@
 //
 // Comfort keys handled here: F11 (or Alt+Enter) toggles full screen; F12 saves the presented
 // picture as a PNG (Shift+F12 at the window's scale) and shows the file's name in the title for
-// two seconds. Both keys still reach the key query as well, like any key, so a recording keeps
-// them; no mode reads them. Tab held in the focused window asks for fast-forward.
+// two seconds. F9 starts and stops recording the presented pictures as an animated GIF in the
+// same folder; the title says "Recording NAME" while it runs and "Saved NAME" once the file is in
+// place. These keys still reach the key query as well, like any key, so a recording keeps them;
+// no mode reads them. `-` and `=` go to the volume handler and reach the key query too. Tab held
+// in the focused window asks for fast-forward.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Surface.h"
@@ -21,6 +25,7 @@ namespace lf::platform {
 
 class SdlKeyboard;
 class SdlGamepads;
+class GifRecorder;
 
 class SdlWindow : public Window {
 public:
@@ -40,6 +45,7 @@ public:
     bool IsOpen() const override { return window_ != nullptr; }
     void RequestClose() override { closeRequested_ = true; }
     bool FastForwardHeld() override;
+    void TurnWithoutPresent() override;
 
     // Controller events go to the pads (none: they are dropped).
     void SetGamepads(SdlGamepads* pads) { pads_ = pads; }
@@ -51,6 +57,14 @@ public:
     }
     // Saves the presented picture as F12 does; returns the file name, empty when nothing was written.
     std::string TakeScreenshot(bool atWindowScale);
+    // The file system the GIF recorder's thread writes through (none: F9 does nothing).
+    void SetCaptureFiles(FileSystem* files) { captureFiles_ = files; }
+    // F9: starts a recording, or stops the one going on.
+    void ToggleCapture();
+    // Told of each press of `-` or `=` with its virtual key.
+    void SetVolumeKeys(std::function<void(int virtualKey)> handler) { volumeKeys_ = std::move(handler); }
+    // Shows a text in the title for two seconds, then the title comes back.
+    void ShowNotice(const std::string& utf8);
 
     // For modal boxes drawn in the window.
     // One event as the window takes it. While `modal`, key presses do not reach the keyboard (the
@@ -73,7 +87,11 @@ private:
     void Render();
     bool PictureRect(int& x, int& y, int& factor) const;
     void ShowTitle(const std::string& utf8);
+    // The window's title, or the recording's name while one runs.
+    std::string CurrentTitle() const;
     void EndTitleNotice();
+    void CheckFinishedCapture();
+    void StopCapture();
 
     SdlKeyboard& keyboard_;
     SDL_Window* window_ = nullptr;
@@ -92,6 +110,10 @@ private:
     std::string title_ = "Leapforge";  // UTF-8; what the title shows when no notice is up
     bool noticeUp_ = false;
     uint32_t noticeEnds_ = 0;  // SDL ticks
+    FileSystem* captureFiles_ = nullptr;
+    std::unique_ptr<GifRecorder> capture_;    // the recording going on
+    std::unique_ptr<GifRecorder> finishing_;  // a stopped one whose file is being put in place
+    std::function<void(int virtualKey)> volumeKeys_;
 };
 
 }  // namespace lf::platform
