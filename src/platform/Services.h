@@ -82,6 +82,9 @@ public:
     virtual void RequestClose() = 0;
     // The player holds the fast-forward key (Tab) in the focused window.
     virtual bool FastForwardHeld() { return false; }
+    // The native path of the last file or folder dropped onto the window since the previous call,
+    // once; nothing when none was. A later drop replaces one not yet taken.
+    virtual std::optional<std::string> TakeDroppedFile() { return std::nullopt; }
 };
 
 // Text output onto a surface: the top left of the text cell at (x, y), glyph pixels only.

@@ -23,6 +23,7 @@ public:
     bool IsOpen() const override { return inner_->IsOpen(); }
     void RequestClose() override { inner_->RequestClose(); }
     bool FastForwardHeld() override { return inner_->FastForwardHeld(); }
+    std::optional<std::string> TakeDroppedFile() override { return inner_->TakeDroppedFile(); }
 
 private:
     platform::Window* inner_;

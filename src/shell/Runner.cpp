@@ -70,6 +70,7 @@ public:
     bool IsOpen() const override { return inner_->IsOpen(); }
     void RequestClose() override { inner_->RequestClose(); }
     bool FastForwardHeld() override { return inner_->FastForwardHeld(); }
+    std::optional<std::string> TakeDroppedFile() override { return inner_->TakeDroppedFile(); }
 
     bool scripted = false;  // a replay or a key script with focus lines decides the focus
     bool scriptedActive = true;

@@ -11,7 +11,9 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
+#include "core/FileChooser.h"
 #include "platform/Backend.h"
 
 struct _SDL_GameController;
@@ -23,6 +25,12 @@ class SdlKeyboard;
 // What a pad input stands for: an index into the eight key settings (KeyJump first, in the
 // settings file's order), or -1 for an input that does nothing.
 int PadButtonRole(int controllerButton);
+
+// In a message box: the south button is OK.
+bool PadButtonDismissesBox(int controllerButton);
+// In the built-in file chooser: the d-pad moves (left and right by a page), the south button
+// opens or chooses, east and Back cancel.
+std::optional<core::ChooserKey> PadButtonChooserKey(int controllerButton);
 
 // Stick positions beyond this (of 32767) press a direction; back inside ReleaseZone they let go.
 constexpr int StickPressZone = 16000;

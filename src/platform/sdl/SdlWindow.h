@@ -3,11 +3,15 @@
 // Comfort keys handled here: F11 (or Alt+Enter) toggles full screen; F12 saves the presented
 // picture as a PNG (Shift+F12 at the window's scale) and shows the file's name in the title for
 // two seconds. Both keys still reach the key query as well, like any key, so a recording keeps
-// them; no mode reads them. Tab held in the focused window asks for fast-forward.
+// them; no mode reads them. Tab held in the focused window asks for fast-forward. A file or
+// folder dropped onto the window waits for the program to take it; one dropped while a box is open
+// is ignored.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/Surface.h"
 #include "platform/Services.h"
@@ -40,6 +44,7 @@ public:
     bool IsOpen() const override { return window_ != nullptr; }
     void RequestClose() override { closeRequested_ = true; }
     bool FastForwardHeld() override;
+    std::optional<std::string> TakeDroppedFile() override { return std::exchange(dropped_, std::nullopt); }
 
     // Controller events go to the pads (none: they are dropped).
     void SetGamepads(SdlGamepads* pads) { pads_ = pads; }
@@ -92,6 +97,7 @@ private:
     std::string title_ = "Leapforge";  // UTF-8; what the title shows when no notice is up
     bool noticeUp_ = false;
     uint32_t noticeEnds_ = 0;  // SDL ticks
+    std::optional<std::string> dropped_;
 };
 
 }  // namespace lf::platform
