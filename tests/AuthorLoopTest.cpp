@@ -67,10 +67,9 @@ TEST(GameFileOfDrop, FolderOpensItsFirstGameFileByName) {
     struct Case {
         fs::path dropped, opens;
     } cases[] = {
-        {folder, folder / "b.LFA"},
-        {folder.string() + "/", folder / "b.LFA"},
-        {folder / "c.lfa", folder / "c.lfa"},         // a file opens itself
-        {temp / "empty", temp / "empty"},             // nothing to open: the loader says so
+        {folder, folder / "b.LFA"},           {folder.string() + "/", folder / "b.LFA"},
+        {folder / "c.lfa", folder / "c.lfa"},  // a file opens itself
+        {temp / "empty", temp / "empty"},      // nothing to open: the loader says so
         {temp / "missing", temp / "missing"},
     };
     for (const Case& c : cases)

@@ -10,7 +10,8 @@ namespace lf::game {
 std::string GameFileOfDrop(platform::FileSystem& files, const std::string& dropped) {
     if (files.KindOf(dropped) != platform::FileKind::Directory) return dropped;
     std::optional<std::string> first;
-    for (const platform::DirectoryEntry& entry : files.ListDirectory(dropped).value_or(std::vector<platform::DirectoryEntry>{})) {
+    for (const platform::DirectoryEntry& entry :
+         files.ListDirectory(dropped).value_or(std::vector<platform::DirectoryEntry>{})) {
         if (entry.kind != platform::FileKind::File || !core::ChooserShows(entry.name, false, "*.lfa")) continue;
         if (!first || entry.name < *first) first = entry.name;
     }
