@@ -51,7 +51,7 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
         std::cerr << "leapforge: " << core::AnsiToUtf8(outcome.boxText) << "\n";
         return 1;
     }
-    if (!game::RenderMap(e, options.renderMap)) {
+    if (!game::RenderMap(e, options.renderMap, options.renderObjects)) {
         std::cerr << "leapforge: cannot write " << options.renderMap << "\n";
         return 1;
     }

@@ -371,7 +371,8 @@ TEST_F(LoadGameTest, DialogChoosesOrCancels) {
     dialogs.answer = "";
     LoadGame(e, "");
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0], Utf8ToAnsi("ゲームを開く|Leapforgeゲーム(*.lfa)|*.lfa|") + e.Paths.ProgramDir);
+    // With a game loaded the dialog starts in its folder.
+    EXPECT_EQ(dialogs.asked[0], Utf8ToAnsi("ゲームを開く|Leapforgeゲーム(*.lfa)|*.lfa|") + (dir() / "first").string());
     EXPECT_TRUE(Snapshot(e) == before);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(sound.commands.size(), commands);
@@ -379,6 +380,21 @@ TEST_F(LoadGameTest, DialogChoosesOrCancels) {
     dialogs.answer = Write("chosen", Game({"0102"}, "Chosen"));
     LoadGame(e, "");
     EXPECT_EQ(e.Display.WindowTitle, "Chosen");
+}
+
+TEST_F(LoadGameTest, ChooserStartsInTheGameFolderElseTheBundledGames) {
+    const std::string program = (dir() / "bin").string();
+    e.Paths.ProgramDir = program;
+    fs::create_directories(program);
+    EXPECT_EQ(lf::game::ChooserFolder(e), program) << "no games anywhere";
+    fs::create_directories(dir() / "share" / "leapforge" / "games");
+    EXPECT_EQ(lf::game::ChooserFolder(e), program + "/../share/leapforge/games") << "installed";
+    fs::create_directories(dir() / "bin" / "games");
+    EXPECT_EQ(lf::game::ChooserFolder(e), program + "/games") << "beside the program";
+    LoadFirst();
+    EXPECT_EQ(lf::game::ChooserFolder(e), (dir() / "first").string());
+    fs::remove_all(dir() / "first");  // the game's folder is gone: the bundled games again
+    EXPECT_EQ(lf::game::ChooserFolder(e), program + "/games");
 }
 
 TEST_F(LoadGameTest, JapaneseTitleAndUtf8File) {

@@ -34,6 +34,16 @@ TEST(Options, RunnerOptionsAndArgumentText) {
     EXPECT_EQ(o.commandLine, "/develop");
 }
 
+TEST(Options, AuthorOptionsAreNotKeptByARecording) {
+    Options o = ParseOptions({"--watch", "--render-map", "map.png", "--objects", "game.lfa"});
+    EXPECT_TRUE(o.watch);
+    EXPECT_TRUE(o.renderObjects);
+    EXPECT_EQ(o.renderMap, "map.png");
+    EXPECT_EQ(o.commandLine, "game.lfa");
+    EXPECT_EQ(o.runArguments, (std::vector<std::string>{"--", "game.lfa"}));
+    EXPECT_FALSE(ParseOptions({"game.lfa"}).watch);
+}
+
 TEST(Options, BadValuesAreRefused) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--scale", "9"},
                                                                   {"--scale", "0"},
@@ -41,7 +51,8 @@ TEST(Options, BadValuesAreRefused) {
                                                                   {"--screenshot", "x.png"},
                                                                   {"--bogus"},
                                                                   {"--dialog-shot", "0:x.png"},
-                                                                  {"--dialog-shot", "1:"}}) {
+                                                                  {"--dialog-shot", "1:"},
+                                                                  {"--objects", "game.lfa"}}) {
         EXPECT_THROW(ParseOptions(args), std::invalid_argument) << args[0];
     }
 }

@@ -229,6 +229,16 @@ TEST(RecordingFile, ReplayLengthFollowsTheRecordedRunOrItsLastEvent) {
     EXPECT_EQ(write("died.rec", header), 171);  // one second past the last event
 }
 
+TEST(RecordingFile, ReplayDoesNotWatchTheGameFiles) {
+    lf::testing::TempDir dir;
+    std::ofstream(dir / "run.rec", std::ios::binary) << "# leapforge recording\n# seed 5\n# arg --\n# arg game.lfa\n";
+    lf::shell::Options invocation;
+    invocation.replayFile = (dir / "run.rec").string();
+    invocation.watch = true;
+    lf::platform::PosixFiles files;
+    EXPECT_FALSE(lf::shell::OptionsForReplay(invocation, files).watch);
+}
+
 namespace {
 
 const std::string Header = "# leapforge recording\n# seed 5\n";

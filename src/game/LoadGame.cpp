@@ -325,9 +325,25 @@ LoadOutcome FailedOutcome(const LoadFailure& failure) {
 LoadFailure::LoadFailure(int number, const std::string& ansiBoxText, int line)
     : state::Failure(core::AnsiToUtf8(ansiBoxText)), number(number), boxText(ansiBoxText), line(line) {}
 
+std::string ChooserFolder(state::Engine& e) {
+    platform::FileSystem& files = platform::RequireFiles(e.io);
+    auto isFolder = [&](const std::string& path) { return files.KindOf(path) == platform::FileKind::Directory; };
+    if (e.GameLoaded) {
+        std::string folder = e.Game.GameDir;
+        while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+        if (isFolder(folder)) return folder;
+    }
+    // The demo games lie beside the program in a build, under share/ in an installed program.
+    for (const char* bundled : {"/games", "/../share/leapforge/games"}) {
+        std::string folder = e.Paths.ProgramDir + bundled;
+        if (isFolder(folder)) return folder;
+    }
+    return e.Paths.ProgramDir;
+}
+
 std::string ChooseGameFile(state::Engine& e) {
     if (!e.io.dialogs) return {};
-    return e.io.dialogs->ChooseOpenFile(J("ゲームを開く"), J("Leapforgeゲーム(*.lfa)"), "*.lfa", e.Paths.ProgramDir);
+    return e.io.dialogs->ChooseOpenFile(J("ゲームを開く"), J("Leapforgeゲーム(*.lfa)"), "*.lfa", ChooserFolder(e));
 }
 
 LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path) {

@@ -67,6 +67,10 @@ void LoadGame(state::Engine& e, const std::string& path);
 LoadOutcome LoadGameOutcome(state::Engine& e, const std::string& path);
 // Shows no box and never asks for a file: an empty path fails like one without a folder.
 LoadTrial TryLoadGame(state::Engine& e, const std::string& path);
+// Where the open-file dialog starts: the loaded game's folder, else the bundled games' folder
+// (`games` beside the program, or `../share/leapforge/games` of an installed one), else the
+// program's folder.
+std::string ChooserFolder(state::Engine& e);
 // The open-file dialog; an empty text when the user cancels.
 std::string ChooseGameFile(state::Engine& e);
 

@@ -85,6 +85,9 @@ public:
     // A turn of the frame loop ended without Present (it is catching up), so a recording of the
     // window's pictures keeps the game's time.
     virtual void TurnWithoutPresent() {}
+    // The native path of the last file or folder dropped onto the window since the previous call,
+    // once; nothing when none was. A later drop replaces one not yet taken.
+    virtual std::optional<std::string> TakeDroppedFile() { return std::nullopt; }
 };
 
 // Text output onto a surface: the top left of the text cell at (x, y), glyph pixels only.

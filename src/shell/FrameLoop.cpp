@@ -83,6 +83,7 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
         QuitSequence(e);
         return false;
     }
+    if (hooks.beforeFrame) hooks.beforeFrame();
     int32_t frame = e.Loop.FrameCount;
     std::optional<std::string> failure = DispatchFrame(e);
     // 4. At the top of its range the count overflows; the step fails and is skipped.

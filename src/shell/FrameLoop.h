@@ -8,9 +8,12 @@
 
 namespace lf::shell {
 
-// What the runner hangs onto the loop: key scripts before the events, traces after the frame.
+// What the shell hangs onto the loop: key scripts before the events, the author's reloads before
+// the frame, traces after it.
 struct LoopHooks {
     std::function<void()> beforeEvents;
+    // After the events and the clock reading, before the frame procedure of a turn that runs one.
+    std::function<void()> beforeFrame;
     // After the frame procedure; frame = FrameCount during it, failure = why it ended early, if it did.
     std::function<void(int32_t frame, const std::optional<std::string>& failure)> afterFrame;
 };

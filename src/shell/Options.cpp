@@ -37,6 +37,8 @@ std::string UsageText() {
            "  --fullscreen         start in full screen (F11 or Alt+Enter toggles)\n"
            "  --play               start a round of the named game at once\n"
            "  --render-map FILE    write the named game's whole map as a PNG and exit\n"
+           "  --objects            with --render-map: also draw start, goal, bouncers and walkers\n"
+           "  --watch              reload the game and start a round when its file or tileset changes\n"
            "  --configure-keys     choose the eight keys in the window, save them and exit\n"
            "  --codepage NAME      code page of game files, settings and saves (default CP932)\n"
            "  --headless           no window and no audio device, on a virtual clock\n"
@@ -113,6 +115,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.configureKeys = true;
         } else if (arg == "--render-map") {
             options.renderMap = value(i);
+        } else if (arg == "--objects") {
+            options.renderObjects = true;
+        } else if (arg == "--watch") {
+            options.watch = true;
         } else if (arg == "--") {
             rest.assign(args.begin() + static_cast<long>(i) + 1, args.end());
             break;
@@ -122,6 +128,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
             rest.push_back(arg);
         }
     }
+    if (options.renderObjects && options.renderMap.empty())
+        throw std::invalid_argument("--objects goes with --render-map");
     for (size_t i = 0; i < rest.size(); ++i) options.commandLine += (i ? " " : "") + rest[i];
     if (!rest.empty()) {
         options.runArguments.push_back("--");

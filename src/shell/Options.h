@@ -24,6 +24,8 @@ struct Options {
     bool fullscreen = false;
     bool play = false;           // load the named game and start a round at once
     std::string renderMap;       // write the named game's whole map as this PNG and exit
+    bool renderObjects = false;  // --render-map also draws start, goal, bouncers and walkers
+    bool watch = false;          // reload the game and start a round when its files change on disk
     bool configureKeys = false;  // ask for the eight keys in the window, write config.dat and exit
     std::string commandLine;     // what follows the options, as the program's argument text
     std::string recordFile;      // write seed, command line and key events for a later replay

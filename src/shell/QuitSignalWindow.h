@@ -24,6 +24,7 @@ public:
     void RequestClose() override { inner_->RequestClose(); }
     bool FastForwardHeld() override { return inner_->FastForwardHeld(); }
     void TurnWithoutPresent() override { inner_->TurnWithoutPresent(); }
+    std::optional<std::string> TakeDroppedFile() override { return inner_->TakeDroppedFile(); }
 
 private:
     platform::Window* inner_;

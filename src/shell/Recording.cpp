@@ -123,9 +123,12 @@ Options OptionsForReplay(const Options& invocation, platform::FileSystem& files)
     Options replayed = ParseOptions(AllowedArguments(recording.arguments));
     ResolveGamePath(replayed, recording.directory, invocation.workingDir);
 
-    // Everything else is this invocation's; a replay neither renders a map, sets keys nor reads a key script.
+    // Everything else is this invocation's; a replay neither renders a map, sets keys, reads a key
+    // script nor reloads on its own when files change (its keys hold any F5 the run had).
     Options options = invocation;
     options.renderMap.clear();
+    options.renderObjects = false;
+    options.watch = false;
     options.configureKeys = false;
     options.inputFile.clear();
     options.codePage = replayed.codePage;

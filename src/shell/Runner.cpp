@@ -71,6 +71,7 @@ public:
     void RequestClose() override { inner_->RequestClose(); }
     bool FastForwardHeld() override { return inner_->FastForwardHeld(); }
     void TurnWithoutPresent() override { inner_->TurnWithoutPresent(); }
+    std::optional<std::string> TakeDroppedFile() override { return inner_->TakeDroppedFile(); }
 
     bool scripted = false;  // a replay or a key script with focus lines decides the focus
     bool scriptedActive = true;

@@ -8,6 +8,7 @@
 #include "core/Sound.h"
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
+#include "shell/AuthorLoop.h"
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "shell/WriteLeftovers.h"
@@ -102,7 +103,13 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
         });
     }
 
-    RunFrameLoop(e, hooks);
+    AuthorLoop author(e, options.watch);
+    LoopHooks withAuthor = hooks;
+    withAuthor.beforeFrame = [&author, inner = hooks.beforeFrame] {
+        if (inner) inner();
+        author.BeforeFrame();
+    };
+    RunFrameLoop(e, withAuthor);
     return 0;
 }
 

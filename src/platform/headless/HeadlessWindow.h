@@ -2,6 +2,9 @@
 // close request only when the runner asks for one.
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "core/Surface.h"
 #include "platform/Services.h"
@@ -20,8 +23,10 @@ public:
     bool IsOpen() const override { return open_; }
 
     void RequestClose() override { closeRequested_ = true; }
-    // Automation: focus changes.
+    std::optional<std::string> TakeDroppedFile() override { return std::exchange(dropped_, std::nullopt); }
+    // Automation: focus changes, and a file dropped onto the window.
     void SetActive(bool active) { active_ = active; }
+    void DropFile(std::string path) { dropped_ = std::move(path); }
     const core::Surface& Presented() const { return presented_; }
     const std::string& Title() const { return title_; }
     bool Shown() const { return shown_; }
@@ -34,6 +39,7 @@ private:
     bool shown_ = false;
     bool open_ = true;
     bool closeRequested_ = false;
+    std::optional<std::string> dropped_;
 };
 
 }  // namespace lf::platform

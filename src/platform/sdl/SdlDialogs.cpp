@@ -18,6 +18,7 @@
 #include "core/FileChooser.h"
 #include "core/MessageBoxPicture.h"
 #include "platform/posix/QuitSignals.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace lf::platform {
@@ -127,6 +128,7 @@ void SdlDialogs::MessageBox(const std::string& caption, const std::string& messa
         if (!window_.IsOpen()) return;
         if (event.type == SDL_WINDOWEVENT) window_.ShowPicture(box.picture);
         if (IsDismissKey(event)) break;
+        if (event.type == SDL_CONTROLLERBUTTONDOWN && PadButtonDismissesBox(event.cbutton.button)) break;
         if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
             int px, py;
             if (window_.ToPicture(event.button.x, event.button.y, px, py) && box.okButton.Contains(px, py)) break;
@@ -218,6 +220,8 @@ std::string SdlDialogs::BuiltInChooser(const std::string& title, const std::stri
         core::ChooserResult result = core::ChooserResult::Open;
         if (event.type == SDL_KEYDOWN && !(event.key.keysym.mod & KMOD_ALT)) {
             if (auto key = ChooserKeyOf(event.key.keysym.scancode)) result = chooser.Press(*key);
+        } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+            if (auto key = PadButtonChooserKey(event.cbutton.button)) result = chooser.Press(*key);
         } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
             int px, py;
             if (window_.ToPicture(event.button.x, event.button.y, px, py) && core::ChooserRowAt(py) >= 0)

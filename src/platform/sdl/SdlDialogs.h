@@ -4,7 +4,8 @@
 // cannot draw Japanese) and wait for Enter, Space, Escape or a click on OK; the window keeps
 // repainting meanwhile. The open-file dialog is the desktop's chooser when zenity or kdialog is on
 // PATH (LEAPFORGE_FILE_CHOOSER=builtin skips them), otherwise the built-in chooser drawn in the
-// window. The pictures and the chooser's key handling are the core's; this class runs the loops.
+// window. A gamepad answers them too (see SdlGamepads.h). The pictures and the chooser's key
+// handling are the core's; this class runs the loops.
 #pragma once
 #include <filesystem>
 #include <string>

@@ -47,6 +47,28 @@ int PadVolumeStep(int controllerButton) {
     return 0;
 }
 
+bool PadButtonDismissesBox(int controllerButton) { return controllerButton == SDL_CONTROLLER_BUTTON_A; }
+
+std::optional<core::ChooserKey> PadButtonChooserKey(int controllerButton) {
+    switch (controllerButton) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return core::ChooserKey::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return core::ChooserKey::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return core::ChooserKey::PageUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return core::ChooserKey::PageDown;
+        case SDL_CONTROLLER_BUTTON_A:
+            return core::ChooserKey::Enter;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return core::ChooserKey::Escape;
+        default:
+            return std::nullopt;
+    }
+}
+
 SdlGamepads::SdlGamepads(SdlKeyboard& keyboard, KeySettingsSource keySettings)
     : keyboard_(keyboard), keySettings_(std::move(keySettings)) {
     // Releases must arrive while another window has the focus, or a held button would stick.

@@ -12,7 +12,9 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
+#include "core/FileChooser.h"
 #include "platform/Backend.h"
 
 struct _SDL_GameController;
@@ -26,6 +28,12 @@ class SdlKeyboard;
 int PadButtonRole(int controllerButton);
 // -1 for the left shoulder button, +1 for the right one, 0 for the others.
 int PadVolumeStep(int controllerButton);
+
+// In a message box: the south button is OK.
+bool PadButtonDismissesBox(int controllerButton);
+// In the built-in file chooser: the d-pad moves (left and right by a page), the south button
+// opens or chooses, east and Back cancel.
+std::optional<core::ChooserKey> PadButtonChooserKey(int controllerButton);
 
 // Stick positions beyond this (of 32767) press a direction; back inside ReleaseZone they let go.
 constexpr int StickPressZone = 16000;

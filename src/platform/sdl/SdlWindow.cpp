@@ -247,6 +247,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
         case SDL_KEYUP:
             keyboard_.HandleEvent(event.key);
             break;
+        case SDL_DROPFILE:
+            if (event.drop.file && !modal) dropped_ = std::string(event.drop.file);
+            SDL_free(event.drop.file);
+            break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:

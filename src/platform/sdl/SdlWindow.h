@@ -6,12 +6,15 @@
 // same folder; the title says "Recording NAME" while it runs and "Saved NAME" once the file is in
 // place. These keys still reach the key query as well, like any key, so a recording keeps them;
 // no mode reads them. `-` and `=` go to the volume handler and reach the key query too. Tab held
-// in the focused window asks for fast-forward.
+// in the focused window asks for fast-forward. A file or folder dropped onto the window waits for
+// the program to take it; one dropped while a box is open is ignored.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/Surface.h"
 #include "platform/Services.h"
@@ -46,6 +49,7 @@ public:
     void RequestClose() override { closeRequested_ = true; }
     bool FastForwardHeld() override;
     void TurnWithoutPresent() override;
+    std::optional<std::string> TakeDroppedFile() override { return std::exchange(dropped_, std::nullopt); }
 
     // Controller events go to the pads (none: they are dropped).
     void SetGamepads(SdlGamepads* pads) { pads_ = pads; }
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<GifRecorder> capture_;    // the recording going on
     std::unique_ptr<GifRecorder> finishing_;  // a stopped one whose file is being put in place
     std::function<void(int virtualKey)> volumeKeys_;
+    std::optional<std::string> dropped_;
 };
 
 }  // namespace lf::platform
