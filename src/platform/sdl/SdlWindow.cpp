@@ -7,6 +7,7 @@
 
 #include "core/CodePage.h"
 #include "core/Screenshot.h"
+#include "platform/sdl/NoDisplay.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 
@@ -58,8 +59,7 @@ void SetIcon(SDL_Window* window) {
 }  // namespace
 
 SdlWindow::SdlWindow(int scale, bool fullscreen, SdlKeyboard& keyboard) : keyboard_(keyboard), fullscreen_(fullscreen) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     // A present must never wait for the display's refresh; scaling is by whole pixels.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
