@@ -18,8 +18,8 @@ struct SystemDirPlaces {
 
 // `system` beside the program when it is a directory we may write into (the portable layout games
 // ship in); otherwise $XDG_DATA_HOME/leapforge/system, or ~/.local/share/leapforge/system when
-// XDG_DATA_HOME is unset, empty or relative. Nothing is created here: whatever writes into the
-// directory first creates it with its parents.
+// XDG_DATA_HOME is unset, empty or relative. Nothing is created here: the program makes the
+// directory it chose, with its parents, when it starts running.
 std::string ChooseSystemDir(const SystemDirPlaces& places, platform::FileSystem& files);
 
 }  // namespace lf::shell
