@@ -63,8 +63,9 @@ std::string UsageText() {
            "Exit status:\n"
            "  0  the program ended normally (window closed, --frames reached, a quit signal)\n"
            "  1  it could not run: no display, a game for --render-map or --replay that does not load,\n"
-           "     an unreadable key script or recording\n"
-           "  2  bad usage: an unknown option, a bad value, an output in a missing folder\n"
+           "     a key script that cannot be read\n"
+           "  2  bad usage: an unknown option, a bad value, an output in a missing folder, a recording\n"
+           "     that cannot be read or is refused\n"
            "  3  another copy is running with the same system directory\n";
 }
 
