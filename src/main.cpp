@@ -187,8 +187,8 @@ int main(int argc, char** argv) {
     e.io = backend->GetServices();
     shell::QuitSignalWindow window(e.io.window, platform::TakeQuitSignal);
     e.io.window = &window;
-    // The default place is ours to make, parents and all (the settings file makes only the folder
-    // itself, so a mistyped --system-dir is not created).
+    // The default place is made at once, parents and all: the settings file makes its folder only
+    // when the parent is there, as it must for --system-dir.
     if (options.systemDir.empty()) files.CreateDirectories(e.Paths.SystemDir);
     if (options.configureKeys) return ConfigureKeys(e);
 
