@@ -1,6 +1,10 @@
 // The leapforge program: picks the backend, hangs the runner options on, and runs.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/QuitSignals.h"
+#include "platform/sdl/NoDisplay.h"
 #include "platform/sdl/SdlBackend.h"
 #include "shell/CheckCommand.h"
 #include "shell/InstalledGames.h"
@@ -25,6 +30,7 @@
 #include "shell/Runner.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
+#include "shell/SystemDir.h"
 #include "shell/UsageChecks.h"
 
 namespace {
@@ -34,6 +40,18 @@ std::string ProgramDirectory(const char* argv0) {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     return exe.parent_path().string();
+}
+
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// $HOME, or the account's home directory when the variable is missing.
+std::optional<std::string> HomeDirectory() {
+    if (std::optional<std::string> home = Environment("HOME")) return home;
+    if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir) return std::string(account->pw_dir);
+    return std::nullopt;
 }
 
 // An author's overview: load the named game without a window and write its whole map.
@@ -92,7 +110,7 @@ int ConfigureKeys(lf::state::Engine& e) {
     lf::shell::SingleInstance instance;
     if (!instance.Acquire(e.Paths.SystemDir)) {
         std::cerr << "leapforge: quit the running game first; it writes its keys back when it quits\n";
-        return 1;
+        return lf::shell::AnotherCopyRunningStatus;
     }
     lf::shell::ObservedKeyPresses presses(e);
     if (!lf::shell::RunKeySetup(e, presses)) std::cerr << "leapforge: keys left unchanged\n";
@@ -121,6 +139,10 @@ int main(int argc, char** argv) {
         std::cerr << "leapforge: " << error.what() << "\n" << shell::UsageText();
         return 2;
     }
+    if (options.help || options.version) {
+        std::cout << (options.help ? shell::UsageText() : shell::VersionText());
+        return 0;
+    }
     if (!options.replayFile.empty()) {
         try {
             options = shell::OptionsForReplay(options, files);
@@ -141,7 +163,8 @@ int main(int argc, char** argv) {
     state::Engine e;
     e.Paths.ProgramDir = ProgramDirectory(argv[0]);
     OpenFirstInstalledGame(options, files, e.Paths.ProgramDir);
-    e.Paths.SystemDir = options.systemDir.empty() ? e.Paths.ProgramDir + "/system" : options.systemDir;
+    e.Paths.SystemDir = shell::ChooseSystemDir(
+        {options.systemDir, e.Paths.ProgramDir, Environment("XDG_DATA_HOME"), HomeDirectory()}, files);
 
     platform::BackendOptions backendOptions;
     backendOptions.scale = options.scale;
@@ -176,6 +199,9 @@ int main(int argc, char** argv) {
             };
             backend = platform::MakeSdlBackend(backendOptions);
         }
+    } catch (const platform::NoDisplay& reason) {
+        std::cerr << "leapforge: no display: " << reason.what() << "; use --headless to run without a window\n";
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;
@@ -183,6 +209,9 @@ int main(int argc, char** argv) {
     e.io = backend->GetServices();
     shell::QuitSignalWindow window(e.io.window, platform::TakeQuitSignal);
     e.io.window = &window;
+    // The default place is made at once, parents and all: the settings file makes its folder only
+    // when the parent is there, as it must for --system-dir.
+    if (options.systemDir.empty()) files.CreateDirectories(e.Paths.SystemDir);
     if (options.configureKeys) return ConfigureKeys(e);
 
     unsigned long long seed =

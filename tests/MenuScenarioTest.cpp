@@ -169,7 +169,7 @@ TEST(MenuScenario, SecondCopyIsRefusedAndTheFirstGoesOn) {
     // Wait until the first copy runs turns (its trace grows).
     for (int i = 0; i < 500 && s.Read("first.jsonl").size() < 1000; ++i) ::usleep(10000);
     RunResult run = s.Run(Menus("", 50));
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("another copy is already running"), std::string::npos) << run.out << run.err;
     EXPECT_TRUE(run.trace.lines.empty());
     EXPECT_TRUE(run.soundLog.empty());  // no sound opened

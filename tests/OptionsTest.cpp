@@ -15,6 +15,7 @@
 #include "shell/Options.h"
 #include "shell/Runner.h"
 #include "shell/Startup.h"
+#include "state/Version.h"
 #include "support/TempDir.h"
 
 using namespace lf::shell;
@@ -55,6 +56,45 @@ TEST(Options, BadValuesAreRefused) {
                                                                   {"--objects", "game.lfa"}}) {
         EXPECT_THROW(ParseOptions(args), std::invalid_argument) << args[0];
     }
+}
+
+TEST(Options, HelpAndVersionEndTheParsingAndMinusHIsNeverAGame) {
+    struct Case {
+        std::vector<std::string> args;
+        bool help, version;
+        const char* commandLine;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--help"}, true, false, ""},
+             {{"-h"}, true, false, ""},
+             {{"--version"}, false, true, ""},
+             {{"--scale", "3", "-h", "game.lfa"}, true, false, ""},
+             {{"-h", "--bogus", "--scale", "99"}, true, false, ""},  // what follows is not looked at
+             {{"--version", "--help"}, false, true, ""},
+             {{"--", "-h"}, false, false, "-h"},  // after "--" everything is the argument text
+             {{"game.lfa", "-h"}, false, false, "game.lfa -h"},
+             {{"-x"}, false, false, "-x"},
+         }) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Options o = ParseOptions(c.args);
+        EXPECT_EQ(o.help, c.help);
+        EXPECT_EQ(o.version, c.version);
+        EXPECT_EQ(o.commandLine, c.commandLine);
+    }
+    EXPECT_THROW(ParseOptions({"--scale", "99", "--help"}), std::invalid_argument);
+}
+
+TEST(Options, UsageNamesEveryOptionTheParserTakesAndTheExitStatuses) {
+    const std::string usage = UsageText();
+    for (const char* option :
+         {"-h, --help",   "--version",    "--scale",       "--fullscreen",    "--play",          "--watch",
+          "--render-map", "--objects",    "--codepage",    "--headless",      "--frames",        "--input",
+          "--trace",      "--screenshot", "--dialog-shot", "--sound-log",     "--answer-dialog", "--seed",
+          "--system-dir", "--record",     "--replay",      "--configure-keys"})
+        EXPECT_NE(usage.find(std::string("  ") + option + " "), std::string::npos) << option;
+    for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  another copy"})
+        EXPECT_NE(usage.find(status), std::string::npos) << status;
+    EXPECT_EQ(VersionText(), std::string("leapforge ") + lf::state::ProgramVersion + "\n");
 }
 
 TEST(KeyScript, NamesCodesAndComments) {

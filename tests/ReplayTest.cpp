@@ -271,7 +271,7 @@ TEST_P(RecordedOption, IsTakenOnlyWhenItShapesTheRun) {
         // The refused option is the last one of the case.
         std::string refused;
         for (const std::string& argument : GetParam().arguments)
-            if (argument.rfind("--", 0) == 0) refused = argument;
+            if (argument.rfind("-", 0) == 0) refused = argument;
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("the recording holds the option " + refused + ","), std::string::npos) << run.err;
         EXPECT_FALSE(run.traced) << "nothing runs";
@@ -295,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordedOptionCase{"ConfigureKeys", {"--configure-keys"}, false},
         RecordedOptionCase{"Headless", {"--headless"}, false}, RecordedOptionCase{"Frames", {"--frames", "5"}, false},
         RecordedOptionCase{"Seed", {"--seed", "5"}, false}, RecordedOptionCase{"Scale", {"--scale", "3"}, false},
-        RecordedOptionCase{"Fullscreen", {"--fullscreen"}, false},
+        RecordedOptionCase{"Fullscreen", {"--fullscreen"}, false}, RecordedOptionCase{"Help", {"--help"}, false},
+        RecordedOptionCase{"ShortHelp", {"-h"}, false}, RecordedOptionCase{"Version", {"--version"}, false},
         RecordedOptionCase{"AfterAnAllowedOne", {"--play", "--render-map", "OUT"}, false}),
     [](const testing::TestParamInfo<RecordedOptionCase>& info) { return std::string(info.param.name); });
 

@@ -177,7 +177,7 @@ TEST_F(StartupTest, SecondCopyEndsWithoutWindowSoundOrSettings) {
     WriteFile(shell::SettingsPath(e), "#FALSE#,#FALSE#\r\n");
     // The running copy's temporary, half written.
     WriteFile(e.Paths.SystemDir + "/.config.dat.tmp", "#TRUE#");
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), shell::AnotherCopyRunningStatus);
     EXPECT_EQ(frameAtFirstTurn, -1);  // no turn ran
     EXPECT_FALSE(window->Shown());
     EXPECT_TRUE(sound.commands.empty());

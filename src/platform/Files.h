@@ -65,6 +65,9 @@ public:
     virtual bool RemoveFile(const std::string& path) = 0;
     // Creates the directory and any missing parents; true when it is a directory afterwards.
     virtual bool CreateDirectories(const std::string& path) = 0;
+    // True when the path is a directory this process may create and replace files in. The default
+    // knows no permissions and says so for every directory.
+    virtual bool CanWriteInto(const std::string& dir) { return KindOf(dir) == FileKind::Directory; }
     // An empty file at the path (an existing one is truncated); nullptr when it cannot be opened.
     virtual std::unique_ptr<OutputFile> CreateOutput(const std::string& path) = 0;
     // A plain file (symbolic links followed) opened for reading; nullptr for a directory, a FIFO, a

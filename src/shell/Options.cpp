@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "state/Version.h"
+
 namespace lf::shell {
 
 namespace {
@@ -33,27 +35,41 @@ std::pair<int, std::string> NumberedFile(const std::string& option, const std::s
 
 std::string UsageText() {
     return "usage: leapforge [options] [GAME.lfa | /develop]\n"
+           "       leapforge check [--json] [--codepage NAME] GAME.lfa [GAME.lfa...]\n"
+           "  -h, --help           print this help and exit\n"
+           "  --version            print the version and exit\n"
            "  --scale N            window scale, 1 to 8 (default 2)\n"
-           "  --fullscreen         start in full screen (F11 or Alt+Enter toggles)\n"
+           "  --fullscreen         full screen (F11 or Alt+Enter toggles)\n"
            "  --play               start a round of the named game at once\n"
-           "  --render-map FILE    write the named game's whole map as a PNG and exit\n"
-           "  --objects            with --render-map: also draw start, goal, bouncers and walkers\n"
            "  --watch              reload the game and start a round when its file or tileset changes\n"
-           "  --configure-keys     choose the eight keys in the window, save them and exit\n"
+           "  --render-map FILE    write the named game's whole map as a PNG and exit\n"
+           "  --objects            with --render-map: also draw the start, the goal, bouncers and walkers\n"
            "  --codepage NAME      code page of game files, settings and saves (default CP932)\n"
            "  --headless           no window and no audio device, on a virtual clock\n"
            "  --frames N           request the window's close after N turns\n"
-           "  --input FILE         key script: lines 'FRAME KEY down|up'\n"
-           "  --trace FILE         one JSON object per turn\n"
-           "  --screenshot F:FILE  save the screen buffer after frame F as PNG (repeatable)\n"
-           "  --dialog-shot N:FILE save the N-th message box or file chooser as PNG in headless mode (repeatable)\n"
-           "  --sound-log FILE     every sound command with its frame number\n"
+           "  --input FILE         key script, one event a line: FRAME KEY down|up\n"
+           "  --trace FILE         one JSON object per turn (its \"failed\" says why the frame failed)\n"
+           "  --screenshot F:FILE  the screen buffer after frame F as PNG (repeatable)\n"
+           "  --dialog-shot N:FILE the N-th message box or file chooser of a headless run as PNG (repeatable)\n"
+           "  --sound-log FILE     every sound command text, after its frame number and a tab\n"
            "  --answer-dialog PATH what the open-file dialog returns in headless mode\n"
            "  --seed N             seed of the random generator\n"
-           "  --system-dir DIR     directory used as 'system'\n"
-           "  --record FILE        record the seed, the command line and every key event\n"
-           "  --replay FILE        play a recording back (in the window, or with --headless)\n";
+           "  --system-dir DIR     directory used as 'system' (default: 'system' beside the program when\n"
+           "                       it is writable, else $XDG_DATA_HOME/leapforge/system)\n"
+           "  --record FILE        record the seed, the run's arguments and every key event\n"
+           "  --replay FILE        play a recording back (in the window, or with --headless)\n"
+           "  --configure-keys     choose the eight keys in the window, save them and exit\n"
+           "Options come before the game; '--' ends them.\n"
+           "Exit status:\n"
+           "  0  the program ended normally (window closed, --frames reached, a quit signal)\n"
+           "  1  it could not run: no display, a game for --render-map or --replay that does not load,\n"
+           "     a key script that cannot be read\n"
+           "  2  bad usage: an unknown option, a bad value, an output in a missing folder, a recording\n"
+           "     that cannot be read or is refused\n"
+           "  3  another copy is running with the same system directory\n";
 }
+
+std::string VersionText() { return std::string("leapforge ") + state::ProgramVersion + "\n"; }
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
@@ -66,6 +82,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (!rest.empty()) {
             rest.push_back(arg);  // options end where the argument text begins
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        } else if (arg == "--version") {
+            options.version = true;
+            return options;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--frames") {

@@ -8,6 +8,8 @@
 namespace lf::shell {
 
 struct Options {
+    bool help = false;     // --help or -h: print the usage and exit
+    bool version = false;  // --version: print the version and exit
     bool headless = false;
     int frames = -1;  // -1: no limit
     std::string inputFile;
@@ -35,8 +37,12 @@ struct Options {
     std::vector<std::string> runArguments;
 };
 
-// Parses argv; throws std::invalid_argument with a message for the user on a bad option.
+// Parses argv; throws std::invalid_argument with a message for the user on a bad option. Parsing
+// stops at --help, -h or --version: what follows is not looked at.
 Options ParseOptions(const std::vector<std::string>& args);
+// The usage with every option and the exit statuses, as --help prints it.
 std::string UsageText();
+// "leapforge VERSION", as --version prints it.
+std::string VersionText();
 
 }  // namespace lf::shell

@@ -88,6 +88,9 @@ constexpr ReplayedOption ReplayedOptions[] = {{"--codepage", true}, {"--play", f
 std::vector<std::string> AllowedArguments(const std::vector<std::string>& recorded) {
     for (size_t i = 0; i < recorded.size(); ++i) {
         const std::string& arg = recorded[i];
+        if (arg == "-h")  // the one short option: never the game's name
+            throw std::invalid_argument(
+                "the recording holds the option -h, which a replay never takes from a recording");
         if (arg == "--" || arg.size() <= 2 || arg.rfind("--", 0) != 0) break;
         const ReplayedOption* allowed = nullptr;
         for (const ReplayedOption& option : ReplayedOptions)

@@ -6,6 +6,9 @@
 
 namespace lf::shell {
 
+// The exit status of a copy refused because another one runs with the same system directory.
+constexpr int AnotherCopyRunningStatus = 3;
+
 class SingleInstance {
 public:
     SingleInstance() = default;

@@ -49,7 +49,7 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
         std::cerr << "leapforge: another copy is already running with the system directory " << e.Paths.SystemDir
                   << "\n";
         RunStep([&] { e.io.window->Close(); });
-        return 0;
+        return AnotherCopyRunningStatus;
     }
     e.io.window->SetCloseHandler([&e] { return OnCloseRequest(e); });
     // No other copy writes into the system directory now: what a crashed write left there goes.

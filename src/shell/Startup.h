@@ -9,7 +9,7 @@
 namespace lf::shell {
 
 // Runs start-up with the given argument text, then the frame loop until the program quits.
-// Returns the process exit status.
+// Returns the process exit status: 0, or AnotherCopyRunningStatus for a refused second copy.
 int Main(state::Engine& e, const Options& options, const LoopHooks& hooks);
 
 }  // namespace lf::shell

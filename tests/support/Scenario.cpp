@@ -136,7 +136,7 @@ fs::path Scenario::ScreenshotPath(const Invocation& invocation, int frame) const
 }
 
 std::vector<std::string> Scenario::Arguments(const Invocation& invocation) const {
-    std::vector<std::string> args = {LEAPFORGE_BINARY};
+    std::vector<std::string> args = {invocation.program.empty() ? LEAPFORGE_BINARY : invocation.program.string()};
     if (invocation.headless) args.push_back("--headless");
     if (invocation.frames) args.insert(args.end(), {"--frames", std::to_string(*invocation.frames)});
     if (invocation.keys) args.insert(args.end(), {"--input", FilePath(invocation, "keys.txt", ".keys.txt").string()});

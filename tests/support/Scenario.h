@@ -18,6 +18,7 @@ namespace lf::testing {
 // One run of the program. Options left unset are not passed. The argument list is --headless,
 // --frames, --input, --trace, --sound-log, --seed, --system-dir and --screenshot in that order, then `args`.
 struct Invocation {
+    std::filesystem::path program;  // empty: the build's leapforge
     bool headless = true;
     std::optional<long long> frames;
     std::optional<std::string> keys;                // a key script's text, written to keys.txt for --input

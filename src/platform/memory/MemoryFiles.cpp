@@ -107,6 +107,8 @@ bool MemoryFiles::CreateDirectories(const std::string& path) {
     return true;
 }
 
+bool MemoryFiles::CanWriteInto(const std::string& dir) { return !readOnly && directories.count(dir) > 0; }
+
 std::unique_ptr<OutputFile> MemoryFiles::CreateOutput(const std::string& path) {
     if (KindOf(ParentOf(path)) != FileKind::Directory || KindOf(path) == FileKind::Directory) return nullptr;
     files[path].clear();

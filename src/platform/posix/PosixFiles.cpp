@@ -180,6 +180,11 @@ bool PosixFiles::CreateDirectories(const std::string& path) {
     return true;
 }
 
+bool PosixFiles::CanWriteInto(const std::string& dir) {
+    // Permission bits and read-only mounts both count.
+    return KindOf(dir) == FileKind::Directory && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 std::unique_ptr<OutputFile> PosixFiles::CreateOutput(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;

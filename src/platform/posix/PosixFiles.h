@@ -19,6 +19,7 @@ public:
     bool ReplaceFile(const std::string& path, const std::string& bytes) override;
     bool RemoveFile(const std::string& path) override;
     bool CreateDirectories(const std::string& path) override;
+    bool CanWriteInto(const std::string& dir) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
     std::string LastError() const override;

@@ -1,8 +1,11 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include <cstdlib>
+
 #include "core/Volume.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixFiles.h"
+#include "platform/sdl/NoDisplay.h"
 #include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlDialogs.h"
 #include "platform/sdl/SdlGamepads.h"
@@ -86,6 +89,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(const BackendOptions& options) { return std::make_unique<SdlBackend>(options); }
+std::unique_ptr<Backend> MakeSdlBackend(const BackendOptions& options) {
+    // Before SDL starts anything (an audio device, a guess at a video driver).
+    if (std::optional<std::string> reason = MissingDisplayReason(std::getenv)) throw NoDisplay(*reason);
+    return std::make_unique<SdlBackend>(options);
+}
 
 }  // namespace lf::platform

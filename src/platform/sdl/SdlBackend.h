@@ -6,6 +6,7 @@
 
 namespace lf::platform {
 
+// Throws NoDisplay when there is no display to open the window on.
 std::unique_ptr<Backend> MakeSdlBackend(const BackendOptions& options);
 
 }  // namespace lf::platform

@@ -9,6 +9,7 @@
 #include "core/Screenshot.h"
 #include "core/VirtualKeys.h"
 #include "platform/image/GifRecorder.h"
+#include "platform/sdl/NoDisplay.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 
@@ -60,8 +61,7 @@ void SetIcon(SDL_Window* window) {
 }  // namespace
 
 SdlWindow::SdlWindow(int scale, bool fullscreen, SdlKeyboard& keyboard) : keyboard_(keyboard), fullscreen_(fullscreen) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     // A present must never wait for the display's refresh; scaling is by whole pixels.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
