@@ -58,8 +58,8 @@ TEST(OutlinedText, TextIsDrawnOverItsOwnOutline) {
     EXPECT_EQ(e.Display.ScreenBuffer.At(3, 1), Paper);
 }
 
-TEST(FontText, PointSizesBecomePixelsAsOnA96DpiDesktop) {
-    const int cases[][2] = {{0, 0}, {1, 1}, {9, 12}, {12, 16}, {14, 19}, {16, 21}, {18, 24}, {255, 340}};
+TEST(FontText, PointSizesBecomePixelsAt96DpiRoundedDown) {
+    const int cases[][2] = {{0, 0}, {1, 1}, {9, 12}, {12, 16}, {14, 18}, {16, 21}, {18, 24}, {34, 45}, {255, 340}};
     for (const auto& c : cases) EXPECT_EQ(PointsToPixels(c[0]), c[1]) << c[0] << " pt";
 }
 
@@ -120,6 +120,35 @@ TEST_F(RealFont, TextIsDrawnMonochromeInsideItsCell) {
     Extent black = Measure(Draw(0, 0, 16, "Time:1234", RGB(0, 0, 0)), RGB(0, 0, 0));
     EXPECT_GT(black.count, 20);
     EXPECT_TRUE(black.onlyTwoColors);
+}
+
+// The screens' fixed texts at their places and sizes, outline included, end inside the picture.
+TEST_F(RealFont, EveryFixedTextOfTheScreensFitsThePicture) {
+    struct Case {
+        int x, y, size;
+        std::string text;
+    } cases[] = {
+        {90, 5, 16, "Pause"},
+        {20, 150, 14, "PauseKey : Resume"},
+        {20, 170, 14, "JumpKey  : Return Main"},
+        {80, 190, 14, "Return Main"},
+        {80, 110, 18, "Option"},
+        {150, 180, 14, "OFF"},
+        {50, 50, 40, "Clear"},
+        {5, 70, 34, "Time Over"},
+        {50, 50, 40, "Miss !"},
+        {60, 5, 16, "Time:2400"},
+        {160, 200, 16, "Save..."},
+        {100, 190, 14, "Option"},
+    };
+    for (const Case& c : cases) {
+        core::Surface wide(400, 300, Paper);
+        font->DrawText(wide, c.x, c.y, c.size, Ink, c.text);
+        Extent r = Measure(wide, Ink);
+        ASSERT_GT(r.count, 0) << c.text;
+        EXPECT_LE(r.right + 1, 223) << c.text << " at " << c.size << " pt runs past the right edge";
+        EXPECT_LE(r.bottom + 1, 223) << c.text << " at " << c.size << " pt runs past the bottom";
+    }
 }
 
 TEST_F(RealFont, EmptyTextDrawsNothing) { EXPECT_TRUE(Draw(10, 10, 16, "") == core::Surface(224, 224, Paper)); }

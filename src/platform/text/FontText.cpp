@@ -15,9 +15,10 @@
 namespace lf::platform {
 
 int PointsToPixels(int points) {
-    // MulDiv rounds half away from zero; sizes are never negative here.
+    // At 96 dpi, rounded down: in our Gothic face the 14-point help lines of the pause screen run
+    // past the 224-pixel picture at 19 pixels and fit at 18. Sizes are never negative here.
     long long scaled = static_cast<long long>(points) * 96;
-    return static_cast<int>((scaled + 36) / 72);
+    return static_cast<int>(scaled / 72);
 }
 
 namespace {
