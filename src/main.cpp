@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "core/CodePage.h"
 #include "core/Random.h"
@@ -14,6 +15,7 @@
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/QuitSignals.h"
 #include "platform/sdl/SdlBackend.h"
+#include "save/SaveWriter.h"
 #include "shell/CheckCommand.h"
 #include "shell/KeySetup.h"
 #include "shell/Options.h"
@@ -157,6 +159,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     e.io = backend->GetServices();
+    // In the window a save is stored off the frame thread, through files of its own; a headless run
+    // stores it within its frame, so its outputs and failures fall exactly where they always did.
+    platform::PosixFiles saveFiles;
+    std::optional<save::SaveWriter> saveWriter;
+    if (!options.headless) e.BackgroundSaves = &saveWriter.emplace(saveFiles);
     shell::QuitSignalWindow window(e.io.window, platform::TakeQuitSignal);
     e.io.window = &window;
     if (options.configureKeys) return ConfigureKeys(e);

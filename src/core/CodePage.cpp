@@ -6,8 +6,11 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lf::core {
@@ -168,10 +171,21 @@ size_t IconvCharacterLength(const Converter& converter, const std::string& text,
 // Converts with iconv; returns false on an invalid or incomplete sequence when `strict`. Otherwise
 // each character that does not convert becomes one `replacement`: `skip` tells how many bytes the
 // character at the front of its argument takes.
+// A descriptor for the pair, in its initial state. Each thread keeps its own open: opening one
+// may load a conversion module and closing it unload it again, and the unmapping stalls every
+// running thread of the program, a frame most of all while the save writer works.
+const Converter& ReusedConverter(const std::string& from, const std::string& to) {
+    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Converter>> open;
+    std::unique_ptr<Converter>& converter = open[{from, to}];
+    if (!converter) converter = std::make_unique<Converter>(from, to);
+    if (converter->Open()) iconv(converter->Get(), nullptr, nullptr, nullptr, nullptr);
+    return *converter;
+}
+
 template <typename Skip>
 bool Convert(const std::string& from, const std::string& to, const std::string& input, std::string& output, bool strict,
              const std::string& replacement, Skip skip) {
-    Converter converter(from, to);
+    const Converter& converter = ReusedConverter(from, to);
     if (!converter.Open()) {
         output = input;
         return false;
