@@ -168,9 +168,6 @@ size_t IconvCharacterLength(const Converter& converter, const std::string& text,
     return 1;
 }
 
-// Converts with iconv; returns false on an invalid or incomplete sequence when `strict`. Otherwise
-// each character that does not convert becomes one `replacement`: `skip` tells how many bytes the
-// character at the front of its argument takes.
 // A descriptor for the pair, in its initial state. Each thread keeps its own open: opening one
 // may load a conversion module and closing it unload it again, and the unmapping stalls every
 // running thread of the program, a frame most of all while the save writer works.
@@ -182,6 +179,9 @@ const Converter& ReusedConverter(const std::string& from, const std::string& to)
     return *converter;
 }
 
+// Converts with iconv; returns false on an invalid or incomplete sequence when `strict`. Otherwise
+// each character that does not convert becomes one `replacement`: `skip` tells how many bytes the
+// character at the front of its argument takes.
 template <typename Skip>
 bool Convert(const std::string& from, const std::string& to, const std::string& input, std::string& output, bool strict,
              const std::string& replacement, Skip skip) {
