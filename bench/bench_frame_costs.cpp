@@ -1,7 +1,9 @@
 // Frame costs, measured in one run so that their ratios hold on a busy machine:
 // - the real PlayFrame (player, 50 bouncers, 100 walkers) against a lean frame that draws the same
 //   scene (view copy, sprites, the time text) with plain loops over the pixels;
-// - a play frame with the save key held, writing the save through the real files into a temp dir;
+// - a play frame with the save key held, as the window runs it: the frame builds the record and
+//   hands it to the background writer, which stores it through the real files into a temp dir;
+// - that store itself (directory, old tail, crash-safe replacement), the work the frame no longer does;
 // - the title frame of a loaded game with a save, with 2 and with 10,000 files in the system folder.
 // Usage: bench_frame_costs [--frames N]  (frames per measured block, default 300)
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,11 @@
 #include "core/Surface.h"
 #include "menus/TitleFrame.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/posix/PosixFiles.h"
 #include "play/PlayFrame.h"
+#include "save/SaveCodec.h"
 #include "save/SaveFile.h"
+#include "save/SaveWriter.h"
 #include "state/Engine.h"
 
 namespace fs = std::filesystem;
@@ -238,10 +244,22 @@ int main(int argc, char** argv) {
     play.e.Paths.SystemDir = (dir / "play").string();
     LeanFrame lean(play.e);
 
-    // The save key held: every frame writes the save file.
+    // The save key held: every frame hands a record to the writer, as in the window.
     PlayScene saving;
     saving.e.Paths.SystemDir = (dir / "save").string();
     saving.keys.held = {saving.e.Settings.Keys[state::KeyRole::Save]};
+    platform::PosixFiles writerFiles;
+    std::optional<save::SaveWriter> writer(std::in_place, writerFiles);
+    saving.e.BackgroundSaves = &*writer;
+
+    // The store the writer's thread does for each record, timed on its own.
+    platform::PosixFiles storeFiles;
+    const std::string storeDir = (dir / "store").string();
+    const std::string storePath = storeDir + "/Bench.sav";
+    long storeFailures = 0;
+    auto store = [&] {
+        if (save::StoreSave(storeFiles, storeDir, storePath, save::EncodeRecord(saving.e.LastSave))) ++storeFailures;
+    };
 
     // The title frame of a loaded game whose save exists, among 1 or 9,999 other files.
     auto titleScene = [&](const std::string& name, int others) {
@@ -277,10 +295,19 @@ int main(int argc, char** argv) {
     // The slow frames get fewer calls a block, so the whole run stays short.
     auto best = BestOfInterleaved(Rounds, {{[&] { play.Frame(); }, frames},
                                            {[&] { lean.Draw(*play.e.io.text, play.e.Round.TimeLeft); }, frames},
-                                           {[&] { saving.Frame(); }, std::max(1, frames / 10)},
+                                           {[&] { saving.Frame(); }, frames},
+                                           {store, std::max(1, frames / 10)},
                                            {titleFrame(*title2), frames},
                                            {titleFrame(*title10000), std::max(1, frames / 30)}});
+    // The last record is stored before the folder goes, and every store must have worked.
+    writer->Wait();
+    const std::optional<save::SaveWriteFailure> writeFailure = writer->TakeFailure();
+    writer.reset();
     fs::remove_all(dir);
+    if (writeFailure || storeFailures != 0) {
+        std::fprintf(stderr, "the save could not be stored\n");
+        return 1;
+    }
     for (const PlayScene* scene : {&play, &saving, title2.get(), title10000.get()})
         if (scene->failures != 0) {
             std::fprintf(stderr, "%ld frames failed\n", scene->failures);
@@ -292,8 +319,10 @@ int main(int argc, char** argv) {
     bench::Figure("play frame / lean frame", best[0] / best[1], "x");
     bench::Figure("save-key frame", best[2], "us");
     bench::Figure("save-key frame / play frame", best[2] / best[0], "x");
-    bench::Figure("title frame, 2 files", best[3], "us");
-    bench::Figure("title frame, 10000 files", best[4], "us");
-    bench::Figure("title 10000 / title 2", best[4] / best[3], "x");
+    bench::Figure("save-key frame - play frame", best[2] - best[0], "us");
+    bench::Figure("save store (writer thread)", best[3], "us");
+    bench::Figure("title frame, 2 files", best[4], "us");
+    bench::Figure("title frame, 10000 files", best[5], "us");
+    bench::Figure("title 10000 / title 2", best[5] / best[4], "x");
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "platform/posix/QuitSignals.h"
 #include "platform/sdl/NoDisplay.h"
 #include "platform/sdl/SdlBackend.h"
+#include "save/SaveWriter.h"
 #include "shell/CheckCommand.h"
 #include "shell/InstalledGames.h"
 #include "shell/KeySetup.h"
@@ -207,6 +208,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     e.io = backend->GetServices();
+    // In the window a save is stored off the frame thread, through files of its own; a headless run
+    // stores it within its frame, so its outputs and failures fall exactly where they always did.
+    platform::PosixFiles saveFiles;
+    std::optional<save::SaveWriter> saveWriter;
+    if (!options.headless) e.BackgroundSaves = &saveWriter.emplace(saveFiles);
     shell::QuitSignalWindow window(e.io.window, platform::TakeQuitSignal);
     e.io.window = &window;
     // The default place is made at once, parents and all: the settings file makes its folder only

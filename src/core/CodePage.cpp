@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/charset/CharsetConversion.h"
@@ -146,13 +149,24 @@ size_t IconvCharacterLength(CharsetConversion& conversion, const std::string& te
     return 1;
 }
 
-// Converts with iconv; returns false on an invalid or incomplete sequence when `strict`. Otherwise
+// A conversion for the pair, in its initial state. Each thread keeps its own open: opening one
+// may load a conversion module and closing it unload it again, and the unmapping stalls every
+// running thread of the program, a frame most of all while the save writer works.
+CharsetConversion& ReusedConversion(const std::string& from, const std::string& to) {
+    thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<CharsetConversion>> open;
+    std::unique_ptr<CharsetConversion>& conversion = open[{from, to}];
+    if (!conversion) conversion = std::make_unique<CharsetConversion>(from, to);
+    if (conversion->Open()) conversion->Reset();
+    return *conversion;
+}
+
+// Converts; returns false on an invalid or incomplete sequence when `strict`. Otherwise
 // each character that does not convert becomes one `replacement`: `skip` tells how many bytes the
 // character at the front of its argument takes.
 template <typename Skip>
 bool Convert(const std::string& from, const std::string& to, const std::string& input, std::string& output, bool strict,
              const std::string& replacement, Skip skip) {
-    CharsetConversion conversion(from, to);
+    CharsetConversion& conversion = ReusedConversion(from, to);
     if (!conversion.Open()) {
         output = input;
         return false;
@@ -195,7 +209,7 @@ std::string ConvertFromAnsi(const std::string& to, const std::string& replacemen
 
 // True when the whole text converts without an invalid, incomplete or unmappable sequence.
 bool ConvertsWhole(const char* from, const char* to, const std::string& text) {
-    CharsetConversion conversion(from, to);
+    CharsetConversion& conversion = ReusedConversion(from, to);
     if (!conversion.Open()) return false;
     std::vector<char> buffer(text.size() * 4 + 16);
     const char* in = text.data();
@@ -253,7 +267,7 @@ std::vector<std::string> AnsiCharacters(const std::string& ansi) {
     std::vector<std::string> characters;
     const Segmentation segmentation = SegmentationOf(CurrentName());
     const std::array<bool, 256>* iconvLead = segmentation == Segmentation::ByIconv ? &IconvLeadBytes() : nullptr;
-    std::optional<CharsetConversion> conversion;
+    CharsetConversion* conversion = nullptr;
     for (size_t at = 0; at < ansi.size();) {
         const unsigned char b = static_cast<unsigned char>(ansi[at]);
         size_t length = 1;
@@ -266,7 +280,7 @@ std::vector<std::string> AnsiCharacters(const std::string& ansi) {
                 break;
             case Segmentation::ByIconv:
                 if ((*iconvLead)[b]) {
-                    if (!conversion) conversion.emplace(CurrentName(), "UTF-8");
+                    if (!conversion) conversion = &ReusedConversion(CurrentName(), "UTF-8");
                     length = IconvCharacterLength(*conversion, ansi, at);
                 }
                 break;

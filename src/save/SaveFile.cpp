@@ -7,6 +7,7 @@
 #include "core/CodePage.h"
 #include "core/WriteNotice.h"
 #include "save/SaveCodec.h"
+#include "save/SaveWriter.h"
 #include "state/Checked.h"
 
 namespace lf::save {
@@ -60,6 +61,16 @@ long long CheckRowSpan(const state::Engine& e) {
     return lastRow - CheckRowCut;
 }
 
+[[noreturn]] void FailWrite(state::Engine& e, const SaveWriteFailure& failed) {
+    core::TellFailedWrite(e, core::WrittenFile::Save, failed.path, failed.reason);
+    throw Failure(failed.message);
+}
+
+// Reading and deleting see the disk as it is once the records handed over are stored.
+void AwaitBackgroundSaves(const state::Engine& e) {
+    if (e.BackgroundSaves) e.BackgroundSaves->Wait();
+}
+
 bool Refuse(state::Engine& e) {
     if (e.io.dialogs)
         e.io.dialogs->MessageBox(core::Utf8ToAnsi("警告"), core::Utf8ToAnsi("セーブデータが不正です。"),
@@ -74,6 +85,8 @@ std::string SavePath(const state::Engine& e) { return e.Paths.SystemDir + "/" + 
 bool SaveExists(const state::Engine& e) {
     platform::FileSystem& files = platform::RequireFiles(e.io);
     const std::string path = SavePath(e);
+    // A record on its way to the disk is there already for the menus.
+    if (e.BackgroundSaves && e.BackgroundSaves->Holds(path)) return true;
     if (files.KindOf(path) != FileKind::File) return false;
     // On a file system that ignores letter case the listed name must still match exactly. The
     // title and end menus ask every frame, so the listing's answer is kept while neither the
@@ -136,19 +149,14 @@ void WriteSave(state::Engine& e) {
     record[9] = Text(ScrambleText(e, MakeCheckString(e, r, e.Player.X, e.Player.Y)));
     std::string bytes = EncodeRecord(record);
 
-    platform::FileSystem& files = platform::RequireFiles(e.io);
     const std::string path = SavePath(e);
-    if (!files.CreateDirectories(e.Paths.SystemDir)) {
-        core::TellFailedWrite(e, core::WrittenFile::Save, path, files.LastError());
-        throw Failure("cannot create the save directory");
-    }
-    // An older, longer file keeps its tail behind the new record, as writing in place would leave it.
-    // The whole file is replaced at once, so a crash leaves the old save or the new one.
-    std::string old = files.ReadFile(path).value_or(std::string());
-    if (old.size() > bytes.size()) bytes.append(old, bytes.size(), std::string::npos);
-    if (!files.ReplaceFile(path, bytes)) {
-        core::TellFailedWrite(e, core::WrittenFile::Save, path, files.LastError());
-        throw Failure("cannot write the save file");
+    if (SaveWriter* writer = e.BackgroundSaves) {
+        // The previous record did not reach the disk: this frame fails as that write would have.
+        if (std::optional<SaveWriteFailure> failed = writer->TakeFailure()) FailWrite(e, *failed);
+        writer->Submit(e.Paths.SystemDir, path, std::move(bytes));
+    } else if (std::optional<SaveWriteFailure> failed =
+                   StoreSave(platform::RequireFiles(e.io), e.Paths.SystemDir, path, std::move(bytes))) {
+        FailWrite(e, *failed);
     }
     e.LastSave = record;
 }
@@ -186,6 +194,7 @@ bool CheckSave(state::Engine& e) {
 }  // namespace
 
 bool ReadSave(state::Engine& e) {
+    AwaitBackgroundSaves(e);
     try {
         return CheckSave(e);
     } catch (const std::exception&) {
@@ -194,8 +203,20 @@ bool ReadSave(state::Engine& e) {
 }
 
 void DeleteSave(state::Engine& e) {
+    AwaitBackgroundSaves(e);
     if (!SaveExists(e)) return;
     if (!platform::RequireFiles(e.io).RemoveFile(SavePath(e))) throw Failure("cannot delete the save file");
+}
+
+void TellFailedBackgroundSave(state::Engine& e) {
+    if (!e.BackgroundSaves) return;
+    if (std::optional<SaveWriteFailure> failed = e.BackgroundSaves->Failure())
+        core::TellFailedWrite(e, core::WrittenFile::Save, failed->path, failed->reason);
+}
+
+void FinishBackgroundSaves(state::Engine& e) {
+    AwaitBackgroundSaves(e);
+    TellFailedBackgroundSave(e);
 }
 
 }  // namespace lf::save

@@ -19,8 +19,15 @@ std::string SavePath(const state::Engine& e);
 bool SaveExists(const state::Engine& e);
 std::string ScrambleText(state::Engine& e, const std::string& text);
 std::string MakeCheckString(const state::Engine& e, long long row, long long x, long long y);
+// Builds the record and stores it, or hands it to e.BackgroundSaves. A failed store fails the frame
+// (state::Failure); a background one fails the next call.
 void WriteSave(state::Engine& e);
+// Both first wait for the records handed to e.BackgroundSaves to be stored.
 bool ReadSave(state::Engine& e);
 void DeleteSave(state::Engine& e);
+// The notice of a failed background store, once its failure is known (each turn asks).
+void TellFailedBackgroundSave(state::Engine& e);
+// Waits for every record handed over and tells a failure: the program never quits with one pending.
+void FinishBackgroundSaves(state::Engine& e);
 
 }  // namespace lf::save

@@ -10,6 +10,7 @@
 #include "menus/TitleFrame.h"
 #include "play/EndFrame.h"
 #include "play/PlayFrame.h"
+#include "save/SaveFile.h"
 #include "shell/Settings.h"
 #include "state/Checked.h"
 
@@ -86,6 +87,8 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
     if (hooks.beforeFrame) hooks.beforeFrame();
     int32_t frame = e.Loop.FrameCount;
     std::optional<std::string> failure = DispatchFrame(e);
+    // A save stored off the frame thread may have failed since the last turn.
+    save::TellFailedBackgroundSave(e);
     // 4. At the top of its range the count overflows; the step fails and is skipped.
     if (e.Loop.FrameCount != INT32_MAX) e.Loop.FrameCount = e.Loop.FrameCount + 1;
     if (hooks.afterFrame) hooks.afterFrame(frame, failure);
@@ -133,6 +136,7 @@ bool OnCloseRequest(Engine& e) {
 }
 
 void QuitSequence(Engine& e) {
+    save::FinishBackgroundSaves(e);
     core::SoundCloseAll(e);
     if (e.io.window && e.io.window->IsOpen()) {
         OnCloseRequest(e);

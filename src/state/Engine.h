@@ -4,10 +4,17 @@
 #include "state/ListedName.h"
 #include "state/State.h"
 
+namespace lf::save {
+class SaveWriter;
+}
+
 namespace lf::state {
 
 struct Engine : State {
     platform::Services io;
+    // Where saves are made durable off the frame thread (the window sets one); without it a save
+    // is written within the frame that asks for it.
+    save::SaveWriter* BackgroundSaves = nullptr;
     // The save's exact name as the last listing of the system folder answered it (save/SaveFile).
     mutable ListedName SaveNameListed;
 };
