@@ -9,10 +9,12 @@ namespace lf::platform {
 
 namespace {
 
+// clang-format off
 EM_JS(void, lf_web_alert, (const char* caption, const char* text), {
     const message = UTF8ToString(caption) + "\n\n" + UTF8ToString(text);
-    if (typeof alert == = 'function') alert(message);
+    if (typeof alert === 'function') alert(message);
 });
+// clang-format on
 
 // The browser's own alert for boxes, and no file chooser (games come by drop, picker or button).
 class AlertDialogs : public Dialogs {
