@@ -7,9 +7,9 @@
 set -euo pipefail
 program=$1
 source_dir=$2
-command -v emcc >/dev/null || { echo "no emcc: skipped"; exit 77; }
+command -v emcc >/dev/null && command -v node >/dev/null || { echo "no emcc or node: skipped"; exit 77; }
 
-"$source_dir/scripts/build-web" >/dev/null
+"$source_dir/scripts/build-web" --no-install >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

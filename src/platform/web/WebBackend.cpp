@@ -30,7 +30,10 @@ public:
 
 }  // namespace
 
-WebBackend::WebBackend() : text(MakeFontText()), dialogs(std::make_unique<AlertDialogs>()) {}
+WebBackend::WebBackend()
+    : text(MakeFontText()),
+      sound(std::make_unique<HeadlessSound>(clock, files)),
+      dialogs(std::make_unique<AlertDialogs>()) {}
 
 WebBackend::~WebBackend() = default;
 
@@ -38,7 +41,7 @@ Services WebBackend::GetServices() {
     Services services;
     services.clock = &clock;
     services.keyboard = &keyboard;
-    services.sound = &sound;
+    services.sound = sound.get();
     services.dialogs = dialogs.get();
     services.window = &window;
     services.text = text.get();

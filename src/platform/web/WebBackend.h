@@ -26,7 +26,7 @@ public:
     ImageFileLoader images;
     std::unique_ptr<TextRenderer> text;
     // Silent until the page has a sound service of its own: it answers as the headless one does.
-    HeadlessSound sound{clock, files};
+    std::unique_ptr<SoundService> sound;
     std::unique_ptr<Dialogs> dialogs;
 };
 

@@ -26,11 +26,14 @@ EM_ASYNC_JS(void, lf_web_sleep_until, (double deadlineMs), {
 });
 // clang-format on
 
+// The clock the sleep above waits on (emscripten_get_now is another one under Node).
+EM_JS(double, lf_web_now_ms, (), { return performance.now(); });
+
 }  // namespace
 
 int32_t WebClock::NowMs() { return static_cast<int32_t>(static_cast<uint32_t>(NowUs() / 1000)); }
 
-int64_t WebClock::NowUs() { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
+int64_t WebClock::NowUs() { return static_cast<int64_t>(lf_web_now_ms() * 1000.0); }
 
 void WebClock::SleepMs(int32_t ms) {
     if (ms > 0) SleepUntilUs(NowUs() + static_cast<int64_t>(ms) * 1000);
