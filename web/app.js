@@ -50,7 +50,10 @@
     const files = await loadPageFiles();
     const module = await createLeapforge({
       print: line => output.out.push(line),
-      printErr: line => output.err.push(line),
+      printErr: line => {
+        output.err.push(line);
+        console.warn(line);
+      },
     });
     module.lfPage = page;
     writeTree(module.FS, files);
@@ -332,6 +335,10 @@
     key: (code, key, down) => events.push(['key', down ? 'down' : 'up', '0', code, key].join('\t')),
     open: folder => events.push(`drop\t${folder}`),
     readFile: path => program && program.FS.readFile(path, {encoding: 'utf8'}),
+    // The running program's Emscripten module (its FS, for tests); null before start and after the end.
+    module: () => program,
+    // Asks the program to close, as the desktop window's close button does.
+    close: () => events.push('close'),
     output: () => output,
     running: () => program !== null,
     ready: null,
