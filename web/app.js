@@ -334,6 +334,9 @@
     // A key of the page as the user's: code and key as in a KeyboardEvent.
     key: (code, key, down) => events.push(['key', down ? 'down' : 'up', '0', code, key].join('\t')),
     open: folder => events.push(`drop\t${folder}`),
+    // A game as dropped files [{path, bytes}] or as a dropped zip's bytes.
+    openFiles,
+    openZip: async bytes => openFiles(await LeapforgeZip.read(bytes)),
     readFile: path => program && program.FS.readFile(path, {encoding: 'utf8'}),
     // The running program's Emscripten module (its FS, for tests); null before start and after the end.
     module: () => program,
