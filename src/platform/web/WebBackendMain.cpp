@@ -3,7 +3,6 @@
 // the arguments; the page lays the demo games in /leapforge/games and the font in /leapforge/fonts.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
