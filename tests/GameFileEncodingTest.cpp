@@ -182,13 +182,14 @@ TEST(GameFileEncoding, CheckCommandTellsTheEncoding) {
     const std::string both = write("both.lfa", AiUtf8);
     const std::string marked = write("marked.lfa", GameUtf8, Mark);
 
-    // A note is no problem of the game: it counts as neither an error nor a warning.
+    // Read correctly here, but garbled by players that read only the code page: a warning.
     Outcome run = Command({utf8});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, utf8 +
-                           ":1: note: バイト順マーク（BOM）のないUTF-8のファイルとして読みました"
-                           "（CP932としては読めないバイト列があるため）。 [utf8-without-mark]\n" +
-                           utf8 + ": エラー 0 件、警告 0 件\n");
+                           ":1: warning: バイト順マーク（BOM）のないUTF-8のファイルとして読みました"
+                           "（CP932としては読めないバイト列があるため）。CP932でしか読まないプレイヤーでは"
+                           "文字化けします。バイト順マーク（BOM）を付けて保存してください。 [utf8-without-mark]\n" +
+                           utf8 + ": エラー 0 件、警告 1 件\n");
     run = Command({both});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind(both + ":1: warning: このファイルはCP932としてもUTF-8としても読めるため", 0), 0u)
@@ -201,7 +202,7 @@ TEST(GameFileEncoding, CheckCommandTellsTheEncoding) {
         const char* encoding;
     };
     const JsonCase cases[] = {
-        {{"--json", utf8}, "\"encoding\":\"UTF-8\",\"byteOrderMark\":false,\"errors\":0,\"warnings\":0,"},
+        {{"--json", utf8}, "\"encoding\":\"UTF-8\",\"byteOrderMark\":false,\"errors\":0,\"warnings\":1,"},
         {{"--json", marked}, "\"encoding\":\"UTF-8\",\"byteOrderMark\":true,\"errors\":0,\"warnings\":0,"},
         {{"--json", both}, "\"encoding\":\"CP932\",\"byteOrderMark\":false,\"errors\":0,\"warnings\":1,"},
         {{"--json", "--codepage", "CP1252", utf8}, "\"encoding\":\"CP1252\",\"byteOrderMark\":false,"},
@@ -212,7 +213,7 @@ TEST(GameFileEncoding, CheckCommandTellsTheEncoding) {
         run = Command(c.args);
         EXPECT_NE(run.out.find(c.encoding), std::string::npos) << run.out;
     }
-    EXPECT_NE(Command({"--json", utf8}).out.find("{\"severity\":\"note\",\"kind\":\"utf8-without-mark\""),
+    EXPECT_NE(Command({"--json", utf8}).out.find("{\"severity\":\"warning\",\"kind\":\"utf8-without-mark\""),
               std::string::npos);
 }
 

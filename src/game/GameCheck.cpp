@@ -244,14 +244,16 @@ std::string GameFileText(platform::FileSystem& files, const std::string& nativeP
     return DecodeGameFile(std::move(file.bytes)).text;
 }
 
-// A file read as UTF-8 without its mark is told, since its author may have meant the code page;
-// one the code page reads but could be UTF-8 as well is warned about, since its author may have meant UTF-8.
+// A file read as UTF-8 without its mark is warned about: players that read game files only in the
+// code page show its texts garbled. One the code page reads but could be UTF-8 as well is warned
+// about, since its author may have meant UTF-8.
 void CheckEncoding(const EncodingDecision& decision, Findings& out) {
     const std::string codePage = core::CodePageName();
     if (decision.encoding == GameFileEncoding::Utf8WithoutMark)
-        out.Note("utf8-without-mark", decision.firstNonAsciiLine,
+        out.Warn("utf8-without-mark", decision.firstNonAsciiLine,
                  "バイト順マーク（BOM）のないUTF-8のファイルとして読みました（" + codePage +
-                     "としては読めないバイト列があるため）。");
+                     "としては読めないバイト列があるため）。" + codePage +
+                     "でしか読まないプレイヤーでは文字化けします。バイト順マーク（BOM）を付けて保存してください。");
     else if (decision.encoding == GameFileEncoding::Ambiguous)
         out.Warn("ambiguous-encoding", decision.firstNonAsciiLine,
                  "このファイルは" + codePage + "としてもUTF-8としても読めるため、" + codePage +
