@@ -4,16 +4,22 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/CodePage.h"
 #include "core/Random.h"
 #include "game/LoadGame.h"
 #include "game/RenderMap.h"
+#include "platform/NativeServices.h"
+#include "platform/QuitSignals.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/image/ImageFileLoader.h"
-#include "platform/posix/PosixFiles.h"
-#include "platform/posix/QuitSignals.h"
+#ifdef _WIN32
+#include "platform/win32/Win32Program.h"
+#else
 #include "platform/sdl/SdlBackend.h"
+#endif
 #include "shell/CheckCommand.h"
 #include "shell/KeySetup.h"
 #include "shell/Options.h"
@@ -25,12 +31,34 @@
 
 namespace {
 
+#ifdef _WIN32
+std::string ProgramDirectory(const char*) { return lf::platform::ProgramDirectory(); }
+std::string WorkingDirectory() { return lf::platform::WorkingDirectory(); }
+std::vector<std::string> Arguments(int, char**) { return lf::platform::Utf8Arguments(); }
+
+// The window, keys and sound of Windows come with the Win32 backend; until then only --headless runs.
+std::unique_ptr<lf::platform::Backend> MakeWindowBackend(const lf::platform::BackendOptions&) {
+    throw std::runtime_error("the window is not built yet in the Windows version; use --headless");
+}
+#else
 std::string ProgramDirectory(const char* argv0) {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     return exe.parent_path().string();
 }
+
+std::string WorkingDirectory() {
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+
+std::unique_ptr<lf::platform::Backend> MakeWindowBackend(const lf::platform::BackendOptions& options) {
+    return lf::platform::MakeSdlBackend(options);
+}
+#endif
 
 // An author's overview: load the named game without a window and write its whole map.
 int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
@@ -59,8 +87,8 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
 bool ReplayGameLoads(const lf::shell::Options& options) {
     using namespace lf;
     if (options.commandLine.empty() || options.commandLine == "/develop") return true;
-    platform::PosixFiles files;
-    platform::ImageFileLoader images;
+    platform::NativeFiles files;
+    platform::NativeImageLoader images;
     state::Engine trial;
     trial.io.files = &files;
     trial.io.images = &images;
@@ -85,21 +113,21 @@ int ConfigureKeys(lf::state::Engine& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "check") {
-        lf::platform::ImageFileLoader images;
-        lf::platform::PosixFiles files;
-        return lf::shell::RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc), &images, files, std::cout,
-                                          std::cerr);
+    const std::vector<std::string> arguments = Arguments(argc, argv);
+    if (!arguments.empty() && arguments[0] == "check") {
+        lf::platform::NativeImageLoader images;
+        lf::platform::NativeFiles files;
+        return lf::shell::RunCheckCommand(std::vector<std::string>(arguments.begin() + 1, arguments.end()), &images,
+                                          files, std::cout, std::cerr);
     }
     using namespace lf;
     // Before any backend: SDL leaves the signals alone when they are handled already.
     platform::CatchQuitSignals();
     shell::Options options;
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     try {
-        options = shell::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-        std::error_code ec;
-        options.workingDir = std::filesystem::current_path(ec).string();
+        options = shell::ParseOptions(arguments);
+        options.workingDir = WorkingDirectory();
     } catch (const std::invalid_argument& error) {
         std::cerr << "leapforge: " << error.what() << "\n" << shell::UsageText();
         return 2;
@@ -151,7 +179,7 @@ int main(int argc, char** argv) {
         if (options.headless)
             backend = std::make_unique<platform::HeadlessBackend>(backendOptions);
         else
-            backend = platform::MakeSdlBackend(backendOptions);
+            backend = MakeWindowBackend(backendOptions);
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;
