@@ -25,7 +25,8 @@ std::string SingleInstance::LockKey(const std::string& systemDir) {
     std::error_code ec;
     std::string key =
         std::filesystem::weakly_canonical(std::filesystem::absolute(systemDir, ec), ec).lexically_normal().string();
-    while (key.size() > 1 && (key.back() == '/' || key.back() == std::filesystem::path::preferred_separator)) key.pop_back();
+    while (key.size() > 1 && (key.back() == '/' || key.back() == std::filesystem::path::preferred_separator))
+        key.pop_back();
     if (key.empty()) key = systemDir;
     char name[32];
     std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(NameHash(key)));

@@ -11,9 +11,9 @@
 #endif
 
 #include <cstdlib>
-#include <optional>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace lf::testing {

@@ -83,9 +83,9 @@ private:
 
 // The running program: its process id, or on Windows its process handle.
 #ifdef _WIN32
-using ProcessRef = void*;
+    using ProcessRef = void*;
 #else
-using ProcessRef = pid_t;
+    using ProcessRef = pid_t;
 #endif
     RunningProgram(const Scenario& scenario, Invocation invocation, ProcessRef pid);
     const Scenario* scenario_;

@@ -21,6 +21,8 @@ enum class Form { Utf8, Utf16Le, Utf32Le, CodePage };
 struct Charset {
     Form form = Form::CodePage;
     UINT codePage = 0;
+    // EUC-KR read through its superset, code page 949: only EUC's byte ranges count.
+    bool eucKr = false;
 };
 
 struct Conversion {
@@ -53,10 +55,10 @@ std::optional<UINT> CodePageOf(const std::string& n) {
         UINT codePage;
     };
     static const Alias aliases[] = {
-        {"SHIFTJIS", 932}, {"SJIS", 932},     {"WINDOWS31J", 932}, {"MSKANJI", 932}, {"CSSHIFTJIS", 932},
-        {"CSWINDOWS31J", 932}, {"EUCJP", 20932}, {"EUCKR", 51949}, {"GBK", 936},   {"GB2312", 936},
-        {"EUCCN", 936},    {"BIG5", 950},     {"ASCII", 20127},    {"USASCII", 20127}, {"ANSIX3.41968", 20127},
-        {"KOI8R", 20866},  {"KOI8U", 21866},  {"LATIN1", 28591},   {"UHC", 949},
+        {"SHIFTJIS", 932},     {"SJIS", 932},     {"WINDOWS31J", 932}, {"MSKANJI", 932},        {"CSSHIFTJIS", 932},
+        {"CSWINDOWS31J", 932}, {"EUCJP", 20932},  {"GBK", 936},        {"GB2312", 936},         {"EUCCN", 936},
+        {"BIG5", 950},         {"ASCII", 20127},  {"USASCII", 20127},  {"ANSIX3.41968", 20127}, {"KOI8R", 20866},
+        {"KOI8U", 21866},      {"LATIN1", 28591}, {"UHC", 949},
     };
     for (const Alias& alias : aliases)
         if (n == alias.name) return alias.codePage;
@@ -76,6 +78,7 @@ std::optional<Charset> CharsetOf(const std::string& name) {
     if (n == "UTF8") return Charset{Form::Utf8, 0};
     if (n == "UTF16LE") return Charset{Form::Utf16Le, 0};
     if (n == "UTF32LE") return Charset{Form::Utf32Le, 0};
+    if (n == "EUCKR" || n == "CSEUCKR") return Charset{Form::CodePage, 949, true};
     std::optional<UINT> codePage = CodePageOf(n);
     if (!codePage || *codePage == CP_UTF8 || *codePage == 1200 || *codePage == 1201 || !::IsValidCodePage(*codePage))
         return std::nullopt;
@@ -131,10 +134,17 @@ Character DecodeUtf32Le(const unsigned char* p, size_t left) {
     return {Decoded::Ok, code, 4};
 }
 
-Character DecodeCodePage(UINT codePage, const unsigned char* p, size_t left) {
+Character DecodeCodePage(const Charset& set, const unsigned char* p, size_t left) {
+    const UINT codePage = set.codePage;
     const unsigned char b = p[0];
     size_t length = 1;
-    if (codePage == 20932 && b == 0x8F)
+    auto isEucByte = [](unsigned char c) { return c >= 0xA1 && c <= 0xFE; };
+    if (set.eucKr && b >= 0x80) {
+        if (!isEucByte(b)) return {};
+        if (left < 2) return {Decoded::Incomplete, 0, 0};
+        if (!isEucByte(p[1])) return {};
+        length = 2;
+    } else if (codePage == 20932 && b == 0x8F)
         length = 3;  // EUC-JP's JIS X 0212 characters
     else if (::IsDBCSLeadByteEx(codePage, b))
         length = 2;
@@ -149,7 +159,8 @@ Character DecodeCodePage(UINT codePage, const unsigned char* p, size_t left) {
     // Windows fills the holes of its code pages with C1 controls and private-use codes, where
     // iconv finds no character; ISO 8859 holds the C1 controls for real.
     const char32_t c = character.code;
-    if (length == 1 && b >= 0x80 && !IsIsoCodePage(codePage) && ((c >= 0x80 && c <= 0x9F) || (c >= 0xF8F0 && c <= 0xF8FF)))
+    if (length == 1 && b >= 0x80 && !IsIsoCodePage(codePage) &&
+        ((c >= 0x80 && c <= 0x9F) || (c >= 0xF8F0 && c <= 0xF8FF)))
         return {};
     return {Decoded::Ok, c, length};
 }
@@ -163,7 +174,7 @@ Character Decode(const Charset& set, const unsigned char* p, size_t left) {
         case Form::Utf32Le:
             return DecodeUtf32Le(p, left);
         case Form::CodePage:
-            return DecodeCodePage(set.codePage, p, left);
+            return DecodeCodePage(set, p, left);
     }
     return {};
 }
@@ -208,13 +219,13 @@ std::optional<std::string> Encode(const Charset& set, char32_t code) {
             const std::wstring wide = Utf16Of(code);
             char bytes[16];
             BOOL usedDefault = FALSE;
-            const int count = ::WideCharToMultiByte(set.codePage, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                                    static_cast<int>(wide.size()), bytes, sizeof bytes, nullptr,
-                                                    &usedDefault);
+            const int count =
+                ::WideCharToMultiByte(set.codePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                      bytes, sizeof bytes, nullptr, &usedDefault);
             if (count <= 0 || usedDefault) return std::nullopt;
             // Only what reads back as the same character counts: no hole filler, no look-alike.
             const Character back =
-                DecodeCodePage(set.codePage, reinterpret_cast<const unsigned char*>(bytes), static_cast<size_t>(count));
+                DecodeCodePage(set, reinterpret_cast<const unsigned char*>(bytes), static_cast<size_t>(count));
             if (back.status != Decoded::Ok || back.length != static_cast<size_t>(count) || back.code != code)
                 return std::nullopt;
             return std::string(bytes, static_cast<size_t>(count));

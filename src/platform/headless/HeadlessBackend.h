@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "platform/Backend.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessKeyboard.h"
 #include "platform/headless/HeadlessSound.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/VirtualClock.h"
-#include "platform/NativeServices.h"
 
 namespace lf::platform {
 

@@ -121,8 +121,8 @@ std::string SystemMessage(unsigned long error) {
     if (length == 0 || !text) return "error " + std::to_string(error);
     std::string message = Utf8FromWide(std::wstring(text, length));
     ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
-                                message.back() == '.'))
+    while (!message.empty() &&
+           (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.'))
         message.pop_back();
     return message;
 }

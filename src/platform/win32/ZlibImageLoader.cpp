@@ -37,7 +37,8 @@ void AppendChunk(std::string& out, const char* type, const std::string& data) {
     AppendBe32(out, static_cast<uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     out += body;
-    AppendBe32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    AppendBe32(out, static_cast<uint32_t>(
+                        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 std::optional<std::string> Inflate(const std::string& compressed, size_t expected) {
@@ -135,8 +136,14 @@ std::optional<core::Surface> DecodePng(const std::string& bytes) {
             break;
         }
     }
-    const int channels = colorType == 0 ? 1 : colorType == 2 ? 3 : colorType == 3 ? 1 : colorType == 4 ? 2 : colorType == 6 ? 4 : 0;
-    if (channels == 0 || width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide) return std::nullopt;
+    const int channels = colorType == 0   ? 1
+                         : colorType == 2 ? 3
+                         : colorType == 3 ? 1
+                         : colorType == 4 ? 2
+                         : colorType == 6 ? 4
+                                          : 0;
+    if (channels == 0 || width == 0 || height == 0 || width > MaxImageSide || height > MaxImageSide)
+        return std::nullopt;
     if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return std::nullopt;
     if (depth < 8 && channels != 1) return std::nullopt;
     const size_t pixelBytes = std::max<size_t>(1, static_cast<size_t>(channels) * depth / 8);
@@ -154,12 +161,22 @@ std::optional<core::Surface> DecodePng(const std::string& bytes) {
                       c = i >= pixelBytes ? previous[i - pixelBytes] : 0;
             int predictor = 0;
             switch (filter) {
-                case 0: break;
-                case 1: predictor = a; break;
-                case 2: predictor = b; break;
-                case 3: predictor = (a + b) / 2; break;
-                case 4: predictor = Paeth(a, b, c); break;
-                default: return std::nullopt;
+                case 0:
+                    break;
+                case 1:
+                    predictor = a;
+                    break;
+                case 2:
+                    predictor = b;
+                    break;
+                case 3:
+                    predictor = (a + b) / 2;
+                    break;
+                case 4:
+                    predictor = Paeth(a, b, c);
+                    break;
+                default:
+                    return std::nullopt;
             }
             line[i] = static_cast<unsigned char>(in[1 + i] + predictor);
         }
