@@ -1,6 +1,7 @@
 #include "game/GameFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -83,10 +84,31 @@ bool IsAscii(std::string_view bytes) {
 template <typename Char>
 int16_t CellOf(const Char* characters, size_t size);
 
+// Four cells of eight digit bytes at once, when the machine stores the low byte first: each 16-bit
+// lane gets 10 x its first digit + its second, which is the cell. False when a byte is no digit.
+bool FourDigitCells(const char* bytes, int16_t* cells) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        constexpr uint64_t Nibbles = 0xF0F0F0F0F0F0F0F0ULL, Zeros = 0x3030303030303030ULL;
+        uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        if ((word & Nibbles) != Zeros || ((word + 0x0606060606060606ULL) & Nibbles) != Zeros) return false;
+        const uint64_t digits = word - Zeros;
+        constexpr uint64_t Low = 0x00FF00FF00FF00FFULL;
+        const uint64_t values = (digits & Low) * 10 + ((digits >> 8) & Low);
+        std::memcpy(cells, &values, 8);
+        return true;
+    }
+}
+
 void CellsFromBytes(std::string_view line, int columns, int16_t* cells) {
     const size_t whole = std::min(static_cast<size_t>(columns), line.size() / 2);
     const char* at = line.data();
-    for (size_t c = 0; c < whole; ++c, at += 2) {
+    size_t c = 0;
+    for (; c + 4 <= whole && FourDigitCells(at, cells + c); c += 4, at += 8) {
+    }
+    for (; c < whole; ++c, at += 2) {
         const unsigned tens = static_cast<unsigned char>(at[0]) - '0', ones = static_cast<unsigned char>(at[1]) - '0';
         cells[c] = tens < 10 && ones < 10 ? static_cast<int16_t>(10 * tens + ones) : CellOf(at, 2);
     }
