@@ -106,7 +106,9 @@ void CellsFromBytes(std::string_view line, int columns, int16_t* cells) {
     const size_t whole = std::min(static_cast<size_t>(columns), line.size() / 2);
     const char* at = line.data();
     size_t c = 0;
-    for (; c + 4 <= whole && FourDigitCells(at, cells + c); c += 4, at += 8) {
+    while (c + 4 <= whole && FourDigitCells(at, cells + c)) {
+        c += 4;
+        at += 8;
     }
     for (; c < whole; ++c, at += 2) {
         const unsigned tens = static_cast<unsigned char>(at[0]) - '0', ones = static_cast<unsigned char>(at[1]) - '0';
