@@ -1,7 +1,6 @@
 #include "game/LoadGame.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -180,23 +179,13 @@ int16_t RowPixels(int64_t r, int number, const char* what, int gridFirstLine, in
     return static_cast<int16_t>(32 * r);
 }
 
-// Start, bouncer and walker cells are few: whole rows without one are passed over, four cells a
-// step. A 16-bit lane equal to k zeroes its lane of word ^ (k in every lane), which the borrow
-// test below finds (it may also flag a lane above a zero one, which is found anyway).
+// Start, bouncer and walker cells are few: whole rows without one are passed over in one sweep
+// that the compiler turns into vector compares (it counts instead of stopping at the first).
 bool HoldsObjects(const int16_t* row, int columns) {
-    constexpr uint64_t Ones = 0x0001000100010001ULL, Tops = 0x8000800080008000ULL;
-    const auto zeroLane = [](uint64_t w) { return (w - Ones) & ~w & Tops; };
-    int c = 0;
-    for (; c + 4 <= columns; c += 4) {
-        uint64_t word;
-        std::memcpy(&word, row + c, 8);
-        if (zeroLane(word ^ (Ones * state::CellStart)) | zeroLane(word ^ (Ones * state::CellBouncer)) |
-            zeroLane(word ^ (Ones * state::CellWalker)))
-            return true;
-    }
-    for (; c < columns; ++c)
-        if (row[c] == state::CellStart || row[c] == state::CellBouncer || row[c] == state::CellWalker) return true;
-    return false;
+    unsigned hits = 0;
+    for (int c = 0; c < columns; ++c)
+        hits += (row[c] == state::CellStart) + (row[c] == state::CellBouncer) + (row[c] == state::CellWalker);
+    return hits != 0;
 }
 
 Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
