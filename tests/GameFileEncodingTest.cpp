@@ -12,6 +12,7 @@
 #include "game/LoadGame.h"
 #include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/memory/MemoryFiles.h"
 #include "shell/CheckCommand.h"
 
 namespace fs = std::filesystem;
@@ -217,3 +218,34 @@ TEST(GameFileEncoding, CheckCommandTellsTheEncoding) {
 }
 
 }  // namespace
+
+// A load scans the file in pieces before it reads it: a character cut by a piece's end still
+// counts as UTF-8, and a file the rule reads in the code page is the same game read either way.
+TEST(GameFileEncoding, LoadTellsTheEncodingOfCharactersAcrossPieces) {
+    CodePageScope scope("CP932");
+    lf::platform::MemoryFiles files;
+    lf::state::Engine e;
+    e.io.files = &files;
+    struct Case {
+        std::string character;
+        GameFileEncoding read;
+        std::string note;  // GameNote as read
+    } cases[] = {
+        {AiUtf8.substr(0, 3), GameFileEncoding::Utf8WithoutMark, "\x82\xA0"},
+        {GameCp932, GameFileEncoding::CodePage, GameCp932},
+    };
+    for (const Case& c : cases) {
+        // The note's last character begins one byte before 64 KiB.
+        const std::string start = "\"T\",";
+        const std::string pad(size_t{1} << 16, 'n');
+        const std::string note = pad.substr(0, pad.size() - 1 - start.size()) + c.character;
+        files.Put("/g/game.lfa", start + note + ",tiles.bmp,1000,3,1,2,,,,,\r\n0201\r\n");
+        const lf::game::LoadTrial trial = lf::game::TryLoadGame(e, "/g/game.lfa");
+        ASSERT_TRUE(trial.parsed) << c.note;
+        EXPECT_EQ(trial.parsed->encoding.encoding, c.read);
+        EXPECT_EQ(trial.parsed->encoding.firstNonAsciiLine, 1);
+        const std::string& read = trial.parsed->game.GameNote;
+        EXPECT_EQ(read.substr(read.size() - c.note.size()), c.note);
+        EXPECT_EQ(trial.parsed->game.MapData, (std::vector<int16_t>{2, 1}));
+    }
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/MapBuffer.h"
+#include "core/MapCells.h"
 #include "core/Screen.h"
 #include "core/Surface.h"
 #include "state/Checked.h"
@@ -350,6 +351,38 @@ TEST_F(MapFixture, MapBufferReadsExactlyLikeAPredrawnBitmap) {
             EXPECT_TRUE(fromMap == fromBitmap) << "view from " << o[0] << "," << o[1] << " op " << static_cast<int>(op);
         }
     }
+}
+
+// Every row of the buffer and a little black around it.
+std::vector<uint32_t> WholeMap(const MapBuffer& map) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(map.Width() + 10) * (map.Height() + 2));
+    for (int y = -1; y <= map.Height(); ++y)
+        map.ReadRow(-5, y, map.Width() + 10, pixels.data() + static_cast<size_t>(y + 1) * (map.Width() + 10));
+    return pixels;
+}
+
+// A grid drawn through its tile rule reads as its tiles drawn one by one, and stays as drawn when
+// the grid it shares is changed afterwards or a tile is drawn over one of its cells.
+TEST_F(MapFixture, CellsDrawnByTheirRuleReadLikeTheirTilesDrawnOneByOne) {
+    MapCells cells{5, 9, 12, 4, 7, 5};  // tiles 0, 4, 7 / -1, 2, 0 by the rule below
+    const auto rule = [](int16_t cell) noexcept { return static_cast<int16_t>(cell - 5); };
+    MapBuffer fromCells, oneByOne;
+    fromCells.DrawCells(cells, 3, 2, rule);
+    fromCells.SetTileset(tileset);
+    oneByOne.Resize(3, 2);
+    oneByOne.SetTileset(tileset);
+    for (int i = 0; i < 6; ++i) oneByOne.SetTile(i % 3, i / 3, rule(cells[static_cast<size_t>(i)]));
+
+    cells[1] = 6;
+    EXPECT_EQ(fromCells.TileAt(1, 0), 4);
+    EXPECT_EQ(fromCells.OuterWidth(), 100);
+    EXPECT_EQ(fromCells.OuterHeight(), 68);
+    EXPECT_TRUE(WholeMap(fromCells) == WholeMap(oneByOne));
+
+    fromCells.SetTile(2, 1, 4);
+    oneByOne.SetTile(2, 1, 4);
+    EXPECT_EQ(fromCells.TileAt(0, 1), -1);
+    EXPECT_TRUE(WholeMap(fromCells) == WholeMap(oneByOne));
 }
 
 TEST_F(MapFixture, ViewCentresThePlayerAndShowsBlackBeyondTheMap) {
