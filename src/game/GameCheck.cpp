@@ -170,25 +170,6 @@ void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings&
                      " と一致しません（フォルダ名やワイルドカードは使えません）。BGMは鳴りません。");
 }
 
-// The tile a cell value draws in the map buffer, as the load's pre-drawing picks it.
-int TileOfCell(int16_t v) {
-    switch (v) {
-        case state::CellEmpty:
-        case state::CellStart:
-        case state::CellBouncer:
-        case state::CellWalker:
-            return 11;
-        case state::CellWall:
-            return 12;
-        case state::CellHazard:
-            return 13;
-        case state::CellGoal:
-            return 14;
-        default:
-            return v + 5;
-    }
-}
-
 // Tiles are 32 x 32 cells of the tileset's top row, the sprites' masks the row below them: a picture
 // too narrow for a tile the game draws, or without the mask row, shows black there.
 void CheckTileset(const ParsedGame& parsed, platform::ImageLoader* images, platform::FileSystem& files, Findings& out) {
@@ -214,7 +195,7 @@ void CheckTileset(const ParsedGame& parsed, platform::ImageLoader* images, platf
     for (int64_t r = 0; r < g.Rows(); ++r) {
         for (int c = 0; c < columns; ++c) {
             const int16_t v = g.MapData[static_cast<size_t>(r * columns + c)];
-            const int tile = TileOfCell(v);
+            const int tile = MapTileOfCell(v);
             const int cellLine = static_cast<int>(std::min<int64_t>(parsed.gridFirstLine + r, INT32_MAX));
             if (tile > widest.tile) widest = {tile, v, cellLine, c + 1};
             if (tile < 0 && negative.line == 0) negative = {tile, v, cellLine, c + 1};

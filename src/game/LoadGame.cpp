@@ -231,25 +231,6 @@ Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
     return o;
 }
 
-// Grid values lie in -9..99, so the decoration tile v + 5 always fits.
-int16_t TileOf(int16_t v) noexcept {
-    switch (v) {
-        case state::CellEmpty:
-        case state::CellStart:
-        case state::CellBouncer:
-        case state::CellWalker:
-            return 11;
-        case state::CellWall:
-            return 12;
-        case state::CellHazard:
-            return 13;
-        case state::CellGoal:
-            return 14;
-        default:
-            return static_cast<int16_t>(v + 5);
-    }
-}
-
 // A sound that cannot be opened is silence, never a failure: nothing a sound service throws may
 // stop a commit half-way.
 void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
@@ -263,7 +244,7 @@ void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
 // of the grid it shares with the game.
 core::MapBuffer DrawnMap(const state::GameData& g, const std::shared_ptr<core::Surface>& tileset) {
     core::MapBuffer map;
-    map.DrawCells(g.MapData, g.Columns(), static_cast<int>(g.Rows()), TileOf);
+    map.DrawCells(g.MapData, g.Columns(), static_cast<int>(g.Rows()), MapTileOfCell);
     map.SetTileset(tileset);
     return map;
 }
@@ -414,5 +395,24 @@ LoadTrial TryLoadGame(state::Engine& e, const std::string& path) {
 }
 
 void LoadGame(state::Engine& e, const std::string& path) { LoadGameOutcome(e, path); }
+
+// Grid values lie in -9..99, so the decoration tile v + 5 always fits.
+int16_t MapTileOfCell(int16_t v) noexcept {
+    switch (v) {
+        case state::CellEmpty:
+        case state::CellStart:
+        case state::CellBouncer:
+        case state::CellWalker:
+            return 11;
+        case state::CellWall:
+            return 12;
+        case state::CellHazard:
+            return 13;
+        case state::CellGoal:
+            return 14;
+        default:
+            return static_cast<int16_t>(v + 5);
+    }
+}
 
 }  // namespace lf::game
