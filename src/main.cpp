@@ -240,6 +240,12 @@ int main(int argc, char** argv) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;
     }
+    // Every way out from here ends the process right after the backend, so none waits for what the
+    // system releases anyway (the audio device): key set-up, a failed start, the frame loop's end.
+    struct LeaveToTheSystem {
+        platform::Backend& backend;
+        ~LeaveToTheSystem() { backend.PrepareProgramExit(); }
+    } leaveToTheSystem{*backend};
     e.io = backend->GetServices();
     // In the window a save is stored off the frame thread, through files of its own; a headless run
     // stores it within its frame, so its outputs and failures fall exactly where they always did.
@@ -271,9 +277,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        int status = shell::Main(e, options, runner->Hooks());
-        backend->PrepareProgramExit();
-        return status;
+        return shell::Main(e, options, runner->Hooks());
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;

@@ -385,6 +385,29 @@ TEST_F(MapFixture, CellsDrawnByTheirRuleReadLikeTheirTilesDrawnOneByOne) {
     EXPECT_TRUE(WholeMap(fromCells) == WholeMap(oneByOne));
 }
 
+TEST_F(MapFixture, NarrowReadsWithinAndAcrossCellsMatchThePredrawnBitmap) {
+    struct Case {
+        int x, width;
+    } cases[] = {{5, 10}, {0, 32}, {33, 30}, {31, 2}, {20, 60}, {40, 56}, {-3, 8}, {90, 12}, {64, 1}};
+    const RasterOp ops[] = {RasterOp::SrcCopy, RasterOp::SrcAnd, RasterOp::SrcInvert};
+    for (const Case& c : cases) {
+        for (RasterOp op : ops) {
+            for (int y : {0, 20, 40}) {
+                Surface fromMap = Patterned(100, 3, 0x3C3C3C), fromBitmap = fromMap;
+                BitBlt(fromMap, 2, 1, c.width, 1, e.Display.MapPicture, c.x, y, op);
+                BitBlt(fromBitmap, 2, 1, c.width, 1, predrawn, c.x, y, op);
+                EXPECT_TRUE(fromMap == fromBitmap)
+                    << "x " << c.x << " width " << c.width << " y " << y << " op " << static_cast<int>(op);
+            }
+        }
+    }
+    // Without a tileset every drawn cell reads black.
+    e.Display.MapPicture.SetTileset(nullptr);
+    Surface fromMap = Patterned(100, 3, 0x3C3C3C);
+    BitBlt(fromMap, 0, 0, 100, 3, e.Display.MapPicture, 10, 0, RasterOp::SrcCopy);
+    EXPECT_TRUE(fromMap == Surface(100, 3, 0));
+}
+
 TEST_F(MapFixture, ViewCentresThePlayerAndShowsBlackBeyondTheMap) {
     struct Case {
         int playerX, playerY;

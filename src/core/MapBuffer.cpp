@@ -80,24 +80,37 @@ template <RasterOp Op>
 void MapBuffer::CombineCells(int x, int inY, const int16_t* cells, TileRule rule, long long first, long long last,
                              uint32_t* out) const {
     const Surface* tiles = tileset_.get();
-    const bool rowInTileset = tiles && inY < tiles->Height();
+    if (!tiles) {
+        CombineBlack(static_cast<int>(last - first), out + first, Op);
+        return;
+    }
+    // Everything that does not change along the row is worked out once: a row holds a run per cell.
+    const long long tilesWidth = tiles->Width();
+    const bool rowInTileset = inY < tiles->Height();
     const uint32_t* tileRow =
-        rowInTileset ? tiles->Pixels().data() + static_cast<size_t>(inY) * static_cast<size_t>(tiles->Width())
-                     : nullptr;
-    for (long long i = first; i < last;) {
-        int px = static_cast<int>(x + i);
-        int inX = px % 32;
-        int run = static_cast<int>(std::min<long long>(last - i, 32 - inX));
-        int16_t tile = rule ? rule(cells[px / 32]) : cells[px / 32];
-        long long from = 32LL * tile + inX;
-        if (tile == NoTile || !tiles)
-            CombineBlack(run, out + i, Op);
-        else if (rowInTileset && from >= 0 && from + run <= tiles->Width())
-            CombineCellRun<Op>(tileRow + from, run, out + i);
+        rowInTileset ? tiles->Pixels().data() + static_cast<size_t>(inY) * static_cast<size_t>(tilesWidth) : nullptr;
+    auto cellRun = [&](int16_t tile, int inX, int run, uint32_t* to) {
+        const long long from = 32LL * tile + inX;
+        if (tile == NoTile)
+            CombineBlack(run, to, Op);
+        else if (rowInTileset && from >= 0 && from + run <= tilesWidth)
+            CombineCellRun<Op>(tileRow + from, run, to);
         else  // partly or wholly outside the tileset: black there
-            tiles->Surface::CombineRow(static_cast<int>(from), inY, run, out + i, Op);
+            tiles->Surface::CombineRow(static_cast<int>(from), inY, run, to, Op);
+    };
+    // Inside the map, so never negative: the cell and the place in it are a shift and a mask.
+    long long i = first;
+    const int16_t* cell = cells + static_cast<unsigned>(x + i) / 32;
+    // The tile of a cell: the cell itself, or what the rule derives from the game's grid.
+    auto tileOf = [rule](int16_t value) { return rule ? rule(value) : value; };
+    // A part of the first cell, then whole cells, then a part of the last one.
+    if (const int inX = static_cast<int>(static_cast<unsigned>(x + i) % 32); inX != 0 && i < last) {
+        const int run = static_cast<int>(std::min<long long>(last - i, 32 - inX));
+        cellRun(tileOf(*cell++), inX, run, out + i);
         i += run;
     }
+    for (; last - i >= 32; i += 32) cellRun(tileOf(*cell++), 0, 32, out + i);
+    if (i < last) cellRun(tileOf(*cell), 0, static_cast<int>(last - i), out + i);
 }
 
 void MapBuffer::CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const {
