@@ -64,8 +64,8 @@ Win32Window::Win32Window(int scale, bool fullscreen, Win32Keyboard& keyboard) : 
     const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
     const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
     // The window procedure knows this object from the first message on.
-    window_ = ::CreateWindowExW(WS_EX_ACCEPTFILES, ClassName, L"Leapforge", WindowedStyle, x, y, width, height,
-                                nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+    window_ = ::CreateWindowExW(WS_EX_ACCEPTFILES, ClassName, L"Leapforge", WindowedStyle, x, y, width, height, nullptr,
+                                nullptr, ::GetModuleHandleW(nullptr), this);
     if (!window_) throw std::runtime_error("cannot open a window (error " + std::to_string(::GetLastError()) + ")");
     presented_.Resize(PictureSize, PictureSize);
     FillDib(presented_, dib_);
