@@ -6,6 +6,9 @@ file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 # The GIF decoder and the header check are plain C++, shared with the Linux image loader.
 add_library(leapforge_win32 STATIC ${WIN32_SOURCES} src/platform/image/GifDecoder.cpp src/platform/image/ImageHeader.cpp)
 target_link_libraries(leapforge_win32 PUBLIC leapforge_core ZLIB::ZLIB)
+# The window backend: user32 and gdi32 for the window, comdlg32 for the open dialog, shell32 for
+# dropped files, winmm for the timer resolution; its sound stands in with the headless one for now.
+target_link_libraries(leapforge_win32 PUBLIC user32 gdi32 comdlg32 shell32 winmm leapforge_headless)
 target_compile_definitions(leapforge_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 
 # What platform/NativeServices.h names: files, pictures and text of this build.
