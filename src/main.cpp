@@ -1,6 +1,8 @@
 // The leapforge program: picks the backend, hangs the runner options on, and runs.
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -9,19 +11,26 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/CodePage.h"
 #include "core/Random.h"
 #include "game/LoadGame.h"
 #include "game/RenderMap.h"
+#include "platform/NativeServices.h"
+#include "platform/QuitSignals.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/image/ImageFileLoader.h"
-#include "platform/posix/PosixFiles.h"
-#include "platform/posix/QuitSignals.h"
+#include "save/SaveWriter.h"
+#ifdef _WIN32
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Backend.h"
+#include "platform/win32/Win32Program.h"
+#else
 #include "platform/sdl/NoDisplay.h"
 #include "platform/sdl/SdlBackend.h"
-#include "save/SaveWriter.h"
+#endif
 #include "shell/CheckCommand.h"
 #include "shell/InstalledGames.h"
 #include "shell/KeySetup.h"
@@ -36,6 +45,25 @@
 
 namespace {
 
+#ifdef _WIN32
+std::string ProgramDirectory(const char*) { return lf::platform::ProgramDirectory(); }
+std::string WorkingDirectory() { return lf::platform::WorkingDirectory(); }
+std::vector<std::string> Arguments(int, char**) { return lf::platform::Utf8Arguments(); }
+
+// Read wide, so a user name beyond the ANSI code page survives.
+std::optional<std::string> Environment(const wchar_t* name) {
+    const wchar_t* value = ::_wgetenv(name);
+    return value ? std::optional<std::string>(lf::platform::Utf8FromWide(value)) : std::nullopt;
+}
+
+std::optional<std::string> HomeDirectory() { return Environment(L"USERPROFILE"); }
+// Where per-user data lives, in the place XDG_DATA_HOME has elsewhere.
+std::optional<std::string> DataHome() { return Environment(L"LOCALAPPDATA"); }
+
+std::unique_ptr<lf::platform::Backend> MakeWindowBackend(const lf::platform::BackendOptions& options) {
+    return lf::platform::MakeWin32Backend(options);
+}
+#else
 std::string ProgramDirectory(const char* argv0) {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -54,6 +82,20 @@ std::optional<std::string> HomeDirectory() {
     if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir) return std::string(account->pw_dir);
     return std::nullopt;
 }
+
+std::optional<std::string> DataHome() { return Environment("XDG_DATA_HOME"); }
+
+std::string WorkingDirectory() {
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) { return std::vector<std::string>(argv + 1, argv + argc); }
+
+std::unique_ptr<lf::platform::Backend> MakeWindowBackend(const lf::platform::BackendOptions& options) {
+    return lf::platform::MakeSdlBackend(options);
+}
+#endif
 
 // An author's overview: load the named game without a window and write its whole map.
 int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
@@ -82,8 +124,8 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
 bool ReplayGameLoads(const lf::shell::Options& options) {
     using namespace lf;
     if (options.commandLine.empty() || options.commandLine == "/develop") return true;
-    platform::PosixFiles files;
-    platform::ImageFileLoader images;
+    platform::NativeFiles files;
+    platform::NativeImageLoader images;
     state::Engine trial;
     trial.io.files = &files;
     trial.io.images = &images;
@@ -121,21 +163,21 @@ int ConfigureKeys(lf::state::Engine& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "check") {
-        lf::platform::ImageFileLoader images;
-        lf::platform::PosixFiles files;
-        return lf::shell::RunCheckCommand(std::vector<std::string>(argv + 2, argv + argc), &images, files, std::cout,
-                                          std::cerr);
+    const std::vector<std::string> arguments = Arguments(argc, argv);
+    if (!arguments.empty() && arguments[0] == "check") {
+        lf::platform::NativeImageLoader images;
+        lf::platform::NativeFiles files;
+        return lf::shell::RunCheckCommand(std::vector<std::string>(arguments.begin() + 1, arguments.end()), &images,
+                                          files, std::cout, std::cerr);
     }
     using namespace lf;
     // Before any backend: SDL leaves the signals alone when they are handled already.
     platform::CatchQuitSignals();
     shell::Options options;
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     try {
-        options = shell::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-        std::error_code ec;
-        options.workingDir = std::filesystem::current_path(ec).string();
+        options = shell::ParseOptions(arguments);
+        options.workingDir = WorkingDirectory();
     } catch (const std::invalid_argument& error) {
         std::cerr << "leapforge: " << error.what() << "\n" << shell::UsageText();
         return 2;
@@ -164,8 +206,8 @@ int main(int argc, char** argv) {
     state::Engine e;
     e.Paths.ProgramDir = ProgramDirectory(argv[0]);
     OpenFirstInstalledGame(options, files, e.Paths.ProgramDir);
-    e.Paths.SystemDir = shell::ChooseSystemDir(
-        {options.systemDir, e.Paths.ProgramDir, Environment("XDG_DATA_HOME"), HomeDirectory()}, files);
+    e.Paths.SystemDir =
+        shell::ChooseSystemDir({options.systemDir, e.Paths.ProgramDir, DataHome(), HomeDirectory()}, files);
 
     platform::BackendOptions backendOptions;
     backendOptions.scale = options.scale;
@@ -198,7 +240,7 @@ int main(int argc, char** argv) {
             backendOptions.volumeChanged = [&files, &e](int level) {
                 shell::WriteProgramSettings(files, e.Paths.SystemDir, shell::ProgramSettings{level});
             };
-            backend = platform::MakeSdlBackend(backendOptions);
+            backend = MakeWindowBackend(backendOptions);
         }
     } catch (const platform::NoDisplay& reason) {
         std::cerr << "leapforge: no display: " << reason.what() << "; use --headless to run without a window\n";
@@ -207,10 +249,16 @@ int main(int argc, char** argv) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;
     }
+    // Every way out from here ends the process right after the backend, so none waits for what the
+    // system releases anyway (the audio device): key set-up, a failed start, the frame loop's end.
+    struct LeaveToTheSystem {
+        platform::Backend& backend;
+        ~LeaveToTheSystem() { backend.PrepareProgramExit(); }
+    } leaveToTheSystem{*backend};
     e.io = backend->GetServices();
     // In the window a save is stored off the frame thread, through files of its own; a headless run
     // stores it within its frame, so its outputs and failures fall exactly where they always did.
-    platform::PosixFiles saveFiles;
+    platform::NativeFiles saveFiles;
     std::optional<save::SaveWriter> saveWriter;
     if (!options.headless) e.BackgroundSaves = &saveWriter.emplace(saveFiles);
     shell::QuitSignalWindow window(e.io.window, platform::TakeQuitSignal);
@@ -238,9 +286,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        int status = shell::Main(e, options, runner->Hooks());
-        backend->PrepareProgramExit();
-        return status;
+        return shell::Main(e, options, runner->Hooks());
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;

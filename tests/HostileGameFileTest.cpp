@@ -12,10 +12,9 @@
 #include "game/GameCheck.h"
 #include "game/GameFileBytes.h"
 #include "game/LoadGame.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/image/ImageFileLoader.h"
 #include "platform/memory/MemoryFiles.h"
-#include "platform/posix/PosixFiles.h"
 
 namespace fs = std::filesystem;
 using lf::game::CheckFinding;
@@ -106,8 +105,8 @@ TEST(HostileGameFile, FailsOnceWithItsBoxAndCheckReportsTheSame) {
         EXPECT_NE(box.find(c.mentions), std::string::npos) << box;
         EXPECT_FALSE(e.GameLoaded);
 
-        lf::platform::ImageFileLoader images;
-        lf::platform::PosixFiles files;
+        lf::platform::NativeImageLoader images;
+        lf::platform::NativeFiles files;
         // The walker's map also names sound files that are not there: only the errors count here.
         std::vector<CheckFinding> findings;
         for (auto& f : lf::game::CheckGame(game.string(), &images, files))
@@ -128,7 +127,7 @@ TEST(HostileGameFile, FileBeyondTheTallestMapFailsUnread) {
     std::error_code sparse;
     fs::resize_file(game, lf::game::MaxGameFileBytes + 1, sparse);
     if (sparse) GTEST_SKIP() << "no sparse file of that size here: " << sparse.message();
-    lf::platform::PosixFiles files;
+    lf::platform::NativeFiles files;
     auto findings = lf::game::CheckGame(game.string(), nullptr, files);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].number, lf::game::FailGameFileTooLarge);
@@ -165,6 +164,47 @@ TEST(HostileGameFile, RunningOutOfMemoryIsOneFailure) {
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].number, lf::game::FailOutOfMemory);
     EXPECT_EQ(findings[0].message, lf::core::AnsiToUtf8(dialogs.boxes[0]));
+}
+
+// A file that another program rewrites between the load's scan of it and its reading.
+class RewrittenFiles : public lf::platform::MemoryFiles {
+public:
+    std::unique_ptr<lf::platform::InputFile> OpenInput(const std::string& path) override {
+        auto in = MemoryFiles::OpenInput(path);
+        if (++opens == 1) files[path] = rewritten;
+        return in;
+    }
+    std::string rewritten;
+    int opens = 0;
+};
+
+// What the scan found is held to when the file is read: a file that changed on the way fails as
+// unreadable; the same file rewritten unchanged goes on to its missing tileset.
+TEST(HostileGameFile, FileChangedBetweenItsScanAndItsReadingFails) {
+    const std::string game = lf::testing::Game({"0201", "0600"});
+    struct Case {
+        std::string rewritten;
+        int number;
+    } cases[] = {
+        {game + "0000\r\n", lf::game::FailGameFileNotRead},
+        {game.substr(0, game.size() - 3), lf::game::FailGameFileNotRead},
+        {Header(2, 2) + std::string(lf::game::MaxGameLineBytes + 1 - Header(2, 2).size(), '0'),
+         lf::game::FailGameFileNotRead},
+        {game, lf::game::FailTilesetMissing},
+    };
+    for (const Case& c : cases) {
+        RewrittenFiles files;
+        files.Put("/games/game.lfa", game);
+        files.rewritten = c.rewritten;
+        RecordingDialogs dialogs;
+        lf::state::Engine e;
+        e.io.files = &files;
+        e.io.dialogs = &dialogs;
+        auto outcome = lf::game::LoadGameOutcome(e, "/games/game.lfa");
+        EXPECT_EQ(outcome.number, c.number) << c.rewritten.size();
+        EXPECT_EQ(files.opens, 2);
+        EXPECT_EQ(dialogs.boxes.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // its file system, so the page draws the desktop's pixels.
 #include <memory>
 
+#include "platform/NativeServices.h"
 #include "platform/text/FontText.h"
 
 namespace lf::platform {
@@ -12,5 +13,7 @@ constexpr const char* PageFontFile = "/leapforge/fonts/ipagp.ttf";
 FontChoice ChooseFont() { return FontChoice{PageFontFile, "IPAPGothic", 0}; }
 
 std::unique_ptr<TextRenderer> MakeFontText() { return MakeFreeTypeText(ChooseFont()); }
+
+std::unique_ptr<TextRenderer> MakeNativeText() { return MakeFontText(); }
 
 }  // namespace lf::platform
