@@ -7,9 +7,8 @@
 #include "core/CodePage.h"
 #include "game/GameCheck.h"
 #include "game/LoadGame.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/image/ImageFileLoader.h"
-#include "platform/posix/PosixFiles.h"
 #include "shell/CheckCommand.h"
 #include "support/Scenario.h"
 
@@ -24,8 +23,8 @@ namespace {
 const fs::path Fixtures = fs::path(LEAPFORGE_FIXTURES) / "check";
 
 std::vector<CheckFinding> CheckPath(const fs::path& game) {
-    lf::platform::ImageFileLoader images;
-    lf::platform::PosixFiles files;
+    lf::platform::NativeImageLoader images;
+    lf::platform::NativeFiles files;
     return CheckGame(game.string(), &images, files);
 }
 
@@ -53,8 +52,8 @@ struct Outcome {
 };
 
 Outcome Command(const std::vector<std::string>& args) {
-    lf::platform::ImageFileLoader images;
-    lf::platform::PosixFiles files;
+    lf::platform::NativeImageLoader images;
+    lf::platform::NativeFiles files;
     std::ostringstream out, err;
     int status = lf::shell::RunCheckCommand(args, &images, files, out, err);
     return {status, out.str(), err.str()};

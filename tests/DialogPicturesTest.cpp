@@ -13,10 +13,9 @@
 #include "core/DialogLook.h"
 #include "core/MessageBoxPicture.h"
 #include "core/TextLayout.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessWindow.h"
-#include "platform/image/ImageFileLoader.h"
-#include "platform/posix/PosixFiles.h"
 #include "platform/text/FontText.h"
 
 namespace lf::core {
@@ -108,7 +107,7 @@ TEST(ChooserPicture, MatchesTheStoredPicture) {
     FileChooser chooser = ScrolledChooser();
     ASSERT_EQ(chooser.Top(), 2u);
     Surface picture = DrawChooser(chooser, font.get(), J("ゲームを開く"), J("Leapforgeゲーム(*.lfa)"));
-    platform::ImageFileLoader images;
+    platform::NativeImageLoader images;
     const std::string reference = std::string(LEAPFORGE_FIXTURES) + "/dialogs/chooser.png";
     // LEAPFORGE_REBASELINE=1 stores the picture drawn now (look at it before committing it).
     if (std::getenv("LEAPFORGE_REBASELINE")) {
@@ -133,11 +132,11 @@ TEST(ChooserPicture, RowsOfTheList) {
 TEST(HeadlessDialogs, DrawOverTheWindowAndSaveTheNumberedShots) {
     testing::TempDir temp;
     CellFont font;
-    platform::ImageFileLoader images;
+    platform::NativeImageLoader images;
     platform::HeadlessWindow window;
     window.Present(Surface(224, 224, 0x204060));
     const std::string second = (temp.path() / "second.png").string();
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     platform::HeadlessDialogs dialogs(window, &font, &images, files, true, "answer.lfa", {{2, second}});
 
     dialogs.MessageBox("Caption", "Text", platform::BoxIcon::Warning);

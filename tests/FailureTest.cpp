@@ -12,7 +12,7 @@
 #include "game/ItemReader.h"
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
-#include "platform/posix/PosixFiles.h"
+#include "platform/NativeServices.h"
 #include "state/Checked.h"
 #include "state/Engine.h"
 #include "state/Failure.h"
@@ -111,7 +111,7 @@ TEST(Failure, GameFileFailuresKeepTheirFieldsAndNameLineAndValue) {
 }
 
 TEST(Failure, ALoadFailureCarriesItsNumberLineAndTheBoxTextAsMessage) {
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     state::Engine e;
     e.io.files = &files;
     game::LoadTrial trial = game::TryLoadGame(e, "no-folder.lfa");

@@ -11,7 +11,7 @@
 #include "GameFixtures.h"
 #include "core/CodePage.h"
 #include "core/FileChooser.h"
-#include "platform/posix/PosixFiles.h"
+#include "platform/NativeServices.h"
 
 namespace lf::core {
 namespace {
@@ -174,7 +174,7 @@ TEST(FileChooser, ListsARealFolder) {
     std::ofstream(temp.path() / ".hidden.lfa") << "x";
     std::filesystem::create_directory_symlink(temp.path() / "sub", temp.path() / "linked");
     std::filesystem::create_symlink(temp.path() / "gone", temp.path() / "dangling.lfa");
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     FileChooser::Lister lister = FolderLister(files);
     std::vector<ChooserEntry> all = lister(temp.path());
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });

@@ -10,9 +10,8 @@
 #include "game/GameCheck.h"
 #include "game/GameFileEncoding.h"
 #include "game/LoadGame.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/image/ImageFileLoader.h"
-#include "platform/posix/PosixFiles.h"
 #include "shell/CheckCommand.h"
 
 namespace fs = std::filesystem;
@@ -97,8 +96,8 @@ TEST(GameFileEncoding, LoadGameAndCheckReadTheFileAlike) {
         ASSERT_EQ(outcome.result, lf::game::LoadOutcome::Loaded) << lf::core::AnsiToUtf8(outcome.boxText);
         EXPECT_EQ(e.Game.GameTitle, c.loadedTitle);
 
-        lf::platform::ImageFileLoader images;
-        lf::platform::PosixFiles files;
+        lf::platform::NativeImageLoader images;
+        lf::platform::NativeFiles files;
         auto report = lf::game::CheckGameReport(path.string(), &images, files);
         ASSERT_TRUE(report.encoding.has_value());
         EXPECT_EQ(report.encoding->encoding, c.read);
@@ -160,8 +159,8 @@ struct Outcome {
 };
 
 Outcome Command(const std::vector<std::string>& args) {
-    lf::platform::ImageFileLoader images;
-    lf::platform::PosixFiles files;
+    lf::platform::NativeImageLoader images;
+    lf::platform::NativeFiles files;
     std::ostringstream out, err;
     int status = lf::shell::RunCheckCommand(args, &images, files, out, err);
     return {status, out.str()};

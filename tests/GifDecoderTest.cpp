@@ -15,8 +15,8 @@
 
 #include "SoundFixtures.h"
 #include "core/Surface.h"
+#include "platform/NativeServices.h"
 #include "platform/image/GifDecoder.h"
-#include "platform/image/ImageFileLoader.h"
 #include "support/TempDir.h"
 
 namespace lf::platform {
@@ -283,7 +283,7 @@ TEST(GifDecoder, TheLoaderDecodesGifsWithIt) {
     const std::string gif = MagickGif(dir, "-size 9x7 -seed 5 plasma: -colors 12");
     std::ofstream(dir / "tiles.gif", std::ios::binary) << gif;
     std::ofstream(dir / "bad.gif", std::ios::binary) << HeapCorruptingGif();
-    ImageFileLoader loader;
+    NativeImageLoader loader;
     core::Surface picture;
     ASSERT_TRUE(loader.Load((dir / "tiles.gif").string(), picture));
     EXPECT_TRUE(picture == *DecodeGif(gif));

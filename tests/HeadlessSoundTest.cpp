@@ -2,10 +2,10 @@
 
 #include "NonRegularFiles.h"
 #include "SoundFixtures.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessSound.h"
 #include "platform/headless/SoundLength.h"
 #include "platform/headless/VirtualClock.h"
-#include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
 namespace {
@@ -34,7 +34,7 @@ protected:
 
     lf::testing::TempDir dir_;
     VirtualClock clock_;
-    PosixFiles files_;
+    NativeFiles files_;
     HeadlessSound sound_{clock_, files_};
 };
 

@@ -12,10 +12,9 @@
 #include "game/GameCheck.h"
 #include "game/GameFileBytes.h"
 #include "game/LoadGame.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/image/ImageFileLoader.h"
 #include "platform/memory/MemoryFiles.h"
-#include "platform/posix/PosixFiles.h"
 
 namespace fs = std::filesystem;
 using lf::game::CheckFinding;
@@ -106,8 +105,8 @@ TEST(HostileGameFile, FailsOnceWithItsBoxAndCheckReportsTheSame) {
         EXPECT_NE(box.find(c.mentions), std::string::npos) << box;
         EXPECT_FALSE(e.GameLoaded);
 
-        lf::platform::ImageFileLoader images;
-        lf::platform::PosixFiles files;
+        lf::platform::NativeImageLoader images;
+        lf::platform::NativeFiles files;
         // The walker's map also names sound files that are not there: only the errors count here.
         std::vector<CheckFinding> findings;
         for (auto& f : lf::game::CheckGame(game.string(), &images, files))
@@ -128,7 +127,7 @@ TEST(HostileGameFile, FileBeyondTheTallestMapFailsUnread) {
     std::error_code sparse;
     fs::resize_file(game, lf::game::MaxGameFileBytes + 1, sparse);
     if (sparse) GTEST_SKIP() << "no sparse file of that size here: " << sparse.message();
-    lf::platform::PosixFiles files;
+    lf::platform::NativeFiles files;
     auto findings = lf::game::CheckGame(game.string(), nullptr, files);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].number, lf::game::FailGameFileTooLarge);

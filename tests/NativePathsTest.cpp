@@ -12,9 +12,8 @@
 #include "core/CodePage.h"
 #include "game/GameCheck.h"
 #include "game/LoadGame.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/image/ImageFileLoader.h"
-#include "platform/posix/PosixFiles.h"
 #include "shell/Settings.h"
 #include "support/Scenario.h"
 
@@ -84,8 +83,8 @@ TEST(NativePaths, TheFilesAGameNamesAreFoundInAnyFolder) {
         EXPECT_NE(box.find(temp.path().string()), std::string::npos) << box;
 
         // The check finds the same files: only the missing ones are told.
-        platform::ImageFileLoader images;
-        platform::PosixFiles files;
+        platform::NativeImageLoader images;
+        platform::NativeFiles files;
         std::vector<std::string> told;
         for (const game::CheckFinding& finding : game::CheckGame(path, &images, files)) {
             EXPECT_EQ(finding.severity, game::CheckFinding::Warning) << finding.message;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/CodePage.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessKeyboard.h"
-#include "platform/posix/PosixFiles.h"
 #include "state/Engine.h"
 #include "support/TempDir.h"
 
@@ -105,7 +105,7 @@ struct PlayEngine {
     RecordingSound sound;
     RecordingDialogs dialogs;
     FakeWindow window;
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     TempDir temp;
     std::filesystem::path dir = temp.path();
 

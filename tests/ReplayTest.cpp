@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/PosixFiles.h"
+#include "platform/NativeServices.h"
 #include "shell/Recording.h"
 #include "support/Scenario.h"
 #include "support/TempDir.h"
@@ -185,7 +185,7 @@ TEST(RecordingFile, EveryKeyCodeReadsBackAsWritten) {
     std::vector<int> codes;
     for (int code = 0; code < 256; ++code) codes.push_back(code);
     {
-        lf::platform::PosixFiles files;
+        lf::platform::NativeFiles files;
         lf::shell::RecordingWriter writer(files, file, 42, "/home/me/games", {"--", "game.lfa"});
         int32_t frame = 100;
         for (int code : codes) writer.Key(frame++, code, true);
@@ -221,7 +221,7 @@ TEST(RecordingFile, ReplayLengthFollowsTheRecordedRunOrItsLastEvent) {
         std::ofstream(dir / name, std::ios::binary) << text;
         lf::shell::Options invocation;
         invocation.replayFile = (dir / name).string();
-        lf::platform::PosixFiles files;
+        lf::platform::NativeFiles files;
         return lf::shell::OptionsForReplay(invocation, files).frames;
     };
     const std::string header = "# leapforge recording\n# seed 5\n# arg --\n# arg game.lfa\n12 Space down\n130 32 up\n";
@@ -235,7 +235,7 @@ TEST(RecordingFile, ReplayDoesNotWatchTheGameFiles) {
     lf::shell::Options invocation;
     invocation.replayFile = (dir / "run.rec").string();
     invocation.watch = true;
-    lf::platform::PosixFiles files;
+    lf::platform::NativeFiles files;
     EXPECT_FALSE(lf::shell::OptionsForReplay(invocation, files).watch);
 }
 
@@ -323,7 +323,7 @@ TEST(RecordingFile, TurnCountsAtTheEdgesOfTheirRange) {
         std::ofstream(dir / "run.rec", std::ios::binary) << Header + "12 Space down\n# turns " + turns + "\n";
         lf::shell::Options invocation;
         invocation.replayFile = (dir / "run.rec").string();
-        lf::platform::PosixFiles files;
+        lf::platform::NativeFiles files;
         return lf::shell::OptionsForReplay(invocation, files).frames;
     };
     EXPECT_EQ(frames("2000000001"), 2000000000);

@@ -8,9 +8,8 @@
 
 #include "MenuTestSupport.h"
 #include "core/Screenshot.h"
-#include "platform/image/ImageFileLoader.h"
+#include "platform/NativeServices.h"
 #include "platform/memory/MemoryFiles.h"
-#include "platform/posix/PosixFiles.h"
 #include "support/TempDir.h"
 
 namespace lf::core {
@@ -51,8 +50,8 @@ TEST(Screenshot, ScalesByWholePixels) {
 struct ScreenshotFiles : ::testing::Test {
     lf::testing::TempDir temp;
     fs::path dir = temp.path();
-    platform::ImageFileLoader images;
-    platform::PosixFiles files;
+    platform::NativeImageLoader images;
+    platform::NativeFiles files;
 };
 
 TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
@@ -97,7 +96,7 @@ TEST_F(ScreenshotFiles, TheEncodedPictureLoadsBackPixelForPixel) {
 }
 
 TEST(Screenshot, AWriteThatFailsLeavesNoShot) {
-    platform::ImageFileLoader images;
+    platform::NativeImageLoader images;
     platform::MemoryFiles files;
     files.freeBytes = 40;  // less than the smallest PNG
     EXPECT_EQ(SaveScreenshot(Surface(4, 4), 1, "/shots", images, files, std::chrono::system_clock::now()), "");

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/posix/PosixFiles.h"
+#include "platform/NativeServices.h"
 #include "shell/WriteLeftovers.h"
 #include "support/TempDir.h"
 
@@ -59,7 +59,7 @@ TEST(WriteLeftovers, OnlyTemporaryPlainFilesOfThePatternsAreRemoved) {
     fs::create_directories(system / "old.sav.tmp" / "inside");
     fs::create_directory_symlink(system / "sub", system / ".linked.sav.tmp");
 
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     shell::RemoveWriteLeftovers(files, system.string());
     for (const Case& c : cases) EXPECT_EQ(fs::exists(system / c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::is_directory(system / "old.sav.tmp" / "inside"));
@@ -68,7 +68,7 @@ TEST(WriteLeftovers, OnlyTemporaryPlainFilesOfThePatternsAreRemoved) {
 
 TEST(WriteLeftovers, AMissingSystemOrScreenshotDirectoryIsNoFault) {
     lf::testing::TempDir temp;
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     EXPECT_NO_THROW(shell::RemoveWriteLeftovers(files, (temp.path() / "missing").string()));
     fs::create_directories(temp.path() / "system");
     std::ofstream(temp.path() / "system" / ".config.dat.tmp") << "half";

@@ -1,14 +1,19 @@
 #include "support/Scenario.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace lf::testing {
@@ -65,6 +70,86 @@ std::vector<SoundLine> ParseSoundLog(const std::string& text) {
     return lines;
 }
 
+#ifdef _WIN32
+std::wstring Wide(const std::string& utf8) {
+    std::wstring out(utf8.size() + 1, L'\0');
+    int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, out.data(), static_cast<int>(out.size()));
+    out.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+    return out;
+}
+
+// One argument as CommandLineToArgvW reads it back.
+std::wstring Quoted(const std::wstring& arg) {
+    std::wstring out = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out.push_back(c);
+    }
+    out.append(backslashes * 2, L'\\');
+    return out + L"\"";
+}
+
+HANDLE InheritableOutput(const fs::path& file) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return ::CreateFileW(file.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts the program with `args`, its output into `out` and `err`; its process handle, or nullptr.
+// The environment is changed here for the child to inherit, and put back.
+ProcessRef Spawn(const std::vector<std::string>& args, const Invocation& invocation, const fs::path& out,
+                 const fs::path& err) {
+    std::wstring line;
+    for (const std::string& arg : args) line += (line.empty() ? L"" : L" ") + Quoted(Wide(arg));
+    std::map<std::wstring, std::optional<std::wstring>> saved;
+    auto change = [&saved](const std::string& name, const wchar_t* value) {
+        const std::wstring key = Wide(name);
+        if (!saved.count(key)) {
+            wchar_t buffer[32768];
+            DWORD n = ::GetEnvironmentVariableW(key.c_str(), buffer, 32768);
+            saved[key] = n ? std::optional<std::wstring>(std::wstring(buffer, n)) : std::nullopt;
+        }
+        ::SetEnvironmentVariableW(key.c_str(), value);
+    };
+    for (const std::string& name : invocation.unsetEnv) change(name, nullptr);
+    for (const auto& [name, value] : invocation.env) change(name, Wide(value).c_str());
+    HANDLE outFile = InheritableOutput(out), errFile = InheritableOutput(err);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = outFile;
+    startup.hStdError = errFile;
+    PROCESS_INFORMATION process{};
+    const std::wstring dir = invocation.workingDir.empty() ? std::wstring() : invocation.workingDir.wstring();
+    BOOL started = outFile != INVALID_HANDLE_VALUE && errFile != INVALID_HANDLE_VALUE &&
+                   ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                    dir.empty() ? nullptr : dir.c_str(), &startup, &process);
+    for (const auto& [key, value] : saved) ::SetEnvironmentVariableW(key.c_str(), value ? value->c_str() : nullptr);
+    if (outFile != INVALID_HANDLE_VALUE) ::CloseHandle(outFile);
+    if (errFile != INVALID_HANDLE_VALUE) ::CloseHandle(errFile);
+    if (!started) return nullptr;
+    ::CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+bool Started(ProcessRef process) { return process != nullptr; }
+
+// Waits up to `milliseconds` for the end: the exit status, or nothing while it still runs.
+std::optional<int> WaitFor(ProcessRef process, DWORD milliseconds) {
+    if (::WaitForSingleObject(process, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process, &code);
+    ::CloseHandle(process);
+    return static_cast<int>(code);
+}
+#else
 // Starts the program with `args`, its output into `out` and `err`; the process id, or -1.
 pid_t Spawn(const std::vector<std::string>& args, const Invocation& invocation, const fs::path& out,
             const fs::path& err) {
@@ -84,7 +169,10 @@ pid_t Spawn(const std::vector<std::string>& args, const Invocation& invocation, 
     ::_exit(127);
 }
 
+bool Started(ProcessRef pid) { return pid > 0; }
+
 int ExitStatus(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
+#endif
 
 }  // namespace
 
@@ -156,9 +244,9 @@ RunningProgram Scenario::Start(const Invocation& invocation) const {
     if (invocation.systemDir) fs::create_directories(system());
     for (const auto& [name, bytes] : invocation.systemFiles) WriteBytes(system() / name, bytes);
     if (invocation.keys) WriteBytes(FilePath(invocation, "keys.txt", ".keys.txt"), *invocation.keys);
-    pid_t pid = Spawn(Arguments(invocation), invocation, FilePath(invocation, "out.txt", ".out.txt"),
-                      FilePath(invocation, "err.txt", ".err.txt"));
-    EXPECT_GT(pid, 0) << "the program could not be started";
+    ProcessRef pid = Spawn(Arguments(invocation), invocation, FilePath(invocation, "out.txt", ".out.txt"),
+                           FilePath(invocation, "err.txt", ".err.txt"));
+    EXPECT_TRUE(Started(pid)) << "the program could not be started";
     return RunningProgram(*this, invocation, pid);
 }
 
@@ -188,16 +276,45 @@ RunResult Scenario::Collect(const Invocation& invocation, int status) const {
     return result;
 }
 
-RunningProgram::RunningProgram(const Scenario& scenario, Invocation invocation, pid_t pid)
+RunningProgram::RunningProgram(const Scenario& scenario, Invocation invocation, ProcessRef pid)
     : scenario_(&scenario), invocation_(std::move(invocation)), pid_(pid) {}
 
 RunningProgram::RunningProgram(RunningProgram&& other) noexcept
     : scenario_(other.scenario_), invocation_(std::move(other.invocation_)), pid_(other.pid_), status_(other.status_) {
-    other.pid_ = -1;
+    other.pid_ = ProcessRef{};
 }
 
 RunningProgram::~RunningProgram() { Kill(); }
 
+#ifdef _WIN32
+bool RunningProgram::Running() {
+    if (!pid_) return false;
+    std::optional<int> status = WaitFor(pid_, 0);
+    if (!status) return true;
+    status_ = *status;
+    pid_ = nullptr;
+    return false;
+}
+
+void RunningProgram::Kill() {
+    if (!pid_) return;
+    ::TerminateProcess(pid_, 1);
+    WaitFor(pid_, INFINITE);
+    status_ = -1;
+    pid_ = nullptr;
+}
+
+// Windows has no signals to send: the tests that send them are left out of its build.
+void RunningProgram::Signal(int) { ADD_FAILURE() << "no signals on Windows"; }
+
+RunResult RunningProgram::Finish() {
+    if (pid_) {
+        status_ = WaitFor(pid_, INFINITE).value_or(-1);
+        pid_ = nullptr;
+    }
+    return scenario_->Collect(invocation_, status_);
+}
+#else
 bool RunningProgram::Running() {
     if (pid_ <= 0) return false;
     int status = 0;
@@ -228,5 +345,7 @@ RunResult RunningProgram::Finish() {
     }
     return scenario_->Collect(invocation_, status_);
 }
+
+#endif
 
 }  // namespace lf::testing

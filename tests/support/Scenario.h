@@ -58,6 +58,13 @@ struct RunResult {
 
 class Scenario;
 
+// The running program: its process id, or on Windows its process handle.
+#ifdef _WIN32
+using ProcessRef = void*;
+#else
+using ProcessRef = pid_t;
+#endif
+
 // A run started in the background; killed at the end of its scope if still running.
 class RunningProgram {
 public:
@@ -74,10 +81,17 @@ public:
 
 private:
     friend class Scenario;
-    RunningProgram(const Scenario& scenario, Invocation invocation, pid_t pid);
+
+// The running program: its process id, or on Windows its process handle.
+#ifdef _WIN32
+    using ProcessRef = void*;
+#else
+    using ProcessRef = pid_t;
+#endif
+    RunningProgram(const Scenario& scenario, Invocation invocation, ProcessRef pid);
     const Scenario* scenario_;
     Invocation invocation_;
-    pid_t pid_;
+    ProcessRef pid_;
     int status_ = -1;
 };
 

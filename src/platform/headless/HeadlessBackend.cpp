@@ -1,11 +1,9 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include "platform/text/FontText.h"
-
 namespace lf::platform {
 
 HeadlessBackend::HeadlessBackend(const BackendOptions& options)
-    : text(MakeFontText()),
+    : text(MakeNativeText()),
       dialogs(window, text.get(), &images, files, options.hasAnswer, options.answerDialog, options.dialogShots) {}
 
 HeadlessBackend::~HeadlessBackend() = default;

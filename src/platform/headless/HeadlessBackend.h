@@ -3,13 +3,12 @@
 #include <memory>
 
 #include "platform/Backend.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessKeyboard.h"
 #include "platform/headless/HeadlessSound.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/VirtualClock.h"
-#include "platform/image/ImageFileLoader.h"
-#include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
 
@@ -19,12 +18,12 @@ public:
     ~HeadlessBackend() override;
     Services GetServices() override;
 
-    PosixFiles files;
+    NativeFiles files;
     VirtualClock clock;
     HeadlessKeyboard keyboard;
     HeadlessSound sound{clock, files};
     HeadlessWindow window;
-    ImageFileLoader images;
+    NativeImageLoader images;
     std::unique_ptr<TextRenderer> text;
     HeadlessDialogs dialogs;  // draws with the members above
 };

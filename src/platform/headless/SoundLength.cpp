@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/posix/PosixFiles.h"
+#include "platform/NativeServices.h"
 
 namespace lf::platform {
 
@@ -290,7 +290,7 @@ SoundLength SoundLengthOf(const std::string& bytes) {
 }
 
 SoundLength SoundFileLength(const std::string& nativePath) {
-    std::optional<std::string> bytes = ReadRegularFile(nativePath);
+    std::optional<std::string> bytes = NativeFiles().ReadFile(nativePath);
     if (!bytes) return {};
     return SoundLengthOf(*bytes);
 }

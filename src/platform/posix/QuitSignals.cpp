@@ -1,4 +1,4 @@
-#include "platform/posix/QuitSignals.h"
+#include "platform/QuitSignals.h"
 
 #include <signal.h>
 

@@ -17,7 +17,7 @@
 #include "core/CodePage.h"
 #include "core/FileChooser.h"
 #include "core/MessageBoxPicture.h"
-#include "platform/posix/QuitSignals.h"
+#include "platform/QuitSignals.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlWindow.h"
 

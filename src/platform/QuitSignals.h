@@ -1,4 +1,5 @@
-// SIGHUP, SIGTERM and SIGINT as a request to quit: the handler only notes the signal, and the
+// SIGHUP, SIGTERM and SIGINT (on Windows: Ctrl+C, Ctrl+Break and the console closing) as a
+// request to quit: the handler only notes the signal, and the
 // loops that wait (the frame loop through the window, modal boxes) turn it into a close request.
 #pragma once
 

@@ -1,0 +1,34 @@
+# The Linux build's backends: SDL2 for the window and sound, FreeType for text, SDL2_image for
+# pictures, POSIX calls for files.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# giflib ships no pkg-config file; CMake's own module finds it.
+find_package(GIF REQUIRED)
+
+# Text output through FreeType and fontconfig, shared by both backends.
+file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS src/platform/text/*.cpp)
+add_library(leapforge_text STATIC ${TEXT_SOURCES})
+target_link_libraries(leapforge_text PUBLIC leapforge_core PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
+
+# Image files through SDL2_image (no window needed), shared by both backends; GIF capture through giflib.
+file(GLOB IMAGE_SOURCES CONFIGURE_DEPENDS src/platform/image/*.cpp)
+add_library(leapforge_image STATIC ${IMAGE_SOURCES})
+target_link_libraries(leapforge_image PUBLIC leapforge_core leapforge_posix PkgConfig::SDL2_IMAGE PkgConfig::SDL2 GIF::GIF)
+
+# Files through POSIX calls, shared by both backends.
+file(GLOB POSIX_SOURCES CONFIGURE_DEPENDS src/platform/posix/*.cpp)
+add_library(leapforge_posix STATIC ${POSIX_SOURCES})
+target_link_libraries(leapforge_posix PUBLIC leapforge_core)
+
+# What platform/NativeServices.h names: files, pictures and text of this build.
+add_library(leapforge_native INTERFACE)
+target_link_libraries(leapforge_native INTERFACE leapforge_posix leapforge_text leapforge_image)
+
+file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
+add_library(leapforge_sdl STATIC ${SDL_SOURCES})
+target_link_libraries(leapforge_sdl PUBLIC leapforge_core leapforge_posix leapforge_text leapforge_image PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
+set(LEAPFORGE_WINDOW_BACKEND leapforge_sdl)

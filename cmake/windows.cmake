@@ -1,0 +1,21 @@
+# The Windows build's backends: Win32 calls only (no SDL, FreeType or fontconfig), zlib for PNG.
+# Every .cpp in src/platform/win32 belongs to it.
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+# The GIF decoder and the header check are plain C++, shared with the Linux image loader.
+add_library(leapforge_win32 STATIC ${WIN32_SOURCES} src/platform/image/GifDecoder.cpp src/platform/image/ImageHeader.cpp)
+target_link_libraries(leapforge_win32 PUBLIC leapforge_core ZLIB::ZLIB)
+target_compile_definitions(leapforge_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+
+# What platform/NativeServices.h names: files, pictures and text of this build.
+add_library(leapforge_native INTERFACE)
+target_link_libraries(leapforge_native INTERFACE leapforge_win32)
+set(LEAPFORGE_WINDOW_BACKEND leapforge_win32)
+
+# Tests and the demo replays run under Wine, in a prefix of the build's own.
+find_program(LEAPFORGE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+if(LEAPFORGE_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+    ${LEAPFORGE_WINE})
+endif()

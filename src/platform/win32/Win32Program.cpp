@@ -1,0 +1,44 @@
+#include "platform/win32/Win32Program.h"
+
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+
+#include "platform/win32/WideText.h"
+
+namespace lf::platform {
+
+std::vector<std::string> Utf8Arguments() {
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> out;
+    if (!arguments) return out;
+    for (int i = 1; i < count; ++i) out.push_back(Utf8FromWide(arguments[i]));
+    ::LocalFree(arguments);
+    return out;
+}
+
+std::string ProgramDirectory() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return ".";
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const size_t slash = path.find_last_of(L"\\/");
+    return Utf8FromWide(slash == std::wstring::npos ? L"." : path.substr(0, slash));
+}
+
+std::string WorkingDirectory() {
+    const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+    std::wstring path(size, L'\0');
+    const DWORD length = ::GetCurrentDirectoryW(size, path.data());
+    path.resize(length);
+    return Utf8FromWide(path);
+}
+
+}  // namespace lf::platform

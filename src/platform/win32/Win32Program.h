@@ -1,0 +1,15 @@
+// What the Windows build's start-up asks the system: its arguments and its own folder, in UTF-8.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace lf::platform {
+
+// The command line's arguments after the program's name (GetCommandLineW, CommandLineToArgvW).
+std::vector<std::string> Utf8Arguments();
+// The folder of leapforge.exe (GetModuleFileNameW).
+std::string ProgramDirectory();
+// The working folder (GetCurrentDirectoryW).
+std::string WorkingDirectory();
+
+}  // namespace lf::platform
