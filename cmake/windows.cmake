@@ -1,11 +1,9 @@
-# The Windows build's backends: Win32 calls only (no SDL, FreeType or fontconfig), zlib for PNG.
-# Every .cpp in src/platform/win32 belongs to it.
-set(ZLIB_USE_STATIC_LIBS ON)
-find_package(ZLIB REQUIRED)
+# The Windows build's backends: Win32 calls only (no SDL, FreeType or fontconfig): sound through
+# winmm's MCI, text through GDI, pictures through WIC. Every .cpp in src/platform/win32 belongs to it.
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 # The GIF decoder and the header check are plain C++, shared with the Linux image loader.
 add_library(leapforge_win32 STATIC ${WIN32_SOURCES} src/platform/image/GifDecoder.cpp src/platform/image/ImageHeader.cpp)
-target_link_libraries(leapforge_win32 PUBLIC leapforge_core ZLIB::ZLIB)
+target_link_libraries(leapforge_win32 PUBLIC leapforge_core winmm gdi32 ole32 windowscodecs uuid)
 target_compile_definitions(leapforge_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 
 # What platform/NativeServices.h names: files, pictures and text of this build.
