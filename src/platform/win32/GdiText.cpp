@@ -70,7 +70,9 @@ public:
         if (dc_) face_ = ChooseFace(dc_);
     }
     ~GdiText() override {
+        // The DC's own bitmap and font back in, so ours are free to be deleted.
         if (dc_ && original_) ::SelectObject(dc_, original_);
+        if (dc_ && originalFont_) ::SelectObject(dc_, originalFont_);
         if (bitmap_) ::DeleteObject(bitmap_);
         for (auto& [pixels, font] : fonts_)
             if (font) ::DeleteObject(font);
@@ -86,7 +88,8 @@ public:
         if (pixels <= 0) return;
         HFONT font = FontFor(pixels);
         if (!font) return;
-        ::SelectObject(dc_, font);
+        HGDIOBJ previous = ::SelectObject(dc_, font);
+        if (!originalFont_) originalFont_ = previous;
         const std::wstring& text = Decode(ansiText);
         const int length = static_cast<int>(std::min<size_t>(text.size(), 4096));
         SIZE extent{};
@@ -156,7 +159,8 @@ private:
     }
 
     HDC dc_ = nullptr;
-    HGDIOBJ original_ = nullptr;
+    HGDIOBJ original_ = nullptr;      // the DC's bitmap before ours
+    HGDIOBJ originalFont_ = nullptr;  // and its font
     HBITMAP bitmap_ = nullptr;
     uint32_t* bits_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;

@@ -120,8 +120,12 @@ void Win32Sound::Open(const core::SoundCommand& command, const std::string& text
     // A FIFO or a device would keep MCI waiting; such a file binds nothing.
     if (files_.KindOf(path) != FileKind::File) return;
     const std::string type = MciDeviceTypeOf(FileHead(path));
-    bool opened = Mci(MciCommandText(command, path, type));
-    if (!opened) {
+    // MCI opens an alias even for a device type with no output behind it (Wine does), and such an
+    // alias would answer "stopped" at once: it is timed instead.
+    const bool noOutput =
+        (type == "waveaudio" && ::waveOutGetNumDevs() == 0) || (type == "sequencer" && ::midiOutGetNumDevs() == 0);
+    bool opened = !noOutput && Mci(MciCommandText(command, path, type));
+    if (!opened && !noOutput) {
         // A path MCI cannot take whole (too long, or beyond the characters it passes on).
         const std::wstring shortPath = ShortPath(BackslashPath(path));
         if (!shortPath.empty() && shortPath != BackslashPath(path))

@@ -10,9 +10,14 @@
 //
 // Without any wave or MIDI output device (Wine without a sound driver reports none, though it
 // would still open an alias) the whole service keeps time like the headless one, on the clock it
-// is given. An alias whose file MCI cannot open while the headless sound could time it (a MIDI
-// file on a machine without a synthesizer, an Ogg file without a codec) is timed the same way, so
-// its status answers, and the commands the game sends after them, do not depend on the machine.
+// is given. An alias whose file MCI cannot open, or whose device type has no output (MIDI on a
+// machine without a synthesizer), while the headless sound could time it, is timed the same way,
+// so its status answers, and the commands the game sends after them, do not depend on the machine.
+//
+// Under Wine, waveaudio plays PCM (and the ACM codecs' formats) through Wine's audio driver; the
+// sequencer needs a MIDI output, which Wine's MIDI mapper finds only in an ALSA sequencer client
+// such as FluidSynth or TiMidity; other files go to mpegvideo, which plays only what Wine's
+// GStreamer plugins decode. Without a sound card (as in our test runs) Wine lists no device at all.
 #pragma once
 #include <map>
 #include <memory>
