@@ -63,75 +63,95 @@ TEST(MciDeviceType, TheFilesOwnBytesChooseTheDevice) {
     for (const Case& c : cases) EXPECT_EQ(MciDeviceTypeOf(c.head), c.type) << c.head;
 }
 
-// Win32Sound and HeadlessSound side by side, each on a clock of its own moved in step.
-class Win32SoundWithoutDevice : public ::testing::Test {
+// Win32Sound and HeadlessSound side by side, each on a clock of its own moved in step. The
+// script meets every answer, so the comparison is not one of empty texts alone.
+class Win32SoundWithoutOutput : public ::testing::Test {
 protected:
-    Win32SoundWithoutDevice() {
+    Win32SoundWithoutOutput() {
         lf::testing::WriteFile(dir_ / "Half.wav", lf::testing::WavTone(500));
         lf::testing::WriteFile(dir_ / "tune.mid", lf::testing::MidiNote(1500));
         lf::testing::WriteFile(dir_ / "broken.wav", std::string("RIFF\x04\x00\x00\x00WAVE", 12));
+        lf::testing::WriteFile(dir_ / "noise.xyz", "not a sound at all");
     }
     void SetUp() override {
-        if (sound_.HasDevice()) GTEST_SKIP() << "this machine has a sound device: MCI keeps its own time";
+        if (SystemHasSoundOutput()) GTEST_SKIP() << "this machine has a sound device: MCI keeps its own time";
     }
     std::string Path(const std::string& name) { return (dir_ / name).string(); }
+
+    void ExpectAnswersAsTheHeadlessSound(Win32Sound& sound) {
+        const struct Step {
+            int advanceMs;
+            std::string command;
+        } steps[] = {
+            {0, "open \"" + Path("half.WAV") + "\" alias SFX_Jump"},  // found whatever its letter case
+            {0, "open \"" + Path("tune.mid") + "\" alias BGM_Game"},
+            {0, "open \"" + Path("broken.wav") + "\" alias SFX_Enemy"},
+            {0, "open \"" + Path("missing.wav") + "\" alias SFX_Clear"},
+            {0, "open \"" + Path("noise.xyz") + "\" alias SFX_Select"},
+            {0, "status BGM_Game mode"},
+            {0, "play BGM_Game from 0"},
+            {0, "play SFX_Jump from 0"},
+            {300, "status SFX_Jump mode"},
+            {0, "play SFX_Jump from 0"},
+            {499, "status SFX_Jump mode"},
+            {1, "status SFX_Jump mode"},
+            {0, "pause BGM_Game notify"},
+            {5000, "status BGM_Game mode"},
+            {0, "play BGM_Game notify"},
+            {300, "status BGM_Game mode"},
+            {0, "status SFX_Enemy mode"},
+            {0, "status SFX_Clear mode"},
+            {0, "status SFX_Select mode"},
+            {0, "play SFX_Clear from 0"},
+            {2000, "status BGM_Game mode"},
+            {0, "play BGM_Game notify"},
+            {0, "status BGM_Game mode"},
+            {0, "stop BGM_Game notify"},
+            {0, "play BGM_Game notify"},
+            {0, "status bgm_game MODE"},
+            {0, "open \"" + Path("Half.wav") + "\" alias BGM_Game"},
+            {0, "close SFX_Jump"},
+            {0, "status SFX_Jump mode"},
+            {0, "open \"" + Path("tune.mid") + "\" alias SFX_Jump"},
+            {0, "play SFX_Jump from 0"},
+            {0, "status SFX_Jump mode"},
+            {0, "status BGM_Game mode"},
+            {0, "close all"},
+            {0, "status BGM_Game mode"},
+            {0, "open \"" + Path("Half.wav") + "\" alias BGM_Game"},
+            {0, "play BGM_Game"},
+            {0, "status BGM_Game mode"},
+            {0, "nonsense words"},
+        };
+        std::set<std::string> answers;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.command);
+            clock_.Advance(step.advanceMs);
+            headlessClock_.Advance(step.advanceMs);
+            const std::string expected = headless_.Send(step.command);
+            EXPECT_EQ(sound.Send(step.command), expected);
+            answers.insert(expected);
+        }
+        EXPECT_EQ(answers, (std::set<std::string>{"", "playing", "paused", "stopped"}));
+    }
 
     lf::testing::TempDir dir_;
     NativeFiles files_;
     VirtualClock clock_, headlessClock_;
-    Win32Sound sound_{clock_, files_};
     HeadlessSound headless_{headlessClock_, files_};
 };
 
-TEST_F(Win32SoundWithoutDevice, AnswersAsTheHeadlessSoundDoes) {
-    struct Step {
-        int advanceMs;
-        std::string command;
-    };
-    const std::vector<Step> steps = {
-        {0, "open \"" + Path("half.WAV") + "\" alias SFX_Jump"},  // found whatever its letter case
-        {0, "open \"" + Path("tune.mid") + "\" alias BGM_Game"},
-        {0, "open \"" + Path("broken.wav") + "\" alias SFX_Enemy"},
-        {0, "open \"" + Path("missing.wav") + "\" alias SFX_Clear"},
-        {0, "status BGM_Game mode"},
-        {0, "play BGM_Game from 0"},
-        {0, "play SFX_Jump from 0"},
-        {300, "status SFX_Jump mode"},
-        {0, "play SFX_Jump from 0"},
-        {499, "status SFX_Jump mode"},
-        {1, "status SFX_Jump mode"},
-        {0, "pause BGM_Game notify"},
-        {5000, "status BGM_Game mode"},
-        {0, "play BGM_Game notify"},
-        {300, "status BGM_Game mode"},
-        {0, "status SFX_Enemy mode"},
-        {0, "status SFX_Clear mode"},
-        {0, "play SFX_Clear from 0"},
-        {2000, "status BGM_Game mode"},
-        {0, "play BGM_Game notify"},
-        {0, "status BGM_Game mode"},
-        {0, "stop BGM_Game notify"},
-        {0, "play BGM_Game notify"},
-        {0, "status bgm_game MODE"},
-        {0, "open \"" + Path("Half.wav") + "\" alias BGM_Game"},
-        {0, "close SFX_Jump"},
-        {0, "status SFX_Jump mode"},
-        {0, "status BGM_Game mode"},
-        {0, "close all"},
-        {0, "status BGM_Game mode"},
-        {0, "nonsense words"},
-    };
-    std::set<std::string> answers;
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.command);
-        clock_.Advance(step.advanceMs);
-        headlessClock_.Advance(step.advanceMs);
-        const std::string expected = headless_.Send(step.command);
-        EXPECT_EQ(sound_.Send(step.command), expected);
-        answers.insert(expected);
-    }
-    // The script meets every answer, so the comparison was not one of empty texts alone.
-    EXPECT_EQ(answers, (std::set<std::string>{"", "playing", "paused", "stopped"}));
+TEST_F(Win32SoundWithoutOutput, TheWholeServiceKeepsTheHeadlessSoundsTime) {
+    Win32Sound sound(clock_, files_);
+    EXPECT_FALSE(sound.HasDevice());
+    ExpectAnswersAsTheHeadlessSound(sound);
+}
+
+// Through MCI, each alias whose device has no output (or that MCI cannot open) is timed instead.
+TEST_F(Win32SoundWithoutOutput, AliasesMciCannotSoundAreTimedOneByOne) {
+    Win32Sound sound(clock_, files_, true);
+    ASSERT_TRUE(sound.HasDevice());
+    ExpectAnswersAsTheHeadlessSound(sound);
 }
 
 }  // namespace

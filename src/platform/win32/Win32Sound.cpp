@@ -89,10 +89,10 @@ std::wstring MciCommandText(const core::SoundCommand& command, const std::string
     return {};
 }
 
-Win32Sound::Win32Sound(Clock& clock, FileSystem& files)
-    : files_(files),
-      device_(::waveOutGetNumDevs() > 0 || ::midiOutGetNumDevs() > 0),
-      silent_(std::make_unique<HeadlessSound>(clock, files)) {}
+bool SystemHasSoundOutput() { return ::waveOutGetNumDevs() > 0 || ::midiOutGetNumDevs() > 0; }
+
+Win32Sound::Win32Sound(Clock& clock, FileSystem& files, bool useMci)
+    : files_(files), device_(useMci), silent_(std::make_unique<HeadlessSound>(clock, files)) {}
 
 Win32Sound::~Win32Sound() {
     if (device_ && !aliases_.empty()) Mci(L"close all");

@@ -38,16 +38,20 @@ std::string MciDeviceTypeOf(const std::string& head);
 std::wstring MciCommandText(const core::SoundCommand& command, const std::string& nativePath = {},
                             const std::string& deviceType = {});
 
+// True when the system lists a wave or a MIDI output device.
+bool SystemHasSoundOutput();
+
 class Win32Sound : public SoundService {
 public:
-    // Sound files are found through `files`, whatever the letter case of their names.
-    Win32Sound(Clock& clock, FileSystem& files);
+    // Sound files are found through `files`, whatever the letter case of their names. Without
+    // `useMci` every alias is timed like the headless sound's.
+    Win32Sound(Clock& clock, FileSystem& files, bool useMci = SystemHasSoundOutput());
     ~Win32Sound() override;
     Win32Sound(const Win32Sound&) = delete;
     Win32Sound& operator=(const Win32Sound&) = delete;
 
     std::string Send(const std::string& command) override;
-    // False when the system has no wave or MIDI output device (the service then runs silent).
+    // False when the service runs silent, without MCI.
     bool HasDevice() const { return device_; }
     // The player's volume, 0 to core::VolumeMax, for the wave and MIDI output devices.
     void SetVolume(int level);
