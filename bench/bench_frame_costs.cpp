@@ -118,17 +118,34 @@ struct PlayScene {
     }
 
     void Frame() {
+        Play();
+        KeepGoing();
+    }
+
+    void Play() {
         try {
             play::PlayFrame(e);
         } catch (const std::exception&) {
             ++failures;  // a failing frame skips its drawing and would flatter the figure
         }
+    }
+
+    // Keep the round going: outcomes and the clock are reset, the motion carries on.
+    void KeepGoing() {
         ++e.Loop.FrameCount;
-        // Keep the round going: outcomes and the clock are reset, the motion carries on.
         e.Loop.Mode = state::GameMode::Play;
         if (e.Round.TimeLeft < 100) e.Round.TimeLeft = 30000;
         for (int i = 0; i < 100; ++i) e.Enemies.Walkers[i].State = state::WalkerState::Walking;
     }
+};
+
+// What a play frame's picture shows: where the player and the enemies are, and the time left.
+struct Scene {
+    state::PlayerState player;
+    state::EnemyTables enemies;
+    int16_t timeLeft = 0;
+
+    static Scene Of(const state::Engine& e) { return {e.Player, e.Enemies, e.Round.TimeLeft}; }
 };
 
 // The same picture as a play frame draws, with no state machinery: the map is a flat pixel array,
@@ -160,8 +177,10 @@ struct LeanFrame {
         }
     }
 
-    void Draw(platform::TextRenderer& text, int16_t timeLeft) {
-        const int left = e.Player.X - PlayerScreenPos, top = e.Player.Y - PlayerScreenPos;
+    void Draw(platform::TextRenderer& text, const Scene& scene) {
+        const state::PlayerState& player = scene.player;
+        const state::EnemyTables& enemies = scene.enemies;
+        const int left = player.X - PlayerScreenPos, top = player.Y - PlayerScreenPos;
         const int x0 = std::max(0, -left), x1 = std::max(x0, std::min(View, mapWidth - left));
         for (int y = 0; y < View; ++y) {
             uint32_t* row = screen.Pixels().data() + static_cast<size_t>(y) * View;
@@ -176,21 +195,21 @@ struct LeanFrame {
             std::fill(row + x1, row + View, 0u);
         }
         auto at = [&](int pos, int player) { return pos - player + PlayerScreenPos; };
-        for (int i = 0; i <= e.Enemies.WalkerLast; ++i) {
-            const auto& w = e.Enemies.Walkers[i];
+        for (int i = 0; i <= enemies.WalkerLast; ++i) {
+            const auto& w = enemies.Walkers[i];
             int tileX = 256 + Tile * static_cast<int>(w.Facing);
             if (w.State == state::WalkerState::Walking)
-                Sprite(at(w.X, e.Player.X), at(w.Y, e.Player.Y), tileX, tileX);
+                Sprite(at(w.X, player.X), at(w.Y, player.Y), tileX, tileX);
             else if (w.State == state::WalkerState::Stomped)
-                Sprite(at(w.X, e.Player.X), at(w.Y, e.Player.Y), 320, 320);
+                Sprite(at(w.X, player.X), at(w.Y, player.Y), 320, 320);
         }
-        for (int i = 0; i <= e.Enemies.BouncerLast; ++i) {
-            const auto& b = e.Enemies.Bouncers[i];
-            if (b.Alive) Sprite(at(b.X, e.Player.X), at(b.Y, e.Player.Y), 224, 224);
+        for (int i = 0; i <= enemies.BouncerLast; ++i) {
+            const auto& b = enemies.Bouncers[i];
+            if (b.Alive) Sprite(at(b.X, player.X), at(b.Y, player.Y), 224, 224);
         }
-        Sprite(PlayerScreenPos, PlayerScreenPos, Tile * e.Player.Sprite, Tile * e.Player.Sprite);
+        Sprite(PlayerScreenPos, PlayerScreenPos, Tile * player.Sprite, Tile * player.Sprite);
         const auto& c = e.Display.Colors;
-        const std::string time = "Time:" + std::to_string(timeLeft);
+        const std::string time = "Time:" + std::to_string(scene.timeLeft);
         const int dx[] = {0, -1, 0, 1}, dy[] = {-1, 0, 1, 0};
         for (int k = 0; k < 4; ++k)
             text.DrawText(screen, 60 + dx[k], 5 + dy[k], 16, c[state::ColorRole::Outline], time);
@@ -202,6 +221,38 @@ double MicrosecondsPerCall(int calls, const std::function<void()>& call) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i) call();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / calls;
+}
+
+// The play frame against the lean frame on the same scenes: a block of play frames, each frame
+// timed apart so that the scene it drew can be kept outside the time, then a block of lean frames
+// drawing those scenes. (Lean frames of the one scene the play frames left behind would pair the
+// play frames' average scene with whatever that one shows.) Keeps each one's best block.
+struct PlayAndLean {
+    double play = 1e300, lean = 1e300;
+};
+
+PlayAndLean BestOfSameScenes(int rounds, int frames, PlayScene& play, LeanFrame& lean) {
+    using Clock = std::chrono::steady_clock;
+    auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    std::vector<Scene> scenes(static_cast<size_t>(frames));
+    PlayAndLean best;
+    for (int round = 0; round < rounds; ++round) {
+        Clock::duration playTime{};
+        for (Scene& scene : scenes) {
+            auto start = Clock::now();
+            play.Play();
+            auto drawn = Clock::now();
+            scene = Scene::Of(play.e);
+            auto kept = Clock::now();
+            play.KeepGoing();
+            playTime += (drawn - start) + (Clock::now() - kept);
+        }
+        best.play = std::min(best.play, us(playTime) / frames);
+        auto start = Clock::now();
+        for (const Scene& scene : scenes) lean.Draw(*play.e.io.text, scene);
+        best.lean = std::min(best.lean, us(Clock::now() - start) / frames);
+    }
+    return best;
 }
 
 // Interleaves the measured procedures block by block and keeps each one's best block: the least
@@ -285,7 +336,7 @@ int main(int argc, char** argv) {
 
     // The lean frame must draw the very picture the real one does, or the ratio compares nothing.
     play::PlayFrame(play.e);  // the state as it drew it, before the round is kept going
-    lean.Draw(*play.e.io.text, play.e.Round.TimeLeft);
+    lean.Draw(*play.e.io.text, Scene::Of(play.e));
     if (!(lean.screen == play.e.Display.ScreenBuffer)) {
         std::fprintf(stderr, "the lean frame draws another picture than the play frame\n");
         return 1;
@@ -293,9 +344,9 @@ int main(int argc, char** argv) {
     play.e.Loop.Mode = state::GameMode::Play;
 
     // The slow frames get fewer calls a block, so the whole run stays short.
-    auto best = BestOfInterleaved(Rounds, {{[&] { play.Frame(); }, frames},
-                                           {[&] { lean.Draw(*play.e.io.text, play.e.Round.TimeLeft); }, frames},
-                                           {[&] { saving.Frame(); }, frames},
+    play.Frame();  // caches and glyphs
+    const PlayAndLean paired = BestOfSameScenes(Rounds, frames, play, lean);
+    auto best = BestOfInterleaved(Rounds, {{[&] { saving.Frame(); }, frames},
                                            {store, std::max(1, frames / 10)},
                                            {titleFrame(*title2), frames},
                                            {titleFrame(*title10000), std::max(1, frames / 30)}});
@@ -314,15 +365,15 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-    bench::Figure("play frame", best[0], "us");
-    bench::Figure("lean frame", best[1], "us");
-    bench::Figure("play frame / lean frame", best[0] / best[1], "x");
-    bench::Figure("save-key frame", best[2], "us");
-    bench::Figure("save-key frame / play frame", best[2] / best[0], "x");
-    bench::Figure("save-key frame - play frame", best[2] - best[0], "us");
-    bench::Figure("save store (writer thread)", best[3], "us");
-    bench::Figure("title frame, 2 files", best[4], "us");
-    bench::Figure("title frame, 10000 files", best[5], "us");
-    bench::Figure("title 10000 / title 2", best[5] / best[4], "x");
+    bench::Figure("play frame", paired.play, "us");
+    bench::Figure("lean frame", paired.lean, "us");
+    bench::Figure("play frame / lean frame", paired.play / paired.lean, "x");
+    bench::Figure("save-key frame", best[0], "us");
+    bench::Figure("save-key frame / play frame", best[0] / paired.play, "x");
+    bench::Figure("save-key frame - play frame", best[0] - paired.play, "us");
+    bench::Figure("save store (writer thread)", best[1], "us");
+    bench::Figure("title frame, 2 files", best[2], "us");
+    bench::Figure("title frame, 10000 files", best[3], "us");
+    bench::Figure("title 10000 / title 2", best[3] / best[2], "x");
     return 0;
 }

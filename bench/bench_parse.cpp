@@ -1,6 +1,7 @@
 // Parsing speed and memory per map cell on a generated 1023 x 2000 map: ParseGameFile on the text
 // alone (MB/s of the file), and LoadGame of the file (MB/s, and the peak resident size it adds,
-// per cell). Each load runs in a child process of its own, so the peak (getrusage) is that load's.
+// per cell), as the first load of a process and as a second one. Each load runs in a child process of its own, so the
+// peak (getrusage) is that load's.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +74,30 @@ int MeasureLoad(const fs::path& file) {
     return 0;
 }
 
+// In the child: the same load after a first load of a two-row map, which has paid for what any
+// load pays once (the image decoder's start, the first use of the code), so what remains is the
+// map's own share.
+int MeasureSecondLoad(const fs::path& file) {
+    lf::platform::HeadlessBackend backend(lf::platform::BackendOptions{});
+    lf::state::Engine e;
+    e.io = backend.GetServices();
+    const fs::path small = file.parent_path() / "small.lfa";
+    std::ofstream(small, std::ios::binary) << bench::MapText(Columns, 2);
+    if (lf::game::LoadGameOutcome(e, small.string()).result != lf::game::LoadOutcome::Loaded) return 1;
+    lf::state::Engine second;
+    second.io = backend.GetServices();
+    const double bytes = static_cast<double>(fs::file_size(file));
+    const long before = PeakKb();
+    auto start = std::chrono::steady_clock::now();
+    auto outcome = lf::game::LoadGameOutcome(second, file.string());
+    const double seconds = Seconds(start);
+    if (outcome.result != lf::game::LoadOutcome::Loaded) return 1;
+    bench::Figure("LoadGame 1023x2000, second load", bytes / 1e6 / seconds, "MB/s");
+    bench::Figure("LoadGame memory per cell, second load", (PeakKb() - before) * 1024.0 / (double{Columns} * Rows),
+                  "B/cell");
+    return 0;
+}
+
 // In the child: ParseGameFile on the text in memory, best of three.
 int MeasureParse(const fs::path& file) {
     // Read in one piece: a growing string would leave freed memory behind that the parse reuses unseen.
@@ -108,7 +133,7 @@ int main() {
     const fs::path file = dir / "large.lfa";
     std::ofstream(file, std::ios::binary) << bench::MapText(Columns, Rows);
     std::fflush(stdout);  // nothing buffered may be printed twice by the children
-    bool ok = InChild(MeasureParse, file) && InChild(MeasureLoad, file);
+    bool ok = InChild(MeasureParse, file) && InChild(MeasureLoad, file) && InChild(MeasureSecondLoad, file);
     fs::remove_all(dir);
     return ok ? 0 : 1;
 }

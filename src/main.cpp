@@ -22,13 +22,12 @@
 #include "platform/NativeServices.h"
 #include "platform/QuitSignals.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "save/SaveWriter.h"
 #ifdef _WIN32
 #include "platform/win32/Win32Program.h"
 #else
-#include "platform/sdl/NoDisplay.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
-#include "save/SaveWriter.h"
 #include "shell/CheckCommand.h"
 #include "shell/InstalledGames.h"
 #include "shell/KeySetup.h"
@@ -43,8 +42,16 @@
 
 namespace {
 
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 #ifdef _WIN32
 std::string ProgramDirectory(const char*) { return lf::platform::ProgramDirectory(); }
+std::optional<std::string> HomeDirectory() { return Environment("USERPROFILE"); }
+// Where per-user data lives, in the place XDG_DATA_HOME has elsewhere.
+std::optional<std::string> DataHome() { return Environment("LOCALAPPDATA"); }
 std::string WorkingDirectory() { return lf::platform::WorkingDirectory(); }
 std::vector<std::string> Arguments(int, char**) { return lf::platform::Utf8Arguments(); }
 
@@ -60,6 +67,15 @@ std::string ProgramDirectory(const char* argv0) {
     return exe.parent_path().string();
 }
 
+// $HOME, or the account's home directory when the variable is missing.
+std::optional<std::string> HomeDirectory() {
+    if (std::optional<std::string> home = Environment("HOME")) return home;
+    if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir) return std::string(account->pw_dir);
+    return std::nullopt;
+}
+
+std::optional<std::string> DataHome() { return Environment("XDG_DATA_HOME"); }
+
 std::string WorkingDirectory() {
     std::error_code ec;
     return std::filesystem::current_path(ec).string();
@@ -71,20 +87,6 @@ std::unique_ptr<lf::platform::Backend> MakeWindowBackend(const lf::platform::Bac
     return lf::platform::MakeSdlBackend(options);
 }
 #endif
-
-std::optional<std::string> Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-// $HOME, or the account's home directory when the variable is missing.
-std::optional<std::string> HomeDirectory() {
-    if (std::optional<std::string> home = Environment("HOME")) return home;
-#ifndef _WIN32
-    if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir) return std::string(account->pw_dir);
-#endif
-    return std::nullopt;
-}
 
 // An author's overview: load the named game without a window and write its whole map.
 int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
@@ -195,8 +197,8 @@ int main(int argc, char** argv) {
     state::Engine e;
     e.Paths.ProgramDir = ProgramDirectory(argv[0]);
     OpenFirstInstalledGame(options, files, e.Paths.ProgramDir);
-    e.Paths.SystemDir = shell::ChooseSystemDir(
-        {options.systemDir, e.Paths.ProgramDir, Environment("XDG_DATA_HOME"), HomeDirectory()}, files);
+    e.Paths.SystemDir =
+        shell::ChooseSystemDir({options.systemDir, e.Paths.ProgramDir, DataHome(), HomeDirectory()}, files);
 
     platform::BackendOptions backendOptions;
     backendOptions.scale = options.scale;
@@ -231,15 +233,19 @@ int main(int argc, char** argv) {
             };
             backend = MakeWindowBackend(backendOptions);
         }
-#ifndef _WIN32
     } catch (const platform::NoDisplay& reason) {
         std::cerr << "leapforge: no display: " << reason.what() << "; use --headless to run without a window\n";
         return 1;
-#endif
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;
     }
+    // Every way out from here ends the process right after the backend, so none waits for what the
+    // system releases anyway (the audio device): key set-up, a failed start, the frame loop's end.
+    struct LeaveToTheSystem {
+        platform::Backend& backend;
+        ~LeaveToTheSystem() { backend.PrepareProgramExit(); }
+    } leaveToTheSystem{*backend};
     e.io = backend->GetServices();
     // In the window a save is stored off the frame thread, through files of its own; a headless run
     // stores it within its frame, so its outputs and failures fall exactly where they always did.
@@ -271,9 +277,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        int status = shell::Main(e, options, runner->Hooks());
-        backend->PrepareProgramExit();
-        return status;
+        return shell::Main(e, options, runner->Hooks());
     } catch (const std::exception& error) {
         std::cerr << "leapforge: " << error.what() << "\n";
         return 1;

@@ -9,7 +9,7 @@
 #include "MenuTestSupport.h"
 #include "game/DroppedGame.h"
 #include "game/LoadGame.h"
-#include "platform/posix/PosixFiles.h"
+#include "platform/NativeServices.h"
 #include "shell/AuthorLoop.h"
 
 namespace {
@@ -57,7 +57,7 @@ struct AuthorLoopTest : menutest::MenuFixture {
 
 TEST(GameFileOfDrop, FolderOpensItsFirstGameFileByName) {
     lf::testing::TempDir temp;
-    lf::platform::PosixFiles files;
+    lf::platform::NativeFiles files;
     const fs::path folder = temp / "games";
     lf::testing::WriteFile(folder / "c.lfa", "");
     lf::testing::WriteFile(folder / "b.LFA", "");

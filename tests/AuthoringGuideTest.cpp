@@ -11,9 +11,8 @@
 #include "game/GameFile.h"
 #include "game/GameFileBytes.h"
 #include "game/LoadGame.h"
+#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/image/ImageFileLoader.h"
-#include "platform/posix/PosixFiles.h"
 #include "state/Constants.h"
 #include "support/Scenario.h"
 
@@ -57,8 +56,8 @@ TEST(AuthoringGuide, ShowsTheExampleGameAndItsKeyScriptAsTheyAre) {
 }
 
 TEST(AuthoringGuide, ExampleGameChecksClean) {
-    lf::platform::ImageFileLoader images;
-    lf::platform::PosixFiles files;
+    lf::platform::NativeImageLoader images;
+    lf::platform::NativeFiles files;
     EXPECT_TRUE(lf::game::CheckGame(Example.string(), &images, files).empty());
 }
 

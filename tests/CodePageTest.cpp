@@ -49,6 +49,22 @@ TEST(CodePage, EachCharacterThatDoesNotConvertToUnicodeBecomesOneQuestionMark) {
     }
 }
 
+TEST(CodePage, EveryConversionStartsInTheCodePagesFirstState) {
+    // ISO-2022-JP shifts into two-byte kanji with ESC $ B and back with ESC ( B; a text that ends
+    // shifted must not leave the next one read as kanji.
+    CodePageScope scope("ISO-2022-JP");
+    const std::string endsShifted = "\x1b$B\x30\x21";  // 亜, no shift back
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(AnsiToUtf8(endsShifted), "亜");
+        EXPECT_EQ(AnsiToUtf8("0!"), "0!");
+        EXPECT_EQ(AnsiToUtf32(endsShifted), U"亜");
+        EXPECT_EQ(AnsiToUtf32("0!"), U"0!");
+        EXPECT_EQ(Utf8ToAnsi("亜"), endsShifted);
+        EXPECT_EQ(Utf8ToAnsi("0!"), "0!");
+    }
+}
+
 TEST(CodePage, TextSplitsIntoTheCharactersOfTheCodePage) {
     struct Case {
         const char* codePage;

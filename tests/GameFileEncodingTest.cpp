@@ -12,6 +12,7 @@
 #include "game/LoadGame.h"
 #include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/memory/MemoryFiles.h"
 #include "shell/CheckCommand.h"
 
 namespace fs = std::filesystem;
@@ -181,13 +182,14 @@ TEST(GameFileEncoding, CheckCommandTellsTheEncoding) {
     const std::string both = write("both.lfa", AiUtf8);
     const std::string marked = write("marked.lfa", GameUtf8, Mark);
 
-    // A note is no problem of the game: it counts as neither an error nor a warning.
+    // Read correctly here, but garbled by players that read only the code page: a warning.
     Outcome run = Command({utf8});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, utf8 +
-                           ":1: note: バイト順マーク（BOM）のないUTF-8のファイルとして読みました"
-                           "（CP932としては読めないバイト列があるため）。 [utf8-without-mark]\n" +
-                           utf8 + ": エラー 0 件、警告 0 件\n");
+                           ":1: warning: バイト順マーク（BOM）のないUTF-8のファイルとして読みました"
+                           "（CP932としては読めないバイト列があるため）。CP932でしか読まないプレイヤーでは"
+                           "文字化けします。バイト順マーク（BOM）を付けて保存してください。 [utf8-without-mark]\n" +
+                           utf8 + ": エラー 0 件、警告 1 件\n");
     run = Command({both});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind(both + ":1: warning: このファイルはCP932としてもUTF-8としても読めるため", 0), 0u)
@@ -200,7 +202,7 @@ TEST(GameFileEncoding, CheckCommandTellsTheEncoding) {
         const char* encoding;
     };
     const JsonCase cases[] = {
-        {{"--json", utf8}, "\"encoding\":\"UTF-8\",\"byteOrderMark\":false,\"errors\":0,\"warnings\":0,"},
+        {{"--json", utf8}, "\"encoding\":\"UTF-8\",\"byteOrderMark\":false,\"errors\":0,\"warnings\":1,"},
         {{"--json", marked}, "\"encoding\":\"UTF-8\",\"byteOrderMark\":true,\"errors\":0,\"warnings\":0,"},
         {{"--json", both}, "\"encoding\":\"CP932\",\"byteOrderMark\":false,\"errors\":0,\"warnings\":1,"},
         {{"--json", "--codepage", "CP1252", utf8}, "\"encoding\":\"CP1252\",\"byteOrderMark\":false,"},
@@ -211,8 +213,39 @@ TEST(GameFileEncoding, CheckCommandTellsTheEncoding) {
         run = Command(c.args);
         EXPECT_NE(run.out.find(c.encoding), std::string::npos) << run.out;
     }
-    EXPECT_NE(Command({"--json", utf8}).out.find("{\"severity\":\"note\",\"kind\":\"utf8-without-mark\""),
+    EXPECT_NE(Command({"--json", utf8}).out.find("{\"severity\":\"warning\",\"kind\":\"utf8-without-mark\""),
               std::string::npos);
 }
 
 }  // namespace
+
+// A load scans the file in pieces before it reads it: a character cut by a piece's end still
+// counts as UTF-8, and a file the rule reads in the code page is the same game read either way.
+TEST(GameFileEncoding, LoadTellsTheEncodingOfCharactersAcrossPieces) {
+    CodePageScope scope("CP932");
+    lf::platform::MemoryFiles files;
+    lf::state::Engine e;
+    e.io.files = &files;
+    struct Case {
+        std::string character;
+        GameFileEncoding read;
+        std::string note;  // GameNote as read
+    } cases[] = {
+        {AiUtf8.substr(0, 3), GameFileEncoding::Utf8WithoutMark, "\x82\xA0"},
+        {GameCp932, GameFileEncoding::CodePage, GameCp932},
+    };
+    for (const Case& c : cases) {
+        // The note's last character begins one byte before 64 KiB.
+        const std::string start = "\"T\",";
+        const std::string pad(size_t{1} << 16, 'n');
+        const std::string note = pad.substr(0, pad.size() - 1 - start.size()) + c.character;
+        files.Put("/g/game.lfa", start + note + ",tiles.bmp,1000,3,1,2,,,,,\r\n0201\r\n");
+        const lf::game::LoadTrial trial = lf::game::TryLoadGame(e, "/g/game.lfa");
+        ASSERT_TRUE(trial.parsed) << c.note;
+        EXPECT_EQ(trial.parsed->encoding.encoding, c.read);
+        EXPECT_EQ(trial.parsed->encoding.firstNonAsciiLine, 1);
+        const std::string& read = trial.parsed->game.GameNote;
+        EXPECT_EQ(read.substr(read.size() - c.note.size()), c.note);
+        EXPECT_EQ(trial.parsed->game.MapData, (std::vector<int16_t>{2, 1}));
+    }
+}

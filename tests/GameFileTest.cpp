@@ -8,6 +8,7 @@
 using lf::game::CellValue;
 using lf::game::GameFileError;
 using lf::game::GameFileFailure;
+using lf::game::ParsedGame;
 using lf::game::ParseGameFile;
 using lf::state::GameData;
 using lf::state::RGB;
@@ -298,4 +299,113 @@ TEST(GameFile, Utf8FileIsConvertedToCodePage) {
     EXPECT_EQ(g.GameTitle, "\x83\x51\x81\x5B\x83\x80");
     // Without the mark the bytes are taken as they are.
     EXPECT_EQ(Parse(Game({"0201"}, "\x83\x51\x81\x5B\x83\x80")).GameTitle, "\x83\x51\x81\x5B\x83\x80");
+}
+
+namespace {
+
+std::string WithLineEnds(const std::string& crlfText, const std::vector<std::string>& ends) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < crlfText.size(); ++i) {
+        if (crlfText.compare(i, 2, "\r\n") == 0) {
+            out += ends[next++ % ends.size()];
+            ++i;
+        } else {
+            out += crlfText[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Lone CRs, lone LFs and CR LF in any mix end lines alike: the same game, the same line numbers.
+// LF CR is two line ends, so it adds an empty line.
+TEST(GameFile, LineEndsOfEveryKindAndMixed) {
+    const std::string crlf =
+        Game({"0201", "0600", "02"}, "T", "16\r\n1,0\r\n" + Palette("9,8,7") + "5,11,16,9\r\nsel.wav,acc.wav\r\n");
+    const ParsedGame expected = ParseGameFile(crlf, NoSkin);
+    for (const auto& ends : std::vector<std::vector<std::string>>{{"\n"}, {"\r"}, {"\r", "\n", "\r\n"}, {"\n", "\r"}}) {
+        const std::string text = WithLineEnds(crlf, ends);
+        const ParsedGame parsed = ParseGameFile(text, NoSkin);
+        EXPECT_EQ(parsed.game.MapData, expected.game.MapData) << text;
+        EXPECT_EQ(parsed.game.Colors, expected.game.Colors) << text;
+        EXPECT_EQ(parsed.game.StompBounce, 9) << text;
+        EXPECT_EQ(parsed.gridFirstLine, 2) << text;
+        EXPECT_EQ(parsed.lines.speeds, expected.lines.speeds) << text;
+    }
+    // LF CR after the first grid row: row 1 is the empty line between them.
+    const GameData g = Parse(Header(2, 2) + "0201\n\r0606\r\n");
+    EXPECT_EQ(g.MapData, (std::vector<int16_t>{2, 1, 0, 0}));
+    EXPECT_EQ(ParseFailure(Header(4, 2) + "0201\n\r0606\r\n").line, 5);
+}
+
+// What ends the file without a line end is read as if one followed: the last grid row, the
+// marker, a number at the 16-bit limits (and one past them).
+TEST(GameFile, TheLastItemOrRowEndingTheFile) {
+    std::string skin = "16\r\n0,2\r\nSkin\r\n";
+    for (int i = 0; i < 16; ++i) skin += "1,2,3,4,5,6\r\n";
+    const ParsedGame parsed = ParseGameFile(Game({"02"}, "T", skin + "32767,-32768,0,0,+7,-32768"), NoSkin);
+    EXPECT_EQ(parsed.game.SkinMode, 2);
+    EXPECT_EQ(parsed.game.SkinRects[16].SrcX, 32767);
+    EXPECT_EQ(parsed.game.SkinRects[16].SrcY, -32768);
+    EXPECT_EQ(parsed.game.SkinRects[16].Width, 7);
+    EXPECT_EQ(parsed.game.SkinRects[16].Height, -32768);
+
+    GameFileFailure past = ParseFailure(Game({"02"}, "T", skin + "0,0,0,0,0,32768"));
+    EXPECT_EQ(past.error, GameFileError::OutOfRange);
+    EXPECT_EQ(past.line, 22);
+    EXPECT_EQ(ParseFailure(Game({"02"}, "T", skin + "0,0,0,0,-32769")).error, GameFileError::OutOfRange);
+
+    EXPECT_EQ(Parse(Header(2, 2) + "0201\r\n0605").MapData, (std::vector<int16_t>{2, 1, 6, 5}));
+    EXPECT_EQ(Parse(Header(1, 3) + "02015").MapData, (std::vector<int16_t>{2, 1, 5}));
+    EXPECT_TRUE(ParseFailure(Game({"02"}, "T", "16")).error == GameFileError::ExtensionEnd);
+}
+
+namespace {
+
+// A header, then empty lines without end, claiming `lines` lines in all; counts what was read.
+class EndlessRows : public lf::game::TextPieces {
+public:
+    EndlessRows(std::string header, int64_t lines) : header_(std::move(header)), lines_(lines) {}
+    size_t Read(char* out, size_t size) override {
+        for (size_t i = 0; i < size; ++i, ++read_)
+            out[i] = read_ < header_.size() ? header_[read_] : (read_ - header_.size()) % 2 ? '\n' : '\r';
+        return size;
+    }
+    uint64_t TotalBytes() const override { return header_.size() + 2 * static_cast<uint64_t>(lines_); }
+    int64_t TotalLines() const override { return lines_; }
+    uint64_t read_ = 0;
+
+private:
+    std::string header_;
+    int64_t lines_;
+};
+
+}  // namespace
+
+// The rows the header claims are held against the lines of the file and the row limit before a
+// row of the grid is read, so a huge file is refused after its first piece.
+TEST(GameFile, RowCountRefusedBeforeTheGridIsRead) {
+    const lf::game::EncodingDecision codePage{};
+    const int64_t tooMany = lf::game::MaxMapRows + 1;
+    struct Case {
+        int64_t rows, lines;
+        GameFileError error;
+        int line;
+    } cases[] = {
+        {tooMany, tooMany + 1, GameFileError::TooManyRows, 1},
+        {2000000000, 1000001, GameFileError::GridEnd, 1000002},
+    };
+    for (const Case& c : cases) {
+        EndlessRows text(Header(c.rows, 1023), c.lines);
+        try {
+            ParseGameFile(text, codePage, NoSkin);
+            ADD_FAILURE() << c.rows << " rows read";
+        } catch (const GameFileFailure& failure) {
+            EXPECT_EQ(failure.error, c.error);
+            EXPECT_EQ(failure.line, c.line);
+        }
+        EXPECT_LE(text.read_, uint64_t{1} << 20) << c.rows << " rows";
+    }
 }

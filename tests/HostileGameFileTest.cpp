@@ -166,4 +166,45 @@ TEST(HostileGameFile, RunningOutOfMemoryIsOneFailure) {
     EXPECT_EQ(findings[0].message, lf::core::AnsiToUtf8(dialogs.boxes[0]));
 }
 
+// A file that another program rewrites between the load's scan of it and its reading.
+class RewrittenFiles : public lf::platform::MemoryFiles {
+public:
+    std::unique_ptr<lf::platform::InputFile> OpenInput(const std::string& path) override {
+        auto in = MemoryFiles::OpenInput(path);
+        if (++opens == 1) files[path] = rewritten;
+        return in;
+    }
+    std::string rewritten;
+    int opens = 0;
+};
+
+// What the scan found is held to when the file is read: a file that changed on the way fails as
+// unreadable; the same file rewritten unchanged goes on to its missing tileset.
+TEST(HostileGameFile, FileChangedBetweenItsScanAndItsReadingFails) {
+    const std::string game = lf::testing::Game({"0201", "0600"});
+    struct Case {
+        std::string rewritten;
+        int number;
+    } cases[] = {
+        {game + "0000\r\n", lf::game::FailGameFileNotRead},
+        {game.substr(0, game.size() - 3), lf::game::FailGameFileNotRead},
+        {Header(2, 2) + std::string(lf::game::MaxGameLineBytes + 1 - Header(2, 2).size(), '0'),
+         lf::game::FailGameFileNotRead},
+        {game, lf::game::FailTilesetMissing},
+    };
+    for (const Case& c : cases) {
+        RewrittenFiles files;
+        files.Put("/games/game.lfa", game);
+        files.rewritten = c.rewritten;
+        RecordingDialogs dialogs;
+        lf::state::Engine e;
+        e.io.files = &files;
+        e.io.dialogs = &dialogs;
+        auto outcome = lf::game::LoadGameOutcome(e, "/games/game.lfa");
+        EXPECT_EQ(outcome.number, c.number) << c.rewritten.size();
+        EXPECT_EQ(files.opens, 2);
+        EXPECT_EQ(dialogs.boxes.size(), 1u);
+    }
+}
+
 }  // namespace

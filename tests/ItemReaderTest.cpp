@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "game/ItemReader.h"
@@ -152,4 +155,91 @@ TEST(ItemReader, LinesAndLineNumbers) {
     while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "", "three", "four", "five"}));
     EXPECT_EQ(reader.LineNumber(), 5);
+}
+
+namespace {
+
+// The text handed over `size` bytes at a time, its lines counted as the reader counts them.
+class Pieces : public lf::game::TextPieces {
+public:
+    Pieces(std::string text, size_t size) : text_(std::move(text)), size_(size) {}
+    size_t Read(char* out, size_t size) override {
+        const size_t n = std::min({size, size_, text_.size() - at_});
+        text_.copy(out, n, at_);
+        at_ += n;
+        return n;
+    }
+    uint64_t TotalBytes() const override { return text_.size(); }
+    int64_t TotalLines() const override { return ItemReader{std::string(text_)}.LinesAhead(INT64_MAX); }
+
+private:
+    std::string text_;
+    size_t size_;
+    size_t at_ = 0;
+};
+
+// Items and lines in turn to the end, each with the line number after it and the lines left.
+std::vector<std::string> Walk(ItemReader& reader) {
+    std::vector<std::string> seen;
+    for (int step = 0; !reader.AtEnd(); ++step) {
+        std::string value;
+        try {
+            value = step % 3 == 2   ? "line:" + reader.ReadLine()
+                    : step % 3 == 1 ? std::to_string(reader.ReadInt16())
+                                    : "text:" + reader.ReadText();
+        } catch (const ReadFailure& failure) {
+            value = std::string("failure:") + failure.what() + "@" + std::to_string(failure.line);
+        }
+        seen.push_back(value + " #" + std::to_string(reader.LineNumber()) + " ahead " +
+                       std::to_string(reader.LinesAhead(1000)));
+    }
+    return seen;
+}
+
+}  // namespace
+
+// A piece may end anywhere: inside an item, between CR and LF, right after a quote. Read in pieces
+// of any size, a text gives the items, lines, line numbers and failures it gives whole.
+TEST(ItemReader, PiecesReadLikeTheWholeText) {
+    const std::string texts[] = {
+        "a,1,rest\r\nb,2,x\r\n",
+        "a\r\n32767\r\nline\r\n\"q,uoted\"  junk,-32768,\r\n",
+        "mixed\n7\rcr only\r\n\n\rlf cr\r\n",
+        "\"open quote\r\n40000,line\r",
+        "  padded  ,  +12  ,tail,x\r\n,,\r\n",
+        "end,-32768",
+        "end,32768",
+        "\r\r\r\n\n\n",
+    };
+    for (const std::string& text : texts) {
+        ItemReader whole{std::string(text)};
+        const std::vector<std::string> expected = Walk(whole);
+        for (size_t size : {1, 2, 3, 5, 64}) {
+            Pieces pieces(text, size);
+            ItemReader reader(pieces);
+            EXPECT_EQ(Walk(reader), expected) << text << " in pieces of " << size;
+        }
+    }
+}
+
+// A number that ends the text without a line end is read whole, and at the 16-bit limits.
+TEST(ItemReader, NumberEndingTheTextInPieces) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {{"32767", 32767}, {"-32768", -32768}, {"x,+32767", 32767}, {"x,1\r\n-32768", -32768}};
+    for (const Case& c : cases) {
+        for (size_t size : {1, 2, 100}) {
+            Pieces pieces(c.text, size);
+            ItemReader reader(pieces);
+            if (std::string(c.text).find(',') != std::string::npos) reader.ReadText();
+            if (std::string(c.text).find('\n') != std::string::npos) reader.ReadInt16();
+            EXPECT_EQ(reader.ReadInt16(), c.value) << c.text;
+            EXPECT_TRUE(reader.AtEnd()) << c.text;
+        }
+    }
+    Pieces over("1,32768", 1);
+    ItemReader reader(over);
+    reader.ReadInt16();
+    EXPECT_THROW(reader.ReadInt16(), ReadFailure);
 }

@@ -96,7 +96,7 @@ protected:
 struct Snapshot {
     explicit Snapshot(const lf::state::Engine& e)
         : title(e.Game.GameTitle),
-          mapData(e.Game.MapData),
+          mapData(e.Game.MapData.begin(), e.Game.MapData.end()),
           startX(e.Game.StartX),
           startY(e.Game.StartY),
           bouncerLast(e.Enemies.BouncerLast),

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "PlayTestSupport.h"
-#include "platform/posix/PosixFiles.h"
+#include "platform/NativeServices.h"
 #include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 #include "save/SaveWriter.h"
@@ -30,7 +30,7 @@ using lf::testing::PlayEngine;
 
 // The writer's files: each ReplaceFile waits until the gate is open and keeps what it stored; a
 // full disk can be played.
-class GatedFiles : public platform::PosixFiles {
+class GatedFiles : public platform::NativeFiles {
 public:
     bool ReplaceFile(const std::string& path, const std::string& bytes) override {
         std::unique_lock lock(mutex_);
@@ -39,14 +39,14 @@ public:
         changed_.wait(lock, [this] { return open_; });
         if (diskFull_) return false;
         lock.unlock();
-        const bool stored = PosixFiles::ReplaceFile(path, bytes);
+        const bool stored = platform::NativeFiles::ReplaceFile(path, bytes);
         lock.lock();
         if (stored) stored_.push_back(bytes);
         return stored;
     }
     std::string LastError() const override {
         std::lock_guard lock(mutex_);
-        return diskFull_ ? "No space left on device" : PosixFiles::LastError();
+        return diskFull_ ? "No space left on device" : platform::NativeFiles::LastError();
     }
 
     void SetOpen(bool open) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/MapBuffer.h"
+#include "core/MapCells.h"
 #include "core/Screen.h"
 #include "core/Surface.h"
 #include "state/Checked.h"
@@ -350,6 +351,61 @@ TEST_F(MapFixture, MapBufferReadsExactlyLikeAPredrawnBitmap) {
             EXPECT_TRUE(fromMap == fromBitmap) << "view from " << o[0] << "," << o[1] << " op " << static_cast<int>(op);
         }
     }
+}
+
+// Every row of the buffer and a little black around it.
+std::vector<uint32_t> WholeMap(const MapBuffer& map) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(map.Width() + 10) * (map.Height() + 2));
+    for (int y = -1; y <= map.Height(); ++y)
+        map.ReadRow(-5, y, map.Width() + 10, pixels.data() + static_cast<size_t>(y + 1) * (map.Width() + 10));
+    return pixels;
+}
+
+// A grid drawn through its tile rule reads as its tiles drawn one by one, and stays as drawn when
+// the grid it shares is changed afterwards or a tile is drawn over one of its cells.
+TEST_F(MapFixture, CellsDrawnByTheirRuleReadLikeTheirTilesDrawnOneByOne) {
+    MapCells cells{5, 9, 12, 4, 7, 5};  // tiles 0, 4, 7 / -1, 2, 0 by the rule below
+    const auto rule = [](int16_t cell) noexcept { return static_cast<int16_t>(cell - 5); };
+    MapBuffer fromCells, oneByOne;
+    fromCells.DrawCells(cells, 3, 2, rule);
+    fromCells.SetTileset(tileset);
+    oneByOne.Resize(3, 2);
+    oneByOne.SetTileset(tileset);
+    for (int i = 0; i < 6; ++i) oneByOne.SetTile(i % 3, i / 3, rule(cells[static_cast<size_t>(i)]));
+
+    cells[1] = 6;
+    EXPECT_EQ(fromCells.TileAt(1, 0), 4);
+    EXPECT_EQ(fromCells.OuterWidth(), 100);
+    EXPECT_EQ(fromCells.OuterHeight(), 68);
+    EXPECT_TRUE(WholeMap(fromCells) == WholeMap(oneByOne));
+
+    fromCells.SetTile(2, 1, 4);
+    oneByOne.SetTile(2, 1, 4);
+    EXPECT_EQ(fromCells.TileAt(0, 1), -1);
+    EXPECT_TRUE(WholeMap(fromCells) == WholeMap(oneByOne));
+}
+
+TEST_F(MapFixture, NarrowReadsWithinAndAcrossCellsMatchThePredrawnBitmap) {
+    struct Case {
+        int x, width;
+    } cases[] = {{5, 10}, {0, 32}, {33, 30}, {31, 2}, {20, 60}, {40, 56}, {-3, 8}, {90, 12}, {64, 1}};
+    const RasterOp ops[] = {RasterOp::SrcCopy, RasterOp::SrcAnd, RasterOp::SrcInvert};
+    for (const Case& c : cases) {
+        for (RasterOp op : ops) {
+            for (int y : {0, 20, 40}) {
+                Surface fromMap = Patterned(100, 3, 0x3C3C3C), fromBitmap = fromMap;
+                BitBlt(fromMap, 2, 1, c.width, 1, e.Display.MapPicture, c.x, y, op);
+                BitBlt(fromBitmap, 2, 1, c.width, 1, predrawn, c.x, y, op);
+                EXPECT_TRUE(fromMap == fromBitmap)
+                    << "x " << c.x << " width " << c.width << " y " << y << " op " << static_cast<int>(op);
+            }
+        }
+    }
+    // Without a tileset every drawn cell reads black.
+    e.Display.MapPicture.SetTileset(nullptr);
+    Surface fromMap = Patterned(100, 3, 0x3C3C3C);
+    BitBlt(fromMap, 0, 0, 100, 3, e.Display.MapPicture, 10, 0, RasterOp::SrcCopy);
+    EXPECT_TRUE(fromMap == Surface(100, 3, 0));
 }
 
 TEST_F(MapFixture, ViewCentresThePlayerAndShowsBlackBeyondTheMap) {

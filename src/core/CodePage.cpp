@@ -290,6 +290,12 @@ std::vector<std::string> AnsiCharacters(const std::string& ansi) {
     return characters;
 }
 
+bool AsciiBytesStandAlone() {
+    if (SegmentationOf(CurrentName()) != Segmentation::ByIconv) return true;
+    const std::array<bool, 256>& lead = IconvLeadBytes();
+    return std::none_of(lead.begin(), lead.begin() + 0x80, [](bool b) { return b; });
+}
+
 std::u32string AnsiCharacterCodes(const std::string& ansi) {
     const bool utf8 = SegmentationOf(CurrentName()) == Segmentation::Utf8;
     std::u32string codes;

@@ -33,6 +33,10 @@ std::string Utf8ToAnsi(const std::string& utf8);
 // is as many bytes as iconv takes for it. A byte that starts no character is one by itself.
 std::vector<std::string> AnsiCharacters(const std::string& ansi);
 
+// Every byte below 0x80 is a character by itself in the code page in force, its code the byte
+// (false for code pages such as ISO-2022-JP, where an ASCII byte may begin a longer sequence).
+bool AsciiBytesStandAlone();
+
 // Each character's code: its bytes read as one big-endian number (a single byte, or lead * 256 +
 // trail), except under UTF-8, where it is the Unicode code point, and a byte that is no UTF-8 is
 // 0xDC00 + the byte (a lone surrogate, which no character has).

@@ -13,17 +13,46 @@ constexpr int16_t NoTile = INT16_MIN;
 void MapBuffer::Resize(int columns, int rows) {
     columns_ = std::max(0, columns);
     rows_ = std::max(0, rows);
+    cells_.clear();
+    rule_ = nullptr;
     tiles_.assign(static_cast<size_t>(columns_) * rows_, NoTile);
+}
+
+void MapBuffer::DrawCells(MapCells cells, int columns, int rows, TileRule rule) {
+    columns_ = std::max(0, columns);
+    rows_ = std::max(0, rows);
+    // A grid smaller than its size claims leaves no cell undrawn-and-unread: it is stored instead.
+    if (cells.size() < static_cast<size_t>(columns_) * static_cast<size_t>(rows_)) {
+        tiles_.assign(static_cast<size_t>(columns_) * rows_, NoTile);
+        for (size_t i = 0; i < cells.size(); ++i) tiles_[i] = rule(cells[i]);
+        cells_.clear();
+        rule_ = nullptr;
+        return;
+    }
+    tiles_ = std::vector<int16_t>();
+    cells_ = std::move(cells);
+    rule_ = rule;
+}
+
+void MapBuffer::KeepTiles() {
+    if (!rule_) return;
+    const size_t count = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    tiles_.resize(count);
+    for (size_t i = 0; i < count; ++i) tiles_[i] = rule_(cells_[i]);
+    cells_.clear();
+    rule_ = nullptr;
 }
 
 void MapBuffer::SetTile(int column, int row, int16_t tile) {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
+    KeepTiles();
     tiles_[static_cast<size_t>(row) * columns_ + column] = tile;
 }
 
 int16_t MapBuffer::TileAt(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return NoTile;
-    return tiles_[static_cast<size_t>(row) * columns_ + column];
+    const size_t at = static_cast<size_t>(row) * columns_ + column;
+    return rule_ ? rule_(cells_[at]) : tiles_[at];
 }
 
 void MapBuffer::ReadRow(int x, int y, int count, uint32_t* out) const {
@@ -48,27 +77,40 @@ void CombineCellRun(const uint32_t* src, int run, uint32_t* out) {
 }  // namespace
 
 template <RasterOp Op>
-void MapBuffer::CombineCells(int x, int inY, const int16_t* cells, long long first, long long last,
+void MapBuffer::CombineCells(int x, int inY, const int16_t* cells, TileRule rule, long long first, long long last,
                              uint32_t* out) const {
     const Surface* tiles = tileset_.get();
-    const bool rowInTileset = tiles && inY < tiles->Height();
+    if (!tiles) {
+        CombineBlack(static_cast<int>(last - first), out + first, Op);
+        return;
+    }
+    // Everything that does not change along the row is worked out once: a row holds a run per cell.
+    const long long tilesWidth = tiles->Width();
+    const bool rowInTileset = inY < tiles->Height();
     const uint32_t* tileRow =
-        rowInTileset ? tiles->Pixels().data() + static_cast<size_t>(inY) * static_cast<size_t>(tiles->Width())
-                     : nullptr;
-    for (long long i = first; i < last;) {
-        int px = static_cast<int>(x + i);
-        int inX = px % 32;
-        int run = static_cast<int>(std::min<long long>(last - i, 32 - inX));
-        int16_t tile = cells[px / 32];
-        long long from = 32LL * tile + inX;
-        if (tile == NoTile || !tiles)
-            CombineBlack(run, out + i, Op);
-        else if (rowInTileset && from >= 0 && from + run <= tiles->Width())
-            CombineCellRun<Op>(tileRow + from, run, out + i);
+        rowInTileset ? tiles->Pixels().data() + static_cast<size_t>(inY) * static_cast<size_t>(tilesWidth) : nullptr;
+    auto cellRun = [&](int16_t tile, int inX, int run, uint32_t* to) {
+        const long long from = 32LL * tile + inX;
+        if (tile == NoTile)
+            CombineBlack(run, to, Op);
+        else if (rowInTileset && from >= 0 && from + run <= tilesWidth)
+            CombineCellRun<Op>(tileRow + from, run, to);
         else  // partly or wholly outside the tileset: black there
-            tiles->Surface::CombineRow(static_cast<int>(from), inY, run, out + i, Op);
+            tiles->Surface::CombineRow(static_cast<int>(from), inY, run, to, Op);
+    };
+    // Inside the map, so never negative: the cell and the place in it are a shift and a mask.
+    long long i = first;
+    const int16_t* cell = cells + static_cast<unsigned>(x + i) / 32;
+    // The tile of a cell: the cell itself, or what the rule derives from the game's grid.
+    auto tileOf = [rule](int16_t value) { return rule ? rule(value) : value; };
+    // A part of the first cell, then whole cells, then a part of the last one.
+    if (const int inX = static_cast<int>(static_cast<unsigned>(x + i) % 32); inX != 0 && i < last) {
+        const int run = static_cast<int>(std::min<long long>(last - i, 32 - inX));
+        cellRun(tileOf(*cell++), inX, run, out + i);
         i += run;
     }
+    for (; last - i >= 32; i += 32) cellRun(tileOf(*cell++), 0, 32, out + i);
+    if (i < last) cellRun(tileOf(*cell), 0, static_cast<int>(last - i), out + i);
 }
 
 void MapBuffer::CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const {
@@ -81,17 +123,17 @@ void MapBuffer::CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) 
     long long first = std::clamp<long long>(0LL - x, 0, count);
     long long last = std::clamp<long long>(static_cast<long long>(Width()) - x, first, count);
     CombineBlack(static_cast<int>(first), out, op);
-    const int16_t* cells = tiles_.data() + static_cast<size_t>(y / 32) * columns_;
+    const int16_t* cells = (rule_ ? cells_.data() : tiles_.data()) + static_cast<size_t>(y / 32) * columns_;
     int inY = y % 32;
     switch (op) {
         case RasterOp::SrcCopy:
-            CombineCells<RasterOp::SrcCopy>(x, inY, cells, first, last, out);
+            CombineCells<RasterOp::SrcCopy>(x, inY, cells, rule_, first, last, out);
             break;
         case RasterOp::SrcAnd:
-            CombineCells<RasterOp::SrcAnd>(x, inY, cells, first, last, out);
+            CombineCells<RasterOp::SrcAnd>(x, inY, cells, rule_, first, last, out);
             break;
         case RasterOp::SrcInvert:
-            CombineCells<RasterOp::SrcInvert>(x, inY, cells, first, last, out);
+            CombineCells<RasterOp::SrcInvert>(x, inY, cells, rule_, first, last, out);
             break;
     }
     CombineBlack(static_cast<int>(count - last), out + last, op);

@@ -1,10 +1,13 @@
 // The map buffer: one tile number per cell over a shared tileset, so its memory grows with the
-// number of cells, while reading it gives exactly the pixels of a fully pre-drawn bitmap.
+// number of cells, while reading it gives exactly the pixels of a fully pre-drawn bitmap. The
+// tiles of a loaded map are not stored at all: they follow from the grid's cells, which the
+// buffer shares with the game.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/MapCells.h"
 #include "core/Surface.h"
 
 namespace lf::core {
@@ -16,6 +19,11 @@ public:
     void Resize(int columns, int rows);
     void SetTileset(std::shared_ptr<const Surface> tileset) { tileset_ = std::move(tileset); }
     void SetTile(int column, int row, int16_t tile);
+    // Which tile a cell value is drawn with.
+    using TileRule = int16_t (*)(int16_t cell) noexcept;
+    // Every cell of the columns x rows grid (row first) drawn with its tile by `rule`; a later
+    // SetTile gives the buffer tiles of its own.
+    void DrawCells(MapCells cells, int columns, int rows, TileRule rule);
     int16_t TileAt(int column, int row) const;
 
     int Columns() const { return columns_; }
@@ -30,11 +38,17 @@ public:
 
 private:
     template <RasterOp Op>
-    void CombineCells(int x, int inY, const int16_t* cells, long long first, long long last, uint32_t* out) const;
+    void CombineCells(int x, int inY, const int16_t* cells, TileRule rule, long long first, long long last,
+                      uint32_t* out) const;
+
+    // Turns drawn cells into tiles of the buffer's own.
+    void KeepTiles();
 
     int columns_ = 0;
     int rows_ = 0;
     std::vector<int16_t> tiles_;
+    MapCells cells_;  // the drawn grid, while rule_ is set and tiles_ unused
+    TileRule rule_ = nullptr;
     std::shared_ptr<const Surface> tileset_;
 };
 

@@ -30,8 +30,9 @@ public:
     Surface() = default;
     Surface(int width, int height, uint32_t fill = 0);
 
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
+    // Final, so that the drawing loops that ask a surface its size per row or per span call nothing.
+    int Width() const final { return width_; }
+    int Height() const final { return height_; }
     void ReadRow(int x, int y, int count, uint32_t* out) const override;
     void CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const final;
 

@@ -170,25 +170,6 @@ void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings&
                      " と一致しません（フォルダ名やワイルドカードは使えません）。BGMは鳴りません。");
 }
 
-// The tile a cell value draws in the map buffer, as the load's pre-drawing picks it.
-int TileOfCell(int16_t v) {
-    switch (v) {
-        case state::CellEmpty:
-        case state::CellStart:
-        case state::CellBouncer:
-        case state::CellWalker:
-            return 11;
-        case state::CellWall:
-            return 12;
-        case state::CellHazard:
-            return 13;
-        case state::CellGoal:
-            return 14;
-        default:
-            return v + 5;
-    }
-}
-
 // Tiles are 32 x 32 cells of the tileset's top row, the sprites' masks the row below them: a picture
 // too narrow for a tile the game draws, or without the mask row, shows black there.
 void CheckTileset(const ParsedGame& parsed, platform::ImageLoader* images, platform::FileSystem& files, Findings& out) {
@@ -214,7 +195,7 @@ void CheckTileset(const ParsedGame& parsed, platform::ImageLoader* images, platf
     for (int64_t r = 0; r < g.Rows(); ++r) {
         for (int c = 0; c < columns; ++c) {
             const int16_t v = g.MapData[static_cast<size_t>(r * columns + c)];
-            const int tile = TileOfCell(v);
+            const int tile = MapTileOfCell(v);
             const int cellLine = static_cast<int>(std::min<int64_t>(parsed.gridFirstLine + r, INT32_MAX));
             if (tile > widest.tile) widest = {tile, v, cellLine, c + 1};
             if (tile < 0 && negative.line == 0) negative = {tile, v, cellLine, c + 1};
@@ -244,14 +225,16 @@ std::string GameFileText(platform::FileSystem& files, const std::string& nativeP
     return DecodeGameFile(std::move(file.bytes)).text;
 }
 
-// A file read as UTF-8 without its mark is told, since its author may have meant the code page;
-// one the code page reads but could be UTF-8 as well is warned about, since its author may have meant UTF-8.
+// A file read as UTF-8 without its mark is warned about: players that read game files only in the
+// code page show its texts garbled. One the code page reads but could be UTF-8 as well is warned
+// about, since its author may have meant UTF-8.
 void CheckEncoding(const EncodingDecision& decision, Findings& out) {
     const std::string codePage = core::CodePageName();
     if (decision.encoding == GameFileEncoding::Utf8WithoutMark)
-        out.Note("utf8-without-mark", decision.firstNonAsciiLine,
+        out.Warn("utf8-without-mark", decision.firstNonAsciiLine,
                  "バイト順マーク（BOM）のないUTF-8のファイルとして読みました（" + codePage +
-                     "としては読めないバイト列があるため）。");
+                     "としては読めないバイト列があるため）。" + codePage +
+                     "でしか読まないプレイヤーでは文字化けします。バイト順マーク（BOM）を付けて保存してください。");
     else if (decision.encoding == GameFileEncoding::Ambiguous)
         out.Warn("ambiguous-encoding", decision.firstNonAsciiLine,
                  "このファイルは" + codePage + "としてもUTF-8としても読めるため、" + codePage +

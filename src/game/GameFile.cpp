@@ -1,6 +1,9 @@
 #include "game/GameFile.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
 
 #include "core/CodePage.h"
 #include "game/ItemReader.h"
@@ -64,6 +67,63 @@ int64_t ReadHeader(ItemReader& reader, state::GameData& g, ItemLines& lines) {
     return static_cast<int64_t>(std::min(rows, 1e18));
 }
 
+// A row of ASCII bytes under a code page where each such byte is a character: cells straight from
+// the bytes.
+bool IsAscii(std::string_view bytes) {
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+template <typename Char>
+int16_t CellOf(const Char* characters, size_t size);
+
+// Four cells of eight digit bytes at once, when the machine stores the low byte first: each 16-bit
+// lane gets 10 x its first digit + its second, which is the cell. False when a byte is no digit.
+bool FourDigitCells(const char* bytes, int16_t* cells) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        constexpr uint64_t Nibbles = 0xF0F0F0F0F0F0F0F0ULL, Zeros = 0x3030303030303030ULL;
+        uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        if ((word & Nibbles) != Zeros || ((word + 0x0606060606060606ULL) & Nibbles) != Zeros) return false;
+        const uint64_t digits = word - Zeros;
+        constexpr uint64_t Low = 0x00FF00FF00FF00FFULL;
+        const uint64_t values = (digits & Low) * 10 + ((digits >> 8) & Low);
+        std::memcpy(cells, &values, 8);
+        return true;
+    }
+}
+
+void CellsFromBytes(std::string_view line, int columns, int16_t* cells) {
+    const size_t whole = std::min(static_cast<size_t>(columns), line.size() / 2);
+    const char* at = line.data();
+    size_t c = 0;
+    while (c + 4 <= whole && FourDigitCells(at, cells + c)) {
+        c += 4;
+        at += 8;
+    }
+    for (; c < whole; ++c, at += 2) {
+        const unsigned tens = static_cast<unsigned char>(at[0]) - '0', ones = static_cast<unsigned char>(at[1]) - '0';
+        cells[c] = tens < 10 && ones < 10 ? static_cast<int16_t>(10 * tens + ones) : CellOf(at, 2);
+    }
+    if (whole < static_cast<size_t>(columns) && line.size() > 2 * whole) cells[whole] = CellOf(at, 1);
+}
+
+// A row with other bytes: cells by the characters of the code page.
+void CellsFromCharacters(std::string_view line, int columns, int16_t* cells) {
+    const std::u32string characters = core::AnsiCharacterCodes(std::string(line));
+    for (size_t c = 0, at = 0; c < static_cast<size_t>(columns) && at < characters.size(); ++c, at += 2)
+        cells[c] = CellOf(characters.data() + at, std::min<size_t>(2, characters.size() - at));
+}
+
 // The claimed number of rows is checked against the lines of the file and the limit before any
 // cell is stored, and the grid reserves no more than the bytes left can fill (2 per cell).
 void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows, int rowsLine) {
@@ -75,17 +135,24 @@ void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows, int rowsLine
         throw GameFileFailure(GameFileError::GridEnd, static_cast<int>(std::min<int64_t>(firstLine + lines, INT32_MAX)),
                               lines, rows);
     if (rows > MaxMapRows) throw GameFileFailure(GameFileError::TooManyRows, rowsLine, rows);
-    g.MapData.clear();
-    g.MapData.reserve(static_cast<size_t>(std::min<int64_t>(rows * columns, reader.BytesLeft() / 2)));
+    std::vector<int16_t> cells;
+    cells.reserve(static_cast<size_t>(std::min<int64_t>(rows * columns, static_cast<int64_t>(reader.BytesLeft() / 2))));
+    const bool bytesAreCharacters = core::AsciiBytesStandAlone();
     for (int64_t r = 0; r < rows; ++r) {
-        std::u32string line = core::AnsiCharacterCodes(reader.ReadLine());
-        for (int c = 0; c < columns; ++c) {
-            size_t at = 2 * static_cast<size_t>(c);
-            std::u32string_view cell;
-            if (at < line.size()) cell = std::u32string_view(line).substr(at, 2);
-            g.MapData.push_back(CellValue(cell));
+        std::string_view line;
+        try {
+            line = reader.NextLine();
+        } catch (const ReadFailure& failure) {  // only when the text changed under the count of lines
+            throw GameFileFailure(GameFileError::GridEnd, failure.line, r, rows);
         }
+        cells.resize(cells.size() + static_cast<size_t>(columns));
+        int16_t* row = cells.data() + cells.size() - static_cast<size_t>(columns);
+        if (bytesAreCharacters && IsAscii(line))
+            CellsFromBytes(line, columns, row);
+        else
+            CellsFromCharacters(line, columns, row);
     }
+    g.MapData = std::move(cells);
 }
 
 void ReadExtension(ItemReader& reader, state::GameData& g, ItemLines& lines) {
@@ -172,41 +239,73 @@ GameFileFailure::GameFileFailure(GameFileError error, int line, long long value,
       value(value),
       expected(expected) {}
 
-int16_t CellValue(std::u32string_view characters) {
-    std::u32string kept;
-    for (char32_t c : characters)
-        if (c != U' ' && c != U'\t') kept.push_back(c);
+namespace {
+
+// The cell rule on at most two characters, in whole numbers: blanks dropped, an optional sign,
+// digits, a point and a fraction digit, rounded half to even.
+template <typename Char>
+int16_t CellOf(const Char* characters, size_t size) {
+    Char kept[2];
+    size_t n = 0;
+    for (size_t i = 0; i < size && n < 2; ++i)
+        if (characters[i] != ' ' && characters[i] != '\t') kept[n++] = characters[i];
     size_t i = 0;
     bool negative = false;
-    if (i < kept.size() && (kept[i] == U'+' || kept[i] == U'-')) negative = kept[i++] == U'-';
-    double value = 0;
+    if (i < n && (kept[i] == '+' || kept[i] == '-')) negative = kept[i++] == '-';
+    auto digit = [&](size_t at) { return at < n && kept[at] >= '0' && kept[at] <= '9'; };
+    int whole = 0;
     bool digits = false;
-    auto digit = [&](size_t at) { return at < kept.size() && kept[at] >= U'0' && kept[at] <= U'9'; };
-    for (; digit(i); ++i, digits = true) value = value * 10 + (kept[i] - U'0');
-    if (i < kept.size() && kept[i] == U'.') {
-        double scale = 0.1;
-        for (++i; digit(i); ++i, scale /= 10, digits = true) value += (kept[i] - U'0') * scale;
+    for (; digit(i); ++i, digits = true) whole = whole * 10 + static_cast<int>(kept[i] - '0');
+    if (i < n && kept[i] == '.' && digit(i + 1)) {
+        // One fraction digit at most fits beside the point.
+        const int tenth = static_cast<int>(kept[i + 1] - '0');
+        digits = true;
+        if (tenth > 5 || (tenth == 5 && whole % 2 == 1)) ++whole;
     }
     if (!digits) return 0;
-    return static_cast<int16_t>(state::RoundHalfEven(negative ? -value : value));
+    return static_cast<int16_t>(negative ? -whole : whole);
 }
 
-ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinRect, state::SkinRectCount>& skin) {
+}  // namespace
+
+int16_t CellValue(std::u32string_view characters) { return CellOf(characters.data(), characters.size()); }
+
+namespace {
+
+ParsedGame ParseText(ItemReader& reader, const std::array<state::SkinRect, state::SkinRectCount>& skin,
+                     const EncodingDecision& encoding) {
     ParsedGame parsed;
     state::GameData& g = parsed.game;
     g.SkinRects = skin;
-    DecodedGameFile decoded = DecodeGameFile(bytes);
-    parsed.encoding = decoded.decision;
-    ItemReader reader{std::move(decoded.text)};
+    parsed.encoding = encoding;
     int64_t rows = ReadHeader(reader, g, parsed.lines);
     const int rowsLine = parsed.lines.rows;
     parsed.gridFirstLine = reader.LineNumber();
     ReadGrid(reader, g, rows, rowsLine);
     g.MapLastRow = static_cast<int32_t>(rows - 1);
     if (reader.AtEnd()) return parsed;
-    g.HasExtension = reader.ReadLine() == "16";
+    g.HasExtension = reader.NextLine() == "16";
     if (g.HasExtension) ReadExtension(reader, g, parsed.lines);
     return parsed;
+}
+
+}  // namespace
+
+ParsedGame ParseGameFile(std::string_view bytes, const std::array<state::SkinRect, state::SkinRectCount>& skin) {
+    const EncodingDecision decision = DetectGameFileEncoding(bytes, core::CodePageName());
+    if (IsConvertedFromUtf8(decision.encoding)) {
+        ItemReader reader{GameTextFromUtf8(bytes)};
+        return ParseText(reader, skin, decision);
+    }
+    // Read in the code page: the bytes are the text, read where they lie.
+    ItemReader reader{BorrowedText{bytes}};
+    return ParseText(reader, skin, decision);
+}
+
+ParsedGame ParseGameFile(TextPieces& text, const EncodingDecision& decision,
+                         const std::array<state::SkinRect, state::SkinRectCount>& skin) {
+    ItemReader reader{text};
+    return ParseText(reader, skin, decision);
 }
 
 }  // namespace lf::game

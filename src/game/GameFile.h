@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/GameFileEncoding.h"
+#include "game/ItemReader.h"
 #include "state/Failure.h"
 #include "state/State.h"
 
@@ -53,11 +54,14 @@ struct ParsedGame {
     EncodingDecision encoding;  // how the bytes were read
 };
 
-// Reads a whole game file, decoded by DecodeGameFile. The skin rectangles start as `skin` and
-// change only when a skin block is read. Throws GameFileFailure.
-ParsedGame ParseGameFile(const std::string& bytes, const std::array<state::SkinRect, state::SkinRectCount>& skin);
+// Reads a whole game file, decoded as DecodeGameFile decodes it. The skin rectangles start as
+// `skin` and change only when a skin block is read. Throws GameFileFailure.
+ParsedGame ParseGameFile(std::string_view bytes, const std::array<state::SkinRect, state::SkinRectCount>& skin);
+// The same for a file read in the code page (`decision` says so) and handed over in pieces.
+ParsedGame ParseGameFile(TextPieces& text, const EncodingDecision& decision,
+                         const std::array<state::SkinRect, state::SkinRectCount>& skin);
 
-// The cell rule: a cell's characters (codes as AnsiCharacterCodes gives them) to its value.
+// The cell rule: a cell's characters (codes as AnsiCharacterCodes gives them, at most two) to its value.
 int16_t CellValue(std::u32string_view characters);
 
 }  // namespace lf::game

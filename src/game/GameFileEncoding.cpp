@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/AsciiCase.h"
 #include "core/CodePage.h"
@@ -48,14 +49,33 @@ bool IsUtf8CodePage(const std::string& codePage) {
     return name == "utf8" || name == "cp65001";
 }
 
+size_t FirstHighByte(std::string_view bytes) {
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) > 0x7F) return i;
+    return std::string_view::npos;
+}
+
+bool StartsWithUtf8Mark(std::string_view bytes) { return bytes.starts_with(Utf8Mark); }
+
+bool ReadInCodePageOnly(bool mark, bool nonAscii, bool utf8, const std::string& codePage) {
+    return !mark && (!nonAscii || IsUtf8CodePage(codePage) || !utf8);
+}
+
 EncodingDecision DetectGameFileEncoding(std::string_view bytes, const std::string& codePage) {
     EncodingDecision decision;
-    const auto high =
-        std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
-    if (high != bytes.end()) decision.firstNonAsciiLine = LineOf(bytes, static_cast<size_t>(high - bytes.begin()));
-    if (bytes.starts_with(Utf8Mark)) {
+    const size_t high = FirstHighByte(bytes);
+    if (high != std::string_view::npos) decision.firstNonAsciiLine = LineOf(bytes, high);
+    const bool mark = StartsWithUtf8Mark(bytes);
+    if (mark) {
         decision.encoding = GameFileEncoding::Utf8WithMark;
-    } else if (high == bytes.end() || IsUtf8CodePage(codePage) || !core::IsUtf8(bytes)) {
+    } else if (const bool nonAscii = high != std::string_view::npos;
+               ReadInCodePageOnly(false, nonAscii, nonAscii && core::IsUtf8(bytes.substr(high)), codePage)) {
         decision.encoding = GameFileEncoding::CodePage;
     } else {
         decision.encoding =
@@ -64,21 +84,19 @@ EncodingDecision DetectGameFileEncoding(std::string_view bytes, const std::strin
     return decision;
 }
 
+bool IsConvertedFromUtf8(GameFileEncoding encoding) {
+    return encoding == GameFileEncoding::Utf8WithMark || encoding == GameFileEncoding::Utf8WithoutMark;
+}
+
+std::string GameTextFromUtf8(std::string_view bytes) {
+    if (bytes.starts_with(Utf8Mark)) bytes.remove_prefix(Utf8Mark.size());
+    return core::Utf8ToAnsi(std::string(bytes));
+}
+
 DecodedGameFile DecodeGameFile(std::string bytes) {
     DecodedGameFile decoded;
     decoded.decision = DetectGameFileEncoding(bytes, core::CodePageName());
-    switch (decoded.decision.encoding) {
-        case GameFileEncoding::Utf8WithMark:
-            decoded.text = core::Utf8ToAnsi(bytes.substr(Utf8Mark.size()));
-            break;
-        case GameFileEncoding::Utf8WithoutMark:
-            decoded.text = core::Utf8ToAnsi(bytes);
-            break;
-        case GameFileEncoding::CodePage:
-        case GameFileEncoding::Ambiguous:
-            decoded.text = std::move(bytes);
-            break;
-    }
+    decoded.text = IsConvertedFromUtf8(decoded.decision.encoding) ? GameTextFromUtf8(bytes) : std::move(bytes);
     return decoded;
 }
 

@@ -21,6 +21,13 @@ struct EncodingDecision {
 // every game that loaded before loads byte for byte the same.
 EncodingDecision DetectGameFileEncoding(std::string_view bytes, const std::string& codePage);
 
+// The parts of the rule a reader can learn in one pass over the bytes.
+size_t FirstHighByte(std::string_view bytes);  // npos when every byte is ASCII
+bool StartsWithUtf8Mark(std::string_view bytes);
+// True when the file reads in the code page whatever the code page's own verdict on it: no mark,
+// and only ASCII, or a UTF-8 code page, or bytes that are no UTF-8 (`utf8`).
+bool ReadInCodePageOnly(bool mark, bool nonAscii, bool utf8, const std::string& codePage);
+
 // Strict: every byte sequence must be a character of the code page (iconv name).
 bool IsValidInCodePage(std::string_view bytes, const std::string& codePage);
 bool IsUtf8CodePage(const std::string& codePage);
@@ -29,6 +36,11 @@ struct DecodedGameFile {
     std::string text;  // code-page bytes
     EncodingDecision decision;
 };
+
+// Utf8WithMark and Utf8WithoutMark: the text is converted to the code page.
+bool IsConvertedFromUtf8(GameFileEncoding encoding);
+// UTF-8 bytes, without a leading mark, in the code page in force ('?' for what it cannot hold).
+std::string GameTextFromUtf8(std::string_view bytes);
 
 // Under the code page in force. UTF-8 text loses its mark and is converted to the code page;
 // characters the code page cannot hold become '?'.

@@ -1,7 +1,9 @@
 #include "game/ItemReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "core/CodePage.h"
@@ -11,12 +13,20 @@ namespace lf::game {
 
 namespace {
 
+// Pieces are read this large; a line longer than the buffer grows it.
+constexpr size_t PieceBytes = size_t{1} << 18;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+const char* Find(const char* from, const char* end, char c) {
+    const void* at = std::memchr(from, c, static_cast<size_t>(end - from));
+    return at ? static_cast<const char*>(at) : end;
+}
+
 // The leading decimal number of an item: sign, digits, optionally a point and more digits.
 // `digits` tells whether any digit was read; without one the value is 0.
-double LeadingNumber(const std::string& text, bool& digits) {
+double LeadingNumber(std::string_view text, bool& digits) {
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -46,63 +56,114 @@ std::string NumberText(double value) {
 }  // namespace
 
 ItemReader::ItemReader(std::istream& in)
-    : data_(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) {}
+    : ItemReader(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())) {}
 
-ItemReader::ItemReader(std::string data) : data_(std::move(data)) {}
+ItemReader::ItemReader(std::string data) : owned_(std::move(data)) {
+    pos_ = owned_.data();
+    end_ = pos_ + owned_.size();
+}
 
-bool ItemReader::AtEnd() const { return pos_ >= data_.size(); }
+ItemReader::ItemReader(BorrowedText text) : pos_(text.text.data()), end_(text.text.data() + text.text.size()) {}
 
-int64_t ItemReader::LinesAhead(int64_t atMost) const {
+ItemReader::ItemReader(TextPieces& pieces) : pieces_(&pieces), final_(false) {
+    buffer_.resize(PieceBytes);
+    pos_ = end_ = buffer_.data();
+}
+
+bool ItemReader::Refill() {
+    if (final_) return false;
+    const size_t kept = static_cast<size_t>(end_ - pos_);
+    const size_t from = static_cast<size_t>(pos_ - buffer_.data());
+    dropped_ += from;
+    std::memmove(buffer_.data(), buffer_.data() + from, kept);
+    if (buffer_.size() - kept < PieceBytes / 2) buffer_.resize(kept + PieceBytes);
+    const size_t n = pieces_->Read(buffer_.data() + kept, buffer_.size() - kept);
+    pos_ = buffer_.data();
+    end_ = pos_ + kept + n;
+    nextCr_ = nextLf_ = nullptr;
+    if (n == 0) final_ = true;
+    return n > 0;
+}
+
+const char* ItemReader::LineEnd() {
+    for (;;) {
+        // Each search result serves until the reading passes it, so lone CRs or lone LFs cost one
+        // scan of the text, not one a line.
+        if (!nextCr_ || nextCr_ < pos_) nextCr_ = Find(pos_, end_, '\r');
+        if (!nextLf_ || nextLf_ < pos_) nextLf_ = Find(pos_, end_, '\n');
+        const char* at = std::min(nextCr_, nextLf_);
+        if (final_ || (at < end_ && (*at == '\n' || at + 1 < end_))) return at;
+        Refill();
+    }
+}
+
+void ItemReader::SkipLineEnd(const char* lineEnd) {
+    pos_ = lineEnd;
+    if (pos_ == end_) return;
+    if (*pos_ == '\r' && pos_ + 1 < end_ && pos_[1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+}
+
+bool ItemReader::AtEnd() { return pos_ == end_ && !Refill(); }
+
+uint64_t ItemReader::BytesLeft() {
+    if (AtEnd()) return 0;
+    if (!pieces_) return static_cast<uint64_t>(end_ - pos_);
+    const uint64_t read = dropped_ + static_cast<uint64_t>(pos_ - buffer_.data());
+    return pieces_->TotalBytes() > read ? pieces_->TotalBytes() - read : 0;
+}
+
+int64_t ItemReader::LinesAhead(int64_t atMost) {
+    if (AtEnd() || atMost <= 0) return 0;
+    // The pieces know their lines: this one (it has a byte left) and every one after it.
+    if (pieces_) return std::min(atMost, std::max<int64_t>(1, 1 + pieces_->TotalLines() - line_));
     int64_t lines = 0;
-    for (size_t at = pos_; at < data_.size() && lines < atMost; ++lines) {
-        size_t end = data_.find_first_of("\r\n", at);
-        if (end == std::string::npos) return lines + 1;
-        at = end + (data_[end] == '\r' && end + 1 < data_.size() && data_[end + 1] == '\n' ? 2 : 1);
+    const char* cr = nullptr;
+    const char* lf = nullptr;
+    for (const char* at = pos_; at < end_ && lines < atMost; ++lines) {
+        if (!cr || cr < at) cr = Find(at, end_, '\r');
+        if (!lf || lf < at) lf = Find(at, end_, '\n');
+        const char* lineEnd = std::min(cr, lf);
+        if (lineEnd == end_) return lines + 1;
+        at = lineEnd + (*lineEnd == '\r' && lineEnd + 1 < end_ && lineEnd[1] == '\n' ? 2 : 1);
     }
     return lines;
 }
 
-int ItemReader::LineNumber() const { return line_; }
-
-bool ItemReader::AtLineEnd() const { return pos_ < data_.size() && (data_[pos_] == '\r' || data_[pos_] == '\n'); }
-
-bool ItemReader::SkipLineEnd() {
-    if (!AtLineEnd()) return false;
-    if (data_[pos_] == '\r' && pos_ + 1 < data_.size() && data_[pos_ + 1] == '\n') ++pos_;
-    ++pos_;
-    ++line_;
-    return true;
-}
-
-std::string ItemReader::NextItem(bool& quoted, int& itemLine) {
+std::string_view ItemReader::NextItem(bool& quoted, int& itemLine) {
     itemLine = line_;
     if (AtEnd()) throw ReadFailure("end of file where an item was expected", line_, true);
-    while (pos_ < data_.size() && IsBlank(data_[pos_])) ++pos_;
+    const char* lineEnd = LineEnd();
+    const char* at = pos_;
+    while (at < lineEnd && IsBlank(*at)) ++at;
     quoted = false;
-    std::string item;
-    if (pos_ < data_.size() && data_[pos_] == '"') {
+    std::string_view item;
+    if (at < lineEnd && *at == '"') {
         // A quoted item ends at its closing quote; a line end also ends it, so one missing quote
         // cannot swallow the rest of the file.
         quoted = true;
-        ++pos_;
-        while (pos_ < data_.size() && data_[pos_] != '"' && !AtLineEnd()) item.push_back(data_[pos_++]);
-        if (pos_ < data_.size() && data_[pos_] == '"') ++pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd()) ++pos_;
+        const char* close = Find(++at, lineEnd, '"');
+        item = std::string_view(at, static_cast<size_t>(close - at));
+        at = Find(close == lineEnd ? close : close + 1, lineEnd, ',');
     } else {
-        while (pos_ < data_.size() && data_[pos_] != ',' && !AtLineEnd()) item.push_back(data_[pos_++]);
-        while (!item.empty() && IsBlank(item.back())) item.pop_back();
+        const char* comma = Find(at, lineEnd, ',');
+        const char* last = comma;
+        while (last > at && IsBlank(last[-1])) --last;
+        item = std::string_view(at, static_cast<size_t>(last - at));
+        at = comma;
     }
-    if (pos_ < data_.size() && data_[pos_] == ',')
-        ++pos_;
+    if (at < lineEnd)  // the comma
+        pos_ = at + 1;
     else
-        SkipLineEnd();
+        SkipLineEnd(lineEnd);
     return item;
 }
 
 std::string ItemReader::ReadText() {
     bool quoted;
     int line;
-    return NextItem(quoted, line);
+    return std::string(NextItem(quoted, line));
 }
 
 // Integer targets take the item's number rounded half to even (a fraction is no error), and fail
@@ -127,9 +188,10 @@ int16_t ItemReader::ReadInt16() {
 double ItemReader::ReadNumber(bool numericOnly) {
     bool quoted, digits;
     int line;
-    std::string item = NextItem(quoted, line);
+    std::string_view item = NextItem(quoted, line);
     double value = LeadingNumber(item, digits);
-    if (numericOnly && !digits) throw ReadFailure("\"" + core::AnsiToUtf8(item) + "\" is not a number", line);
+    if (numericOnly && !digits)
+        throw ReadFailure("\"" + core::AnsiToUtf8(std::string(item)) + "\" is not a number", line);
     return value;
 }
 
@@ -137,19 +199,20 @@ double ItemReader::ReadNumber(bool numericOnly) {
 bool ItemReader::ReadBoolean() {
     bool quoted, digits;
     int line;
-    std::string item = NextItem(quoted, line);
+    std::string_view item = NextItem(quoted, line);
     if (item == "#TRUE#") return true;
     if (item == "#FALSE#") return false;
     return LeadingNumber(item, digits) != 0;
 }
 
-std::string ItemReader::ReadLine() {
+std::string_view ItemReader::NextLine() {
     if (AtEnd()) throw ReadFailure("end of file where a line was expected", line_, true);
-    size_t start = pos_;
-    while (pos_ < data_.size() && !AtLineEnd()) ++pos_;
-    std::string line = data_.substr(start, pos_ - start);
-    SkipLineEnd();
+    const char* lineEnd = LineEnd();
+    std::string_view line(pos_, static_cast<size_t>(lineEnd - pos_));
+    SkipLineEnd(lineEnd);
     return line;
 }
+
+std::string ItemReader::ReadLine() { return std::string(NextLine()); }
 
 }  // namespace lf::game

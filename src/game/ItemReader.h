@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "state/Failure.h"
 
@@ -16,6 +18,22 @@ struct ReadFailure : state::Failure {
     bool endOfFile;  // the file ended where an item or line was expected
 };
 
+// Text handed to the reader piece by piece, so a large file is never held whole.
+class TextPieces {
+public:
+    virtual ~TextPieces() = default;
+    // Up to `size` bytes into `out`: how many, 0 at the end. May throw a state::Failure.
+    virtual size_t Read(char* out, size_t size) = 0;
+    // The whole text's size and its lines as ItemReader counts them, known before reading.
+    virtual uint64_t TotalBytes() const = 0;
+    virtual int64_t TotalLines() const = 0;
+};
+
+// Text in memory that the caller keeps alive for as long as the reader reads it.
+struct BorrowedText {
+    std::string_view text;
+};
+
 // Items are separated by commas and line ends (CR LF, lone CR or lone LF alike). Each Read*
 // call takes one item and consumes the separator after it.
 class ItemReader {
@@ -23,6 +41,10 @@ public:
     explicit ItemReader(std::istream& in);
     // Reads from text already in memory.
     explicit ItemReader(std::string data);
+    explicit ItemReader(BorrowedText text);
+    explicit ItemReader(TextPieces& pieces);
+    ItemReader(const ItemReader&) = delete;
+    ItemReader& operator=(const ItemReader&) = delete;
 
     std::string ReadText();
     uint8_t ReadByte();   // 0..255
@@ -33,22 +55,37 @@ public:
     bool ReadBoolean();  // "#TRUE#" / "#FALSE#"
     // The rest of the current line without its line end; moves to the start of the next line.
     std::string ReadLine();
-    bool AtEnd() const;
+    // ReadLine without a copy: the view lasts until the next call on the reader.
+    std::string_view NextLine();
+    bool AtEnd();
     // How many ReadLine calls the rest of the text allows, counting no further than `atMost`.
-    int64_t LinesAhead(int64_t atMost) const;
-    size_t BytesLeft() const { return AtEnd() ? 0 : data_.size() - pos_; }
-    int LineNumber() const;  // 1-based line of the reading position
+    int64_t LinesAhead(int64_t atMost);
+    uint64_t BytesLeft();
+    int LineNumber() const { return line_; }  // 1-based line of the reading position
 
 private:
-    std::string data_;
-    size_t pos_ = 0;
+    std::string owned_;
+    TextPieces* pieces_ = nullptr;
+    std::vector<char> buffer_;  // the pieces not yet read, from the current line on
+    uint64_t dropped_ = 0;      // bytes of the pieces already moved out of the buffer
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
+    bool final_ = true;  // nothing follows end_
+    // Where the next CR and LF lie (end_ when there is none in the buffer); null once unknown.
+    const char* nextCr_ = nullptr;
+    const char* nextLf_ = nullptr;
     int line_ = 1;
+
     // Raw item text up to the next separator, quotes resolved; consumes the separator.
-    // `itemLine` gets the line the item stands on.
-    std::string NextItem(bool& quoted, int& itemLine);
-    // Consumes a line end at the reading position (CR LF, CR or LF); false when there is none.
-    bool SkipLineEnd();
-    bool AtLineEnd() const;
+    // `itemLine` gets the line the item stands on. The view lasts until the next call.
+    std::string_view NextItem(bool& quoted, int& itemLine);
+    // The first CR or LF at or after the reading position, or end_ when the text ends first. A CR
+    // is returned with the byte after it in the buffer, so its line end can be told whole.
+    const char* LineEnd();
+    // Moves the rest to the buffer's start and appends the next piece; false at the end.
+    bool Refill();
+    // Consumes a line end at the reading position (CR LF, CR or LF).
+    void SkipLineEnd(const char* lineEnd);
 };
 
 }  // namespace lf::game

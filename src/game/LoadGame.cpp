@@ -12,6 +12,7 @@
 #include "core/Sound.h"
 #include "game/GameFile.h"
 #include "game/GameFileBytes.h"
+#include "game/GameFileEncoding.h"
 #include "state/Checked.h"
 
 namespace lf::game {
@@ -84,12 +85,16 @@ void SplitPath(std::string& gamePath, std::string& gameDir) {
          J("ゲームファイルのパスにフォルダの区切りがありません：") + core::PathForDisplay(gamePath));
 }
 
-std::string ReadGameFile(platform::FileSystem& files, const std::string& gamePath) {
-    GameFileBytes file = ReadGameFileBytes(files, core::ResolveNativePath(files, gamePath));
+[[noreturn]] void FailNotRead(const std::string& gamePath) {
+    Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません：") + core::PathForDisplay(gamePath));
+}
+
+// The failures of a file that cannot be read (or not within the bounds); nothing for one that can.
+void FailUnreadable(GameFileBytes::Status status, int line, const std::string& gamePath) {
     const std::string shown = core::PathForDisplay(gamePath);
-    switch (file.status) {
+    switch (status) {
         case GameFileBytes::Read:
-            return std::move(file.bytes);
+            return;
         case GameFileBytes::NotOpened:
             Fail(FailGameFileNotOpened, J("ゲームファイルを開けません：") + shown);
         case GameFileBytes::NotRead:
@@ -100,10 +105,33 @@ std::string ReadGameFile(platform::FileSystem& files, const std::string& gamePat
         case GameFileBytes::LineTooLong:
             Fail(FailLineTooLong,
                  J("ゲームファイルの行が長すぎます（1行") + N(static_cast<long long>(MaxGameLineBytes)) +
-                     J("バイトまで）") + AtLine(file.line) + J("。"),
-                 file.line);
+                     J("バイトまで）") + AtLine(line) + J("。"),
+                 line);
     }
-    Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません：") + shown);
+    FailNotRead(gamePath);
+}
+
+// A file read in the code page streams through the parser: it is scanned once for what the
+// parser must know in advance and then parsed piece by piece, never held whole. One that may be
+// converted from UTF-8 is read whole, since the code page's own verdict on all of it decides.
+ParsedGame ParseFile(platform::FileSystem& files, const std::string& gamePath,
+                     const std::array<state::SkinRect, state::SkinRectCount>& skin) {
+    const std::string native = core::ResolveNativePath(files, gamePath);
+    const GameFileScan scan = ScanGameFile(files, native);
+    FailUnreadable(scan.status, scan.line, gamePath);
+    try {
+        if (ReadInCodePageOnly(scan.mark, scan.firstNonAsciiLine != 0, scan.utf8, core::CodePageName())) {
+            GameFilePieces pieces(files, native, scan);
+            return ParseGameFile(pieces, EncodingDecision{GameFileEncoding::CodePage, scan.firstNonAsciiLine}, skin);
+        }
+        GameFileBytes file = ReadGameFileBytes(files, native);
+        FailUnreadable(file.status, file.line, gamePath);
+        return ParseGameFile(file.bytes, skin);
+    } catch (const GameFileFailure& failure) {
+        FailRead(failure);
+    } catch (const GameFileChanged&) {
+        FailNotRead(gamePath);
+    }
 }
 
 // Running out of memory on the way is one more failure of the load, told in its one box like the others.
@@ -151,13 +179,24 @@ int16_t RowPixels(int64_t r, int number, const char* what, int gridFirstLine, in
     return static_cast<int16_t>(32 * r);
 }
 
+// Start, bouncer and walker cells are few: whole rows without one are passed over in one sweep
+// that the compiler turns into vector compares (it counts instead of stopping at the first).
+bool HoldsObjects(const int16_t* row, int columns) {
+    unsigned hits = 0;
+    for (int c = 0; c < columns; ++c)
+        hits += (row[c] == state::CellStart) + (row[c] == state::CellBouncer) + (row[c] == state::CellWalker);
+    return hits != 0;
+}
+
 Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
     const state::GameData& g = parsed.game;
     Objects o{startX, startY};
     const int columns = g.Columns();
     for (int64_t r = 0; r < g.Rows(); ++r) {
+        const int16_t* row = g.MapData.data() + static_cast<size_t>(r * columns);
+        if (!HoldsObjects(row, columns)) continue;
         for (int c = 0; c < columns; ++c) {
-            switch (g.MapData[static_cast<size_t>(r * columns + c)]) {
+            switch (row[c]) {
                 case state::CellStart:
                     o.startY = RowPixels(r, FailStartTooLow, "スタート地点", parsed.gridFirstLine, c);
                     o.startX = state::To16(32 * c);
@@ -192,24 +231,6 @@ Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
     return o;
 }
 
-int16_t TileOf(int16_t v) {
-    switch (v) {
-        case state::CellEmpty:
-        case state::CellStart:
-        case state::CellBouncer:
-        case state::CellWalker:
-            return 11;
-        case state::CellWall:
-            return 12;
-        case state::CellHazard:
-            return 13;
-        case state::CellGoal:
-            return 14;
-        default:
-            return state::To16(v + 5);
-    }
-}
-
 // A sound that cannot be opened is silence, never a failure: nothing a sound service throws may
 // stop a commit half-way.
 void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
@@ -219,16 +240,12 @@ void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
     }
 }
 
-// Step 7 and the pre-drawing of step 10, done before the commit: the map buffer is as large as
-// the grid, and running out of memory for it must leave the loaded game as it was.
+// Step 7 and the pre-drawing of step 10, done before the commit: the map buffer draws every cell
+// of the grid it shares with the game.
 core::MapBuffer DrawnMap(const state::GameData& g, const std::shared_ptr<core::Surface>& tileset) {
-    const int columns = g.Columns();
-    const int rows = static_cast<int>(g.Rows());
     core::MapBuffer map;
-    map.Resize(columns, rows);
+    map.DrawCells(g.MapData, g.Columns(), static_cast<int>(g.Rows()), MapTileOfCell);
     map.SetTileset(tileset);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) map.SetTile(c, r, TileOf(g.MapData[static_cast<size_t>(r) * columns + c]));
     return map;
 }
 
@@ -299,13 +316,7 @@ ParsedGame ReadGame(platform::FileSystem& files, std::string gamePath,
                     const std::array<state::SkinRect, state::SkinRectCount>& skin) {
     std::string gameDir;
     SplitPath(gamePath, gameDir);
-    std::string bytes = ReadGameFile(files, gamePath);
-    ParsedGame parsed;
-    try {
-        parsed = ParseGameFile(bytes, skin);
-    } catch (const GameFileFailure& failure) {
-        FailRead(failure);
-    }
+    ParsedGame parsed = ParseFile(files, gamePath, skin);
     parsed.game.GamePath = gamePath;
     parsed.game.GameDir = gameDir;
     return parsed;
@@ -384,5 +395,24 @@ LoadTrial TryLoadGame(state::Engine& e, const std::string& path) {
 }
 
 void LoadGame(state::Engine& e, const std::string& path) { LoadGameOutcome(e, path); }
+
+// Grid values lie in -9..99, so the decoration tile v + 5 always fits.
+int16_t MapTileOfCell(int16_t v) noexcept {
+    switch (v) {
+        case state::CellEmpty:
+        case state::CellStart:
+        case state::CellBouncer:
+        case state::CellWalker:
+            return 11;
+        case state::CellWall:
+            return 12;
+        case state::CellHazard:
+            return 13;
+        case state::CellGoal:
+            return 14;
+        default:
+            return static_cast<int16_t>(v + 5);
+    }
+}
 
 }  // namespace lf::game

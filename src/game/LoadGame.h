@@ -73,5 +73,7 @@ LoadTrial TryLoadGame(state::Engine& e, const std::string& path);
 std::string ChooserFolder(state::Engine& e);
 // The open-file dialog; an empty text when the user cancels.
 std::string ChooseGameFile(state::Engine& e);
+// The tile of the tileset that the map buffer shows for a cell value.
+int16_t MapTileOfCell(int16_t cell) noexcept;
 
 }  // namespace lf::game

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,12 @@ struct BackendOptions {
     std::string screenshotDir;                     // where F12 saves the picture and F9 records; none when empty
     int volume = 10;                               // the player's volume at start, 0 to core::VolumeMax
     std::function<void(int level)> volumeChanged;  // told of each change of the volume in the window
+};
+
+// Thrown by a window backend that has no display to open its window on; what() is the reason.
+class NoDisplay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 class Backend {

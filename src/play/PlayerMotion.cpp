@@ -157,8 +157,6 @@ void UncontrolledStep(state::Engine& e) {
 
 }  // namespace
 
-int16_t CellAt(const state::Engine& e, int px, int py) { return state::MapCell(e, py / 32, px / 32); }
-
 void MovePlayer(state::Engine& e, bool controlled) {
     if (controlled)
         ControlledStep(e);

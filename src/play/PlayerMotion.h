@@ -4,7 +4,7 @@
 namespace lf::play {
 
 // Cell value under a map pixel; throws Failure outside the grid.
-int16_t CellAt(const state::Engine& e, int px, int py);
+inline int16_t CellAt(const state::Engine& e, int px, int py) { return state::MapCell(e, py / 32, px / 32); }
 void MovePlayer(state::Engine& e, bool controlled);
 
 }  // namespace lf::play

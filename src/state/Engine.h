@@ -19,7 +19,13 @@ struct Engine : State {
     mutable ListedName SaveNameListed;
 };
 
-// Cell value of the loaded game's grid, row first. Throws Failure outside the grid.
-int16_t MapCell(const State& s, long long row, long long col);
+[[noreturn]] void ThrowOutsideGrid(const State& s, long long row, long long col);
+
+// Cell value of the loaded game's grid, row first. Throws Failure outside the grid. Inline: the
+// motion of every enemy asks for several cells in every frame.
+inline int16_t MapCell(const State& s, long long row, long long col) {
+    if (row < 0 || col < 0 || row > s.Game.MapLastRow || col > s.Game.MapLastCol) ThrowOutsideGrid(s, row, col);
+    return s.Game.MapData[static_cast<size_t>(row) * static_cast<size_t>(s.Game.Columns()) + static_cast<size_t>(col)];
+}
 
 }  // namespace lf::state

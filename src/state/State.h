@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/MapBuffer.h"
+#include "core/MapCells.h"
 #include "core/Surface.h"
 #include "state/Constants.h"
 #include "state/GameMode.h"
@@ -31,7 +32,7 @@ struct GameData {
     // Names as written in the game file (code-page bytes); a load makes BgmFile the native path of
     // the music when it opens it.
     std::string JumpSoundFile, EnemySoundFile, ClearSoundFile, GameOverSoundFile, BgmFile;
-    std::vector<int16_t> MapData;  // row first: MapData[row * (MapLastCol + 1) + col]
+    core::MapCells MapData;  // row first: MapData[row * (MapLastCol + 1) + col]
 
     bool HasExtension = false;
     int16_t CustomFlag = 0;

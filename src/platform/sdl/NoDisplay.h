@@ -3,16 +3,11 @@
 #pragma once
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
-namespace lf::platform {
+#include "platform/Backend.h"
 
-// Thrown by the SDL backend; what() is the reason.
-class NoDisplay : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace lf::platform {
 
 // Reads an environment variable; nullptr when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;

@@ -84,7 +84,8 @@ SdlWindow::SdlWindow(int scale, bool fullscreen, SdlKeyboard& keyboard) : keyboa
         throw std::runtime_error("cannot draw in the window: " + error);
     }
     SetIcon(window_);
-    presented_.Resize(PictureSize, PictureSize);
+    keepsCopy_ = SDL_RenderTargetSupported(renderer_) != SDL_TRUE;
+    if (keepsCopy_) presentedCopy_.Resize(PictureSize, PictureSize);
 }
 
 SdlWindow::~SdlWindow() {
@@ -97,10 +98,13 @@ void SdlWindow::Close() {
     // Quitting while recording keeps what was recorded.
     StopCapture();
     if (finishing_) finishing_->Wait();
-    if (texture_) SDL_DestroyTexture(texture_);
+    for (Picture* picture : {&frame_, &box_}) {
+        if (picture->texture) SDL_DestroyTexture(picture->texture);
+        *picture = Picture{};
+    }
+    showing_ = &frame_;
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
 }
@@ -189,7 +193,7 @@ std::string SdlWindow::TakeScreenshot(bool atWindowScale) {
     int x = 0, y = 0, factor = 1;
     if (!atWindowScale || !PictureRect(x, y, factor)) factor = 1;
     std::string name =
-        core::SaveScreenshot(presented_, factor, screenshotDir_, *images_, *files_, std::chrono::system_clock::now());
+        core::SaveScreenshot(Presented(), factor, screenshotDir_, *images_, *files_, std::chrono::system_clock::now());
     if (name.empty()) return name;
     ShowNotice(name);
     return name;
@@ -280,32 +284,69 @@ void SdlWindow::PumpEvents() {
 }
 
 void SdlWindow::Present(const core::Surface& picture) {
-    presented_ = picture;
+    if (keepsCopy_) presentedCopy_ = picture;
     if (capture_) capture_->AddPicture(picture);
-    ShowPicture(picture);
+    if (!Upload(frame_, picture)) return;
+    showing_ = &frame_;
+    Render();
 }
 
 void SdlWindow::ShowPicture(const core::Surface& picture) {
-    if (!renderer_ || picture.Width() <= 0 || picture.Height() <= 0) return;
-    if (!texture_ || textureW_ != picture.Width() || textureH_ != picture.Height()) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        // Our colour value has red in its low byte: XBGR as a 32-bit word.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING, picture.Width(),
-                                     picture.Height());
-        if (!texture_) return;
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        textureW_ = picture.Width();
-        textureH_ = picture.Height();
-    }
-    SDL_UpdateTexture(texture_, nullptr, picture.Pixels().data(), picture.Width() * 4);
+    if (!Upload(box_, picture)) return;
+    showing_ = &box_;
     Render();
+}
+
+void SdlWindow::ShowPresented() {
+    showing_ = &frame_;
+    Render();
+}
+
+bool SdlWindow::Upload(Picture& into, const core::Surface& picture) {
+    if (!renderer_ || picture.Width() <= 0 || picture.Height() <= 0) return false;
+    if (!into.texture || into.width != picture.Width() || into.height != picture.Height()) {
+        if (into.texture) SDL_DestroyTexture(into.texture);
+        // Our colour value has red in its low byte: XBGR as a 32-bit word.
+        into.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                         picture.Width(), picture.Height());
+        into.width = into.texture ? picture.Width() : 0;
+        into.height = into.texture ? picture.Height() : 0;
+        if (!into.texture) return false;
+        SDL_SetTextureScaleMode(into.texture, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(into.texture, nullptr, picture.Pixels().data(), picture.Width() * 4);
+    return true;
+}
+
+core::Surface SdlWindow::Presented() {
+    if (keepsCopy_) return presentedCopy_;
+    if (!renderer_ || !frame_.texture) return core::Surface(PictureSize, PictureSize);
+    core::Surface picture(frame_.width, frame_.height);
+    // Drawn one to one, unblended, into a target of its own size, the texture gives back its pixels.
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_TARGET, frame_.width, frame_.height);
+    if (!target) return picture;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(frame_.texture, &blend);
+    SDL_SetTextureBlendMode(frame_.texture, SDL_BLENDMODE_NONE);
+    if (SDL_SetRenderTarget(renderer_, target) == 0) {
+        SDL_RenderCopy(renderer_, frame_.texture, nullptr, nullptr);
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_XBGR8888, picture.Pixels().data(), frame_.width * 4);
+    }
+    SDL_SetRenderTarget(renderer_, before);
+    SDL_SetTextureBlendMode(frame_.texture, blend);
+    SDL_DestroyTexture(target);
+    // The byte above blue is not ours to read back: colour values leave it 0.
+    for (uint32_t& pixel : picture.Pixels()) pixel &= 0xFFFFFFu;
+    return picture;
 }
 
 bool SdlWindow::PictureRect(int& x, int& y, int& factor) const {
     int outputW = 0, outputH = 0;
     if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) != 0) return false;
-    int w = textureW_ > 0 ? textureW_ : PictureSize;
-    int h = textureH_ > 0 ? textureH_ : PictureSize;
+    int w = showing_->width > 0 ? showing_->width : PictureSize;
+    int h = showing_->height > 0 ? showing_->height : PictureSize;
     // The largest whole factor that fits the drawable pixels (not the window's points), centred.
     factor = std::max(1, std::min(outputW / w, outputH / h));
     x = (outputW - w * factor) / 2;
@@ -318,9 +359,9 @@ void SdlWindow::Render() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     int x, y, factor;
-    if (texture_ && PictureRect(x, y, factor)) {
-        SDL_Rect target{x, y, textureW_ * factor, textureH_ * factor};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    if (showing_->texture && PictureRect(x, y, factor)) {
+        SDL_Rect target{x, y, showing_->width * factor, showing_->height * factor};
+        SDL_RenderCopy(renderer_, showing_->texture, nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -336,7 +377,7 @@ bool SdlWindow::ToPicture(int windowX, int windowY, int& pictureX, int& pictureY
     if (px < x || py < y) return false;
     pictureX = (px - x) / factor;
     pictureY = (py - y) / factor;
-    return pictureX < std::max(textureW_, 1) && pictureY < std::max(textureH_, 1);
+    return pictureX < std::max(showing_->width, 1) && pictureY < std::max(showing_->height, 1);
 }
 
 }  // namespace lf::platform

@@ -1,5 +1,10 @@
 // The program's window over SDL2: 224 x 224 picture at a whole scale, nearest-neighbour, no vsync.
 //
+// A presented picture goes from the caller's rows straight into the frame's streaming texture; the
+// window keeps no copy of its own. The few that need its pixels again (F12, a message box drawn over
+// it) read them back from that texture. A box's picture has a texture of its own, so the frame
+// shows again without another upload.
+//
 // Comfort keys handled here: F11 (or Alt+Enter) toggles full screen; F12 saves the presented
 // picture as a PNG (Shift+F12 at the window's scale) and shows the file's name in the title for
 // two seconds. F9 starts and stops recording the presented pictures as an animated GIF in the
@@ -78,8 +83,9 @@ public:
     void DeliverPending();
     // Shows a picture without making it the presented frame; ShowPresented puts the frame back.
     void ShowPicture(const core::Surface& picture);
-    void ShowPresented() { ShowPicture(presented_); }
-    const core::Surface& Presented() const { return presented_; }
+    void ShowPresented();
+    // The presented picture, read back from the frame's texture (black before the first frame).
+    core::Surface Presented();
     // Window coordinates of the mouse to picture coordinates; false outside the picture.
     bool ToPicture(int windowX, int windowY, int& pictureX, int& pictureY) const;
     void ToggleFullscreen();
@@ -88,6 +94,14 @@ public:
     void Hide();
 
 private:
+    // A picture on the GPU side and its size.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    // Puts the picture's pixels into `into`, making or remaking its texture at the picture's size.
+    bool Upload(Picture& into, const core::Surface& picture);
     void Render();
     bool PictureRect(int& x, int& y, int& factor) const;
     void ShowTitle(const std::string& utf8);
@@ -100,13 +114,15 @@ private:
     SdlKeyboard& keyboard_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureW_ = 0;
-    int textureH_ = 0;
+    Picture frame_;                     // the presented picture
+    Picture box_;                       // a message box or file chooser over it
+    const Picture* showing_ = &frame_;  // what Render puts in the window
+    // Without render targets nothing can be read back: the window then keeps a copy after all.
+    bool keepsCopy_ = false;
+    core::Surface presentedCopy_;
     std::function<bool()> closeHandler_;
     bool closeRequested_ = false;
     bool fullscreen_ = false;
-    core::Surface presented_;
     SdlGamepads* pads_ = nullptr;
     std::string screenshotDir_;
     ImageLoader* images_ = nullptr;
