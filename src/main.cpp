@@ -24,8 +24,11 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "save/SaveWriter.h"
 #ifdef _WIN32
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Program.h"
 #else
+#include "platform/sdl/NoDisplay.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 #include "shell/CheckCommand.h"
@@ -42,22 +45,23 @@
 
 namespace {
 
-std::optional<std::string> Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 #ifdef _WIN32
 std::string ProgramDirectory(const char*) { return lf::platform::ProgramDirectory(); }
-std::optional<std::string> HomeDirectory() { return Environment("USERPROFILE"); }
-// Where per-user data lives, in the place XDG_DATA_HOME has elsewhere.
-std::optional<std::string> DataHome() { return Environment("LOCALAPPDATA"); }
 std::string WorkingDirectory() { return lf::platform::WorkingDirectory(); }
 std::vector<std::string> Arguments(int, char**) { return lf::platform::Utf8Arguments(); }
 
-// The window, keys and sound of Windows come with the Win32 backend; until then only --headless runs.
-std::unique_ptr<lf::platform::Backend> MakeWindowBackend(const lf::platform::BackendOptions&) {
-    throw std::runtime_error("the window is not built yet in the Windows version; use --headless");
+// Read wide, so a user name beyond the ANSI code page survives.
+std::optional<std::string> Environment(const wchar_t* name) {
+    const wchar_t* value = ::_wgetenv(name);
+    return value ? std::optional<std::string>(lf::platform::Utf8FromWide(value)) : std::nullopt;
+}
+
+std::optional<std::string> HomeDirectory() { return Environment(L"USERPROFILE"); }
+// Where per-user data lives, in the place XDG_DATA_HOME has elsewhere.
+std::optional<std::string> DataHome() { return Environment(L"LOCALAPPDATA"); }
+
+std::unique_ptr<lf::platform::Backend> MakeWindowBackend(const lf::platform::BackendOptions& options) {
+    return lf::platform::MakeWin32Backend(options);
 }
 #else
 std::string ProgramDirectory(const char* argv0) {
@@ -65,6 +69,11 @@ std::string ProgramDirectory(const char* argv0) {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     return exe.parent_path().string();
+}
+
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 // $HOME, or the account's home directory when the variable is missing.

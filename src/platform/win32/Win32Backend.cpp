@@ -1,0 +1,55 @@
+#include "platform/win32/Win32Backend.h"
+
+#include "core/Volume.h"
+#include "platform/NativeServices.h"
+#include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32Keyboard.h"
+#include "platform/win32/Win32Sound.h"
+#include "platform/win32/Win32Window.h"
+
+namespace lf::platform {
+
+namespace {
+
+class Win32Backend : public Backend {
+public:
+    explicit Win32Backend(const BackendOptions& options)
+        : window_(options.scale, options.fullscreen, keyboard_), dialogs_(window_) {
+        window_.SetScreenshots(options.screenshotDir, &images_, &files_);
+        sound_.SetVolume(core::StepVolume(options.volume, 0));
+    }
+
+    Services GetServices() override {
+        Services services;
+        services.clock = &clock_;
+        services.keyboard = &keyboard_;
+        services.sound = &sound_;
+        services.dialogs = &dialogs_;
+        services.window = &window_;
+        services.text = text_.get();
+        services.images = &images_;
+        services.files = &files_;
+        return services;
+    }
+
+private:
+    // Declared in the order they depend on one another; destroyed in reverse.
+    NativeFiles files_;
+    Win32Clock clock_;
+    Win32Keyboard keyboard_;
+    Win32Window window_;
+    // Without an output device, sounds run their length on the real clock and are not heard.
+    Win32Sound sound_{clock_, files_};
+    std::unique_ptr<TextRenderer> text_ = MakeNativeText();
+    Win32Dialogs dialogs_;
+    NativeImageLoader images_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWin32Backend(const BackendOptions& options) {
+    return std::make_unique<Win32Backend>(options);
+}
+
+}  // namespace lf::platform
