@@ -1,14 +1,14 @@
-# The Windows build's backends: Win32 calls only (no SDL, FreeType or fontconfig), zlib for PNG.
-# Every .cpp in src/platform/win32 belongs to it.
-set(ZLIB_USE_STATIC_LIBS ON)
-find_package(ZLIB REQUIRED)
+# The Windows build's backends: Win32 calls only (no SDL, FreeType or fontconfig): sound through
+# winmm's MCI, text through GDI, pictures through WIC. Every .cpp in src/platform/win32 belongs to it.
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 # The GIF decoder and the header check are plain C++, shared with the Linux image loader.
 add_library(leapforge_win32 STATIC ${WIN32_SOURCES} src/platform/image/GifDecoder.cpp src/platform/image/ImageHeader.cpp)
-target_link_libraries(leapforge_win32 PUBLIC leapforge_core ZLIB::ZLIB)
-# The window backend: user32 and gdi32 for the window, comdlg32 for the open dialog, shell32 for
-# dropped files, winmm for the timer resolution; its sound stands in with the headless one for now.
-target_link_libraries(leapforge_win32 PUBLIC user32 gdi32 comdlg32 shell32 winmm leapforge_headless)
+# The window backend: user32 and gdi32 for the window and its text, comdlg32 for the open dialog,
+# shell32 for dropped files, winmm for the timer resolution and MCI's sound, ole32 and
+# windowscodecs for WIC's pictures. Without an output device the MCI sound keeps time as the
+# headless one does (HeadlessSound): the two static libraries need each other, which CMake allows.
+target_link_libraries(leapforge_win32 PUBLIC leapforge_core user32 gdi32 comdlg32 shell32 winmm ole32 windowscodecs uuid
+  leapforge_headless)
 target_compile_definitions(leapforge_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 
 # What platform/NativeServices.h names: files, pictures and text of this build.

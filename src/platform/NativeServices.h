@@ -5,8 +5,8 @@
 
 #include "platform/Services.h"
 #ifdef _WIN32
+#include "platform/win32/WicImages.h"
 #include "platform/win32/Win32Files.h"
-#include "platform/win32/ZlibImageLoader.h"
 #else
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixFiles.h"
@@ -16,7 +16,7 @@ namespace lf::platform {
 
 #ifdef _WIN32
 using NativeFiles = Win32Files;
-using NativeImageLoader = ZlibImageLoader;
+using NativeImageLoader = WicImages;
 #else
 using NativeFiles = PosixFiles;
 using NativeImageLoader = ImageFileLoader;

@@ -1,10 +1,11 @@
 #include "platform/win32/Win32Backend.h"
 
+#include "core/Volume.h"
 #include "platform/NativeServices.h"
-#include "platform/headless/HeadlessSound.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Keyboard.h"
+#include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32Window.h"
 
 namespace lf::platform {
@@ -16,6 +17,7 @@ public:
     explicit Win32Backend(const BackendOptions& options)
         : window_(options.scale, options.fullscreen, keyboard_), dialogs_(window_) {
         window_.SetScreenshots(options.screenshotDir, &images_, &files_);
+        sound_.SetVolume(core::StepVolume(options.volume, 0));
     }
 
     Services GetServices() override {
@@ -37,8 +39,8 @@ private:
     Win32Clock clock_;
     Win32Keyboard keyboard_;
     Win32Window window_;
-    // No sound device yet: sounds run their length on the real clock and are not heard.
-    HeadlessSound sound_{clock_, files_};
+    // Without an output device, sounds run their length on the real clock and are not heard.
+    Win32Sound sound_{clock_, files_};
     std::unique_ptr<TextRenderer> text_ = MakeNativeText();
     Win32Dialogs dialogs_;
     NativeImageLoader images_;
