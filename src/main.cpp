@@ -163,6 +163,9 @@ int ConfigureKeys(lf::state::Engine& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    lf::platform::WriteStandardStreamsAsBytes();
+#endif
     const std::vector<std::string> arguments = Arguments(argc, argv);
     if (!arguments.empty() && arguments[0] == "check") {
         lf::platform::NativeImageLoader images;

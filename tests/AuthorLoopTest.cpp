@@ -7,6 +7,7 @@
 
 #include "GameFixtures.h"
 #include "MenuTestSupport.h"
+#include "core/NativePath.h"
 #include "game/DroppedGame.h"
 #include "game/LoadGame.h"
 #include "platform/NativeServices.h"
@@ -15,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using lf::core::Utf8FromPath;
 using lf::shell::AuthorLoop;
 using lf::shell::ReloadKey;
 using lf::shell::WatchPollTurns;
@@ -67,13 +69,13 @@ TEST(GameFileOfDrop, FolderOpensItsFirstGameFileByName) {
     struct Case {
         fs::path dropped, opens;
     } cases[] = {
-        {folder, folder / "b.LFA"},           {folder.string() + "/", folder / "b.LFA"},
-        {folder / "c.lfa", folder / "c.lfa"},  // a file opens itself
-        {temp / "empty", temp / "empty"},      // nothing to open: the loader says so
+        {folder, folder / "b.LFA"},           {folder / "", folder / "b.LFA"},  // ends in a separator
+        {folder / "c.lfa", folder / "c.lfa"},                                   // a file opens itself
+        {temp / "empty", temp / "empty"},                                       // nothing to open: the loader says so
         {temp / "missing", temp / "missing"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(lf::game::GameFileOfDrop(files, c.dropped.string()), c.opens.string()) << c.dropped;
+        EXPECT_EQ(lf::game::GameFileOfDrop(files, Utf8FromPath(c.dropped)), Utf8FromPath(c.opens)) << c.dropped;
 }
 
 TEST_F(AuthorLoopTest, DropOnTheTitleMenuOpensTheGame) {

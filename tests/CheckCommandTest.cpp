@@ -5,6 +5,7 @@
 
 #include "GameFixtures.h"
 #include "core/CodePage.h"
+#include "core/NativePath.h"
 #include "game/GameCheck.h"
 #include "game/LoadGame.h"
 #include "platform/NativeServices.h"
@@ -360,8 +361,10 @@ TEST(CheckCommand, JsonHoldsTheSameFindings) {
     auto findings = CheckPath(fs::path(file));
     ASSERT_EQ(findings.size(), 1u);
     Outcome run = Command({"--json", file});
+    std::string fileInJson;  // Windows' separators are escaped
+    for (char c : file) fileInJson += c == '\\' ? std::string("\\\\") : std::string(1, c);
     EXPECT_EQ(run.out,
-              "{\"file\":\"" + file +
+              "{\"file\":\"" + fileInJson +
                   "\",\"encoding\":\"CP932\",\"byteOrderMark\":false,\"errors\":0,\"warnings\":1,\"findings\":[\n" +
                   "{\"severity\":\"warning\",\"kind\":\"walker-last-row\",\"number\":null,\"line\":5," +
                   "\"column\":4,\"message\":\"" + findings[0].message + "\"}]}\n");
@@ -379,10 +382,10 @@ TEST(CheckCommand, SeveralFilesReportOneAfterAnother) {
 }
 
 TEST(CheckCommand, JsonStaysValidForAnyPath) {
-    // A quote and a byte that is no UTF-8 in the file's name.
+    // A quote and a byte that is no UTF-8 in the file's name (given as text: Windows' paths hold neither).
     TempDir dir;
-    fs::path odd = dir.path() / "say \"hi\" \xff.lfa";
-    Outcome run = Command({"--json", odd.string()});
+    const std::string odd = lf::core::Utf8FromPath(dir.path() / "") + "say \"hi\" \xff.lfa";
+    Outcome run = Command({"--json", odd});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("say \\\"hi\\\" \xEF\xBF\xBD.lfa\""), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\xff'), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include "GameFixtures.h"
 #include "core/CodePage.h"
+#include "core/NativePath.h"
 #include "core/Random.h"
 #include "core/Sound.h"
 #include "game/LoadGame.h"
@@ -12,6 +13,8 @@
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fs = std::filesystem;
+using lf::core::PathFromUtf8;
+using lf::core::Utf8FromPath;
 using lf::core::Utf8ToAnsi;
 using lf::game::LoadGame;
 using lf::testing::Game;
@@ -70,7 +73,7 @@ protected:
         fs::create_directories(gameDir);
         if (tileset) WriteTileset(gameDir / "tiles.bmp");
         WriteFile(gameDir / "game.lfa", text);
-        return (gameDir / "game.lfa").string();
+        return Utf8FromPath(gameDir / "game.lfa");
     }
 
     // Loads a first, valid game: 5 x 4 cells, start at (1, 2), one bouncer, two walkers.
@@ -142,7 +145,7 @@ std::string Row(int columns, const std::string& cell) {
 TEST_F(LoadGameTest, SuccessfulLoadSetsTheWholeGame) {
     std::string path = LoadFirst();
     EXPECT_EQ(e.Game.GamePath, path);
-    EXPECT_EQ(e.Game.GameDir, (dir() / "first").string() + "/");
+    EXPECT_EQ(e.Game.GameDir, Utf8FromPath(dir() / "first" / ""));
     EXPECT_EQ(e.Game.StartX, 32);
     EXPECT_EQ(e.Game.StartY, 64);
     EXPECT_EQ(e.Enemies.BouncerLast, 0);
@@ -284,7 +287,7 @@ TEST_F(LoadGameTest, QuotedPathLoadsLikeThePlainOne) {
 // 表 and ソ end in the byte of a backslash in the code page; the folder of their native path is
 // still the one they are in, and enclosing quotes go with the whole last character.
 TEST_F(LoadGameTest, FileNamesWithABackslashTrailByteKeepTheirFolder) {
-    std::string folder = (dir() / "jp").string() + "/";
+    std::string folder = Utf8FromPath(dir() / "jp" / "");
     struct Case {
         std::string name;  // file name
         std::string path;  // what LoadGame is given, before the folder
@@ -299,7 +302,7 @@ TEST_F(LoadGameTest, FileNamesWithABackslashTrailByteKeepTheirFolder) {
         SCOPED_TRACE(c.name);
         fs::create_directories(dir() / "jp");
         WriteTileset(dir() / "jp" / "tiles.bmp");
-        WriteFile(dir() / "jp" / c.name, Game({"0102"}, "JP"));
+        WriteFile(dir() / "jp" / PathFromUtf8(c.name), Game({"0102"}, "JP"));
         dialogs.boxes.clear();
         e.Display.WindowTitle.clear();
         LoadGame(e, c.path + folder + c.name + c.tail);

@@ -10,6 +10,7 @@
 #include "GameFixtures.h"
 #include "SoundFixtures.h"
 #include "core/CodePage.h"
+#include "core/NativePath.h"
 #include "game/GameCheck.h"
 #include "game/LoadGame.h"
 #include "platform/NativeServices.h"
@@ -21,6 +22,8 @@ namespace lf {
 namespace {
 
 namespace fs = std::filesystem;
+using core::PathFromUtf8;
+using core::Utf8FromPath;
 using core::Utf8ToAnsi;
 using testing::Invocation;
 using testing::RunResult;
@@ -54,7 +57,7 @@ std::string GameText() {
 void WriteGameFolder(const fs::path& folder) {
     fs::create_directories(folder / "se");
     WriteTileset(folder / "tiles.bmp");
-    WriteFile(folder / "se" / "ソ.wav", testing::WavTone(100));
+    WriteFile(folder / "se" / PathFromUtf8("ソ.wav"), testing::WavTone(100));
     WriteFile(folder / "g.lfa", GameText());
 }
 
@@ -62,9 +65,9 @@ TEST(NativePaths, TheFilesAGameNamesAreFoundInAnyFolder) {
     for (const FolderCase& c : Folders()) {
         SCOPED_TRACE(c.label);
         testing::TempDir temp;
-        const fs::path folder = temp.path() / c.name;
+        const fs::path folder = temp.path() / PathFromUtf8(c.name);
         WriteGameFolder(folder);
-        const std::string path = (folder / "g.lfa").string();
+        const std::string path = Utf8FromPath(folder / "g.lfa");
 
         platform::HeadlessBackend backend{platform::BackendOptions{}};
         state::Engine e;
@@ -72,15 +75,15 @@ TEST(NativePaths, TheFilesAGameNamesAreFoundInAnyFolder) {
         game::LoadOutcome outcome = game::LoadGameOutcome(e, path);
         ASSERT_EQ(outcome.result, game::LoadOutcome::Loaded) << core::AnsiToUtf8(outcome.boxText);
         EXPECT_EQ(e.Game.GamePath, path);
-        EXPECT_EQ(e.Game.GameDir, folder.string() + "/");
+        EXPECT_EQ(e.Game.GameDir, Utf8FromPath(folder / ""));
         EXPECT_EQ(e.io.sound->Send("status SFX_Jump mode"), "stopped") << "the jump sound is not bound";
         EXPECT_EQ(e.io.sound->Send("status SFX_Enemy mode"), "") << "a sound without its file is bound";
 
         // A box shows the path in the code page, '?' standing for what it cannot hold.
-        const std::string missing = (folder / "missing.lfa").string();
+        const std::string missing = Utf8FromPath(folder / "missing.lfa");
         const std::string box = core::AnsiToUtf8(game::LoadGameOutcome(e, missing).boxText);
-        EXPECT_TRUE(box.ends_with(c.inCodePage ? missing : "?/missing.lfa")) << box;
-        EXPECT_NE(box.find(temp.path().string()), std::string::npos) << box;
+        EXPECT_TRUE(box.ends_with(c.inCodePage ? missing : Utf8FromPath(fs::path("?") / "missing.lfa"))) << box;
+        EXPECT_NE(box.find(Utf8FromPath(temp.path())), std::string::npos) << box;
 
         // The check finds the same files: only the missing ones are told.
         platform::NativeImageLoader images;
@@ -124,33 +127,33 @@ TEST(NativePaths, AGameInAnyFolderLoadsAndSavesByEveryRoute) {
             std::string settings;
             switch (r.route) {
                 case Route::CommandLine:
-                    WriteGameFolder(s.dir() / c.name);
-                    run.args = {(s.dir() / c.name / "g.lfa").string()};
+                    WriteGameFolder(s.dir() / PathFromUtf8(c.name));
+                    run.args = {Utf8FromPath(s.dir() / PathFromUtf8(c.name) / "g.lfa")};
                     break;
                 case Route::ChooserAnswer:
-                    WriteGameFolder(s.dir() / c.name);
+                    WriteGameFolder(s.dir() / PathFromUtf8(c.name));
                     // "Open" is two entries down while no game is loaded.
                     run.keys =
                         "105 Down down\n106 Down up\n110 Space down\n111 Space up\n"
                         "125 Space down\n126 Space up\n135 R down\n136 R up\n";
-                    run.args = {"--answer-dialog", (s.dir() / c.name / "g.lfa").string()};
+                    run.args = {"--answer-dialog", Utf8FromPath(s.dir() / PathFromUtf8(c.name) / "g.lfa")};
                     break;
                 case Route::StartupGame: {
                     // A name the code page holds is stored in it, any other in UTF-8.
                     std::string name = c.name + "/g.lfa";
                     settings = DefaultKeys + "\"" + (c.inCodePage ? Utf8ToAnsi(name) : name) + "\"\r\n";
-                    WriteGameFolder(system / c.name);
+                    WriteGameFolder(system / PathFromUtf8(c.name));
                     run.systemFiles = {{"config.dat", settings}};
                     break;
                 }
                 case Route::SystemDir:
-                    system = s.dir() / c.name / "system";
+                    system = s.dir() / PathFromUtf8(c.name) / "system";
                     settings = DefaultKeys + "\"g.lfa\"\r\n";
                     WriteGameFolder(system);
                     WriteFile(system / "config.dat", settings);
                     WriteFile(system / "select.wav", testing::WavTone(50));
                     run.systemDir = false;
-                    run.args = {"--system-dir", system.string()};
+                    run.args = {"--system-dir", Utf8FromPath(system)};
                     break;
             }
             RunResult result = s.Run(run);
@@ -163,7 +166,7 @@ TEST(NativePaths, AGameInAnyFolderLoadsAndSavesByEveryRoute) {
                 EXPECT_EQ(s.Read(fs::relative(system / "config.dat", s.dir())), settings);
             }
             if (r.route == Route::SystemDir) {
-                EXPECT_NE(result.soundLog.find("open \"" + (system / "select.wav").string() + "\""), std::string::npos)
+                EXPECT_NE(result.soundLog.find("open \"" + Utf8FromPath(system) + "/select.wav\""), std::string::npos)
                     << result.soundLog;
             }
         }

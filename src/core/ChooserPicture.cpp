@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/DialogLook.h"
+#include "core/NativePath.h"
 #include "core/TextLayout.h"
 
 namespace lf::core {
@@ -26,7 +27,7 @@ Surface DrawChooser(const FileChooser& chooser, platform::TextRenderer* text, co
     Fill(s, 0, 0, 224, 18, TitleBar);
     Text(text, s, 5, 3, White, title);
     Text(text, s, 4, 20, Black, filterName);
-    Text(text, s, 4, 34, Edge, FitFromEnd(text, Utf8ToAnsi(chooser.Folder().string()), TextPoints, 216));
+    Text(text, s, 4, 34, Edge, FitFromEnd(text, Utf8ToAnsi(Utf8FromPath(chooser.Folder())), TextPoints, 216));
     Frame(s, 2, ListTop - 2, 220, Rows * LineHeight + 4, Edge);
     const auto& entries = chooser.Entries();
     for (size_t i = chooser.Top(); i < entries.size() && i < chooser.Top() + ChooserRows; ++i) {

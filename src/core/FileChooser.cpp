@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/CodePage.h"
+#include "core/NativePath.h"
 
 namespace lf::core {
 
@@ -24,7 +25,7 @@ bool ChooserShows(const std::string& name, bool isDirectory, const std::string& 
 FileChooser::Lister FolderLister(platform::FileSystem& files) {
     return [&files](const fs::path& folder) {
         std::vector<ChooserEntry> entries;
-        std::optional<std::vector<platform::DirectoryEntry>> listed = files.ListDirectory(folder.string());
+        std::optional<std::vector<platform::DirectoryEntry>> listed = files.ListDirectory(Utf8FromPath(folder));
         if (!listed) return entries;
         for (platform::DirectoryEntry& entry : *listed)
             entries.push_back({std::move(entry.name), entry.kind == platform::FileKind::Directory});
@@ -34,9 +35,9 @@ FileChooser::Lister FolderLister(platform::FileSystem& files) {
 
 fs::path ChooserStartFolder(const std::string& initialDir) {
     std::error_code ec;
-    std::string dir = initialDir;
-    if (!fs::is_directory(dir, ec)) dir = AnsiToUtf8(initialDir);
-    if (!fs::is_directory(dir, ec)) dir = fs::current_path(ec).string();
+    fs::path dir = PathFromUtf8(initialDir);
+    if (!fs::is_directory(dir, ec)) dir = PathFromUtf8(AnsiToUtf8(initialDir));
+    if (!fs::is_directory(dir, ec)) dir = fs::current_path(ec);
     return dir;
 }
 
@@ -114,9 +115,9 @@ ChooserResult FileChooser::Activate() {
         if (entry.name == "..") {
             Open(folder_.parent_path());
         } else if (entry.directory) {
-            Open(folder_ / entry.name);
+            Open(folder_ / PathFromUtf8(entry.name));
         } else {
-            chosen_ = (folder_ / entry.name).string();
+            chosen_ = Utf8FromPath(folder_ / PathFromUtf8(entry.name));
             return ChooserResult::Chosen;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/CodePage.h"
+#include "core/NativePath.h"
 
 namespace lf::core {
 
@@ -16,15 +17,15 @@ namespace {
 
 // The entry of `folder` named `part` exactly or but for letter case.
 std::optional<fs::path> FindEntry(platform::FileSystem& files, const fs::path& folder, const std::string& part) {
-    fs::path exact = folder / part;
-    if (part == "." || part == ".." || files.KindOf(exact.string()) != FileKind::Missing) return exact;
+    fs::path exact = folder / PathFromUtf8(part);
+    if (part == "." || part == ".." || files.KindOf(Utf8FromPath(exact)) != FileKind::Missing) return exact;
     const std::string wanted = AsciiLower(part);
-    const auto entries = files.ListDirectory(folder.empty() ? "." : folder.string());
+    const auto entries = files.ListDirectory(folder.empty() ? "." : Utf8FromPath(folder));
     if (!entries) return std::nullopt;
     auto match = std::find_if(entries->begin(), entries->end(),
                               [&](const platform::DirectoryEntry& entry) { return AsciiLower(entry.name) == wanted; });
     if (match == entries->end()) return std::nullopt;
-    return folder / match->name;
+    return folder / PathFromUtf8(match->name);
 }
 
 // `part` as a chain of entries below `folder`: first whole, then split at its backslashes.
@@ -47,6 +48,22 @@ std::optional<fs::path> FindPart(platform::FileSystem& files, const fs::path& fo
     return resolved;
 }
 
+// The name of an existing file as its folder lists it: a file system that ignores letter case
+// finds the file under any case of its name.
+std::string ListedName(platform::FileSystem& files, const fs::path& file) {
+    const std::string name = Utf8FromPath(file.filename());
+    const fs::path folder = file.parent_path();
+    const auto entries = files.ListDirectory(folder.empty() ? "." : Utf8FromPath(folder));
+    if (!entries) return name;
+    const std::string wanted = AsciiLower(name);
+    std::optional<std::string> other;
+    for (const platform::DirectoryEntry& entry : *entries) {
+        if (entry.name == name) return name;
+        if (!other && AsciiLower(entry.name) == wanted) other = entry.name;
+    }
+    return other.value_or(name);
+}
+
 }  // namespace
 
 std::string JoinGameFile(const std::string& nativeFolder, const std::string& ansiName) {
@@ -55,15 +72,15 @@ std::string JoinGameFile(const std::string& nativeFolder, const std::string& ans
 
 std::string ResolveNativePath(platform::FileSystem& files, const std::string& nativePath) {
     if (nativePath.empty() || files.KindOf(nativePath) != FileKind::Missing) return nativePath;
-    fs::path path(nativePath);
+    const fs::path path = PathFromUtf8(nativePath);
     fs::path resolved = path.root_path();
     for (const auto& part : path.relative_path()) {
         if (part.empty()) continue;  // the trailing separator of a folder
-        auto found = FindPart(files, resolved, part.string());
+        auto found = FindPart(files, resolved, Utf8FromPath(part));
         if (!found) return nativePath;
         resolved = *found;
     }
-    return resolved.string();
+    return Utf8FromPath(resolved);
 }
 
 std::string ResolveGameFile(platform::FileSystem& files, const std::string& nativeFolder, const std::string& ansiName) {
@@ -71,10 +88,10 @@ std::string ResolveGameFile(platform::FileSystem& files, const std::string& nati
 }
 
 std::string StoredFileName(platform::FileSystem& files, const std::string& nativePath) {
-    if (files.KindOf(nativePath) == FileKind::File) return Utf8ToAnsi(fs::path(nativePath).filename().string());
+    if (files.KindOf(nativePath) == FileKind::File) return Utf8ToAnsi(ListedName(files, PathFromUtf8(nativePath)));
     std::string resolved = ResolveNativePath(files, nativePath);
     if (resolved != nativePath && files.KindOf(resolved) == FileKind::File)
-        return Utf8ToAnsi(fs::path(resolved).filename().string());
+        return Utf8ToAnsi(Utf8FromPath(PathFromUtf8(resolved).filename()));
     return {};
 }
 

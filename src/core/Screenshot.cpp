@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
+
+#include "core/NativePath.h"
 
 namespace lf::core {
 
@@ -24,7 +25,7 @@ std::string ScreenshotName(std::chrono::system_clock::time_point when, std::stri
 
 std::string FreeScreenshotName(platform::FileSystem& files, const std::string& dir,
                                std::chrono::system_clock::time_point when, std::string_view extension) {
-    auto pathOf = [&dir](const std::string& name) { return (std::filesystem::path(dir) / name).string(); };
+    auto pathOf = [&dir](const std::string& name) { return Utf8FromPath(PathFromUtf8(dir) / PathFromUtf8(name)); };
     std::string name = ScreenshotName(when, extension);
     const std::string stem = name.substr(0, name.size() - extension.size());
     // Two shots within one millisecond must not overwrite each other.
@@ -45,7 +46,7 @@ std::string SaveScreenshot(const Surface& picture, int factor, const std::string
                            platform::FileSystem& files, std::chrono::system_clock::time_point when) {
     files.CreateDirectories(dir);
     if (files.KindOf(dir) != platform::FileKind::Directory) return {};
-    auto pathOf = [&dir](const std::string& name) { return (std::filesystem::path(dir) / name).string(); };
+    auto pathOf = [&dir](const std::string& name) { return Utf8FromPath(PathFromUtf8(dir) / PathFromUtf8(name)); };
     const std::string name = FreeScreenshotName(files, dir, when, ".png");
     // Replaced as a whole: a viewer watching the folder never opens half a picture, and a failed
     // write leaves nothing behind.

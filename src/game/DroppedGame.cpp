@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/FileChooser.h"
+#include "core/NativePath.h"
 
 namespace lf::game {
 
@@ -16,8 +17,8 @@ std::string GameFileOfDrop(platform::FileSystem& files, const std::string& dropp
         if (!first || entry.name < *first) first = entry.name;
     }
     if (!first) return dropped;
-    const bool separated = dropped.back() == '/';
-    return dropped + (separated ? "" : "/") + *first;
+    // Joined with the system's separator, once, whether or not the folder ends in one.
+    return core::Utf8FromPath(core::PathFromUtf8(dropped) / core::PathFromUtf8(*first));
 }
 
 }  // namespace lf::game

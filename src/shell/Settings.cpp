@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/CodePage.h"
+#include "core/NativePath.h"
 #include "core/WriteNotice.h"
 #include "game/ItemReader.h"
 
@@ -70,8 +71,9 @@ bool WriteSettings(state::Engine& e) {
     // A first run has no system directory yet; only the directory itself is made, not its parents.
     if (files.KindOf(e.Paths.SystemDir) != platform::FileKind::Directory) {
         std::string dir = e.Paths.SystemDir;
-        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-        const std::string parent = std::filesystem::path(dir).parent_path().string();
+        while (dir.size() > 1 && (dir.back() == '/' || dir.back() == std::filesystem::path::preferred_separator))
+            dir.pop_back();
+        const std::string parent = core::Utf8FromPath(core::PathFromUtf8(dir).parent_path());
         const platform::FileKind parentKind = parent.empty() ? platform::FileKind::Directory : files.KindOf(parent);
         if (parentKind != platform::FileKind::Directory)
             return failed(

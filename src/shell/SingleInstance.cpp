@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/NativePath.h"
+
 namespace lf::shell {
 
 namespace {
@@ -23,8 +25,9 @@ uint64_t NameHash(const std::string& text) {
 
 std::string SingleInstance::LockKey(const std::string& systemDir) {
     std::error_code ec;
-    std::string key =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(systemDir, ec), ec).lexically_normal().string();
+    std::string key = core::Utf8FromPath(
+        std::filesystem::weakly_canonical(std::filesystem::absolute(core::PathFromUtf8(systemDir), ec), ec)
+            .lexically_normal());
     while (key.size() > 1 && (key.back() == '/' || key.back() == std::filesystem::path::preferred_separator))
         key.pop_back();
     if (key.empty()) key = systemDir;

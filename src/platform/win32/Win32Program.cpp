@@ -1,8 +1,12 @@
 #include "platform/win32/Win32Program.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 // after windows.h
 #include <shellapi.h>
+
+#include <cstdio>
 
 #include "platform/win32/WideText.h"
 
@@ -39,6 +43,11 @@ std::string WorkingDirectory() {
     const DWORD length = ::GetCurrentDirectoryW(size, path.data());
     path.resize(length);
     return Utf8FromWide(path);
+}
+
+void WriteStandardStreamsAsBytes() {
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
 }  // namespace lf::platform

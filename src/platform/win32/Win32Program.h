@@ -11,5 +11,8 @@ std::vector<std::string> Utf8Arguments();
 std::string ProgramDirectory();
 // The working folder (GetCurrentDirectoryW).
 std::string WorkingDirectory();
+// Standard output and error in binary mode: the program writes the same bytes as elsewhere, each
+// line ending in LF, not the C library's CR LF of text mode.
+void WriteStandardStreamsAsBytes();
 
 }  // namespace lf::platform
