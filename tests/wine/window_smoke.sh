@@ -2,7 +2,8 @@
 # The Windows program's window under Wine on a private X server: it opens at the default scale,
 # shows the title screen's pictures pixel for pixel (compared with the program's own screenshots),
 # a key pressed in it moves the title menu's cursor, and a close request (Alt+F4, which Windows
-# turns into the close box's WM_CLOSE) ends the program with status 0.
+# turns into the close box's WM_CLOSE) ends the program with status 0; its sound commands are the
+# ones the Linux build sends for the same turns.
 # Usage: window_smoke.sh LEAPFORGE_EXE SOURCE_DIR WINE WINEPREFIX
 for tool in Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -15,7 +16,8 @@ start_xvfb
 mkdir -p "$WORK/system"
 shots=()
 for frame in $(seq 40 400); do shots+=(--screenshot "$frame:Z:$WORK/frame$frame.png"); done
-"$WINE" "$PROGRAM" --system-dir "Z:$WORK/system" --trace "Z:$WORK/trace.jsonl" --frames 4000 "${shots[@]}" \
+"$WINE" "$PROGRAM" --system-dir "Z:$WORK/system" --trace "Z:$WORK/trace.jsonl" --sound-log "Z:$WORK/sound.log" \
+    --frames 4000 "${shots[@]}" \
     >"$WORK/log" 2>&1 &
 pid=$!
 PIDS+=($pid)
@@ -65,4 +67,18 @@ kill -0 "$pid" 2>/dev/null && fail "the program did not end after the close requ
 wait "$pid" || fail "the program did not end normally after the close request: $(cat "$WORK/log")"
 last=$(tail -1 "$WORK/trace.jsonl" | sed -n 's/.*"frame": \([0-9]*\),.*/\1/p')
 [ "$last" -lt 3999 ] || fail "the program ran to --frames instead of closing"
+# The sound commands, as the Linux build sends them for the same turns: the menu sounds opened at
+# start, the select sound when the cursor moved, every alias closed in the quit sequence.
+moved=$(grep -m1 -v '"cursor": 0,' "$WORK/trace.jsonl" | sed -n 's/.*"frame": \([0-9]*\),.*/\1/p')
+{
+    printf '0\topen "Z:%s/system/select.wav" alias SFX_SystemMenuSelect\n' "$WORK"
+    printf '0\topen "Z:%s/system/ok.wav" alias SFX_SystemMenuAccept\n' "$WORK"
+    printf '%s\tplay SFX_SystemMenuSelect from 0\n' "$moved"
+    for alias in SFX_Jump SFX_Enemy SFX_Clear SFX_GameOver BGM_Game SFX_Select SFX_Accept SFX_SystemMenuSelect \
+        SFX_SystemMenuAccept; do
+        printf '%s\tclose %s\n' "$((last + 1))" "$alias"
+    done
+} >"$WORK/sound.expected"
+cmp -s "$WORK/sound.expected" "$WORK/sound.log" ||
+    fail "the sound commands differ: $(diff "$WORK/sound.expected" "$WORK/sound.log")"
 echo "window_smoke: ok"
