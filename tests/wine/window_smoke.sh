@@ -68,7 +68,8 @@ wait "$pid" || fail "the program did not end normally after the close request: $
 last=$(tail -1 "$WORK/trace.jsonl" | sed -n 's/.*"frame": \([0-9]*\),.*/\1/p')
 [ "$last" -lt 3999 ] || fail "the program ran to --frames instead of closing"
 # The sound commands, as the Linux build sends them for the same turns: the menu sounds opened at
-# start, the select sound when the cursor moved, every alias closed by the quit sequence, the turn after the last one traced.
+# start, the select sound when the cursor moved, every alias closed by the quit sequence (the turn
+# after the last one traced).
 moved=$(grep -m1 -v '"cursor": 0,' "$WORK/trace.jsonl" | sed -n 's/.*"frame": \([0-9]*\),.*/\1/p')
 {
     printf '0\topen "Z:%s/system/select.wav" alias SFX_SystemMenuSelect\n' "$WORK"
