@@ -1,6 +1,6 @@
 #include "platform/web/WebSound.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 
 #include "core/Volume.h"
 
