@@ -6,24 +6,23 @@
 #include "core/FileChooser.h"
 
 // Resolves when the user dismisses the box; at once when the page has no dialogs.js.
-EM_ASYNC_JS(void, LeapforgeMessageBox, (const char* caption, const char* text, int warning), {
+EM_ASYNC_JS(void, lf_web_message_box, (const char* caption, const char* text, int warning), {
     if (globalThis.LeapforgeDialogs)
         await LeapforgeDialogs.messageBox(UTF8ToString(caption), UTF8ToString(text), !!warning);
 });
 // The index of the entry taken (a file, or a folder to open), or -1 when the user cancels.
-EM_ASYNC_JS(int, LeapforgeChooseEntry, (const char* title, const char* filter, const char* folder, const char* entries),
-            {
-                if (!globalThis.LeapforgeDialogs) return -1;
-                const listing = UTF8ToString(entries);
-                return await LeapforgeDialogs.chooseEntry(UTF8ToString(title), UTF8ToString(filter),
-                                                          UTF8ToString(folder), listing ? listing.split('\n') : []);
-            });
+EM_ASYNC_JS(int, lf_web_choose_file, (const char* title, const char* filter, const char* folder, const char* entries), {
+    if (!globalThis.LeapforgeDialogs) return -1;
+    const listing = UTF8ToString(entries);
+    return await LeapforgeDialogs.chooseEntry(UTF8ToString(title), UTF8ToString(filter), UTF8ToString(folder),
+                                              listing ? listing.split('\n') : []);
+});
 
 namespace lf::platform {
 
 void WebDialogs::MessageBox(const std::string& caption, const std::string& text, BoxIcon icon) {
-    LeapforgeMessageBox(core::AnsiToUtf8(caption).c_str(), core::AnsiToUtf8(text).c_str(),
-                        icon == BoxIcon::Warning ? 1 : 0);
+    lf_web_message_box(core::AnsiToUtf8(caption).c_str(), core::AnsiToUtf8(text).c_str(),
+                       icon == BoxIcon::Warning ? 1 : 0);
 }
 
 std::string WebDialogs::ChooseOpenFile(const std::string& title, const std::string& filterName,
@@ -37,8 +36,8 @@ std::string WebDialogs::ChooseOpenFile(const std::string& title, const std::stri
             if (!listing.empty()) listing += '\n';
             listing += entry.name + (entry.directory ? "/" : "");
         }
-        int taken = LeapforgeChooseEntry(titleUtf8.c_str(), filterUtf8.c_str(), chooser.Folder().string().c_str(),
-                                         listing.c_str());
+        int taken = lf_web_choose_file(titleUtf8.c_str(), filterUtf8.c_str(), chooser.Folder().string().c_str(),
+                                       listing.c_str());
         if (taken < 0 || static_cast<size_t>(taken) >= chooser.Entries().size()) return {};
         // The chooser's own keys take the entry, so folders and files open as in the desktop's chooser.
         chooser.Press(core::ChooserKey::Home);
