@@ -182,9 +182,21 @@ globalThis.LeapforgeSound = (() => {
             volume = gain;
             if (master) master.gain.value = gain;
         },
-        // For the page and its test: the AudioContext's state ("suspended" before any gesture).
+        // For the page and its test: the AudioContext's state ("suspended" before any gesture), the
+        // aliases sounding now, and the node all sound goes through.
         state() {
             return context ? context.state : 'none';
+        },
+        sounding() {
+            const aliases = [];
+            for (const [alias, entry] of sounds) {
+                if (entry.smf ? synth && musicOwner === alias && synth.isPlayerPlaying() : entry.source) aliases.push(alias);
+            }
+            return aliases;
+        },
+        output() {
+            audio();
+            return master;
         },
     };
     return player;

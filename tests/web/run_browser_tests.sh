@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The browser tests: Debian's chromium, headless, driven by puppeteer-core. Skips (77) only when
+# chromium is missing.
+#   tests/web/run_browser_tests.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$(cd "${1:?usage: run_browser_tests.sh SOURCE_DIR}" && pwd)
+chromium=${CHROMIUM:-/usr/bin/chromium}
+if [ ! -x "$chromium" ]; then
+  echo "web tests: skipped, $chromium is missing (Debian package chromium)"
+  exit 77
+fi
+export CHROMIUM=$chromium
+(cd "$source_dir/web" && [ -e node_modules/.package-lock.json ] || npm ci --no-audit --no-fund >/dev/null)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The page's own scripts and sound files, without the program.
+site="$work/site"
+mkdir -p "$site"
+cp "$source_dir"/web/*.js "$site/"
+"$source_dir/web/bundle-sound" "$site"
+node "$source_dir/tests/web/page_services.mjs" "$site"
