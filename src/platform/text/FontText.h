@@ -1,24 +1,15 @@
-// Text output with FreeType through fontconfig: monochrome glyphs, sizes in points at 96 dpi.
+// The program's text output: FreeType with the font the platform chooses (fontconfig on the
+// desktop, the page's own font file on the web).
 #pragma once
 #include <memory>
-#include <string>
 
 #include "platform/Services.h"
+#include "platform/text/FreeTypeText.h"
 
 namespace lf::platform {
 
-// The pixel em height a 96-dpi desktop gives a font of `points` points: MulDiv(points, 96, 72).
-int PointsToPixels(int points);
-
-// Which font file the renderer uses (for the report of a run and for tests).
-struct FontChoice {
-    std::string file;
-    std::string family;
-    int index = 0;
-};
-
 // "IPAPGothic", else "IPAGothic", else any font covering Japanese, else any font at all.
-// Empty file when fontconfig finds nothing.
+// Empty file when nothing is found.
 FontChoice ChooseFont();
 
 std::unique_ptr<TextRenderer> MakeFontText();

@@ -1,0 +1,33 @@
+// The page's backend: the canvas window, the page's keys, the browser's clock, text with the
+// page's font, pictures, and files on the in-memory file system the page keeps in IndexedDB.
+#pragma once
+#include <memory>
+
+#include "platform/Backend.h"
+#include "platform/headless/HeadlessSound.h"
+#include "platform/image/ImageFileLoader.h"
+#include "platform/web/WebClock.h"
+#include "platform/web/WebFiles.h"
+#include "platform/web/WebKeyboard.h"
+#include "platform/web/WebWindow.h"
+
+namespace lf::platform {
+
+class WebBackend : public Backend {
+public:
+    WebBackend();
+    ~WebBackend() override;
+    Services GetServices() override;
+
+    WebFiles files;
+    WebClock clock;
+    WebKeyboard keyboard;
+    WebWindow window{keyboard};
+    ImageFileLoader images;
+    std::unique_ptr<TextRenderer> text;
+    // Silent until the page has a sound service of its own: it answers as the headless one does.
+    HeadlessSound sound{clock, files};
+    std::unique_ptr<Dialogs> dialogs;
+};
+
+}  // namespace lf::platform

@@ -1,0 +1,126 @@
+// The page's program: the desktop program's options and start-up, with the page's backend, or the
+// headless one for a replay run in the page (its trace is the desktop's). app.js calls main with
+// the arguments; the page lays the demo games in /leapforge/games and the font in /leapforge/fonts.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/CodePage.h"
+#include "core/Random.h"
+#include "game/LoadGame.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/web/WebBackend.h"
+#include "shell/InstalledGames.h"
+#include "shell/Options.h"
+#include "shell/Runner.h"
+#include "shell/Startup.h"
+#include "shell/UsageChecks.h"
+
+namespace {
+
+constexpr const char* ProgramDir = "/leapforge/bin";
+constexpr const char* DefaultSystemDir = "/system";
+
+EM_JS(void, lf_web_program_ended, (int status), {
+    if (Module.lfPage && Module.lfPage.programEnded) Module.lfPage.programEnded(status);
+});
+
+// The first demo game when none is named, as the installed desktop program does.
+void OpenFirstInstalledGame(lf::shell::Options& options, lf::platform::FileSystem& files) {
+    if (!options.commandLine.empty() || !options.replayFile.empty()) return;
+    std::optional<std::string> game = lf::shell::FirstGameIn(files, lf::shell::InstalledGamesDir(ProgramDir));
+    if (!game) return;
+    options.commandLine = *game;
+    options.runArguments.insert(options.runArguments.end(), {"--", *game});
+}
+
+bool ReplayGameLoads(const lf::shell::Options& options, lf::platform::FileSystem& files,
+                     lf::platform::ImageLoader& images) {
+    using namespace lf;
+    if (options.commandLine.empty() || options.commandLine == "/develop") return true;
+    state::Engine trial;
+    trial.io.files = &files;
+    trial.io.images = &images;
+    std::vector<game::LoadFailure> failures = game::TryLoadGame(trial, options.commandLine).failures;
+    if (failures.empty()) return true;
+    std::cerr << "leapforge: the recording's game cannot be loaded: " << failures.front().what() << "\n";
+    return false;
+}
+
+int Run(int argc, char** argv) {
+    using namespace lf;
+    shell::Options options;
+    platform::WebFiles files;
+    platform::ImageFileLoader images;
+    try {
+        options = shell::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        std::error_code ec;
+        options.workingDir = std::filesystem::current_path(ec).string();
+        if (!options.replayFile.empty()) options = shell::OptionsForReplay(options, files);
+    } catch (const std::exception& error) {
+        std::cerr << "leapforge: " << error.what() << "\n";
+        return 2;
+    }
+    try {
+        shell::CheckUsage(options, files);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "leapforge: " << error.what() << "\n";
+        return 2;
+    }
+    if (!options.renderMap.empty() || options.configureKeys) {
+        std::cerr << "leapforge: the page has no --render-map or --configure-keys\n";
+        return 2;
+    }
+    core::SetCodePage(options.codePage);
+
+    state::Engine e;
+    e.Paths.ProgramDir = ProgramDir;
+    OpenFirstInstalledGame(options, files);
+    e.Paths.SystemDir = options.systemDir.empty() ? DefaultSystemDir : options.systemDir;
+    files.CreateDirectories(e.Paths.SystemDir);
+    if (!options.replayFile.empty() && !ReplayGameLoads(options, files, images)) return 1;
+
+    platform::BackendOptions backendOptions;
+    backendOptions.hasAnswer = options.hasAnswer;
+    backendOptions.answerDialog = options.answerDialog;
+    backendOptions.dialogShots = options.dialogShots;
+    backendOptions.programDir = e.Paths.ProgramDir;
+    std::unique_ptr<platform::Backend> backend;
+    if (options.headless)
+        backend = std::make_unique<platform::HeadlessBackend>(backendOptions);
+    else
+        backend = std::make_unique<platform::WebBackend>();
+    // Saves are stored within their frame: the page has no second thread to hand them to.
+    e.io = backend->GetServices();
+
+    unsigned long long seed =
+        options.seed ? *options.seed
+                     : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
+    options.seed = seed;
+    core::SeededRandom random(seed);
+    e.io.random = &random;
+    try {
+        shell::Runner runner(e, options);
+        return shell::Main(e, options, runner.Hooks());
+    } catch (const std::exception& error) {
+        std::cerr << "leapforge: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = Run(argc, argv);
+    std::cout.flush();
+    std::cerr.flush();
+    lf_web_program_ended(status);
+    return status;
+}

@@ -1,0 +1,35 @@
+// Keys of the page: the browser's key events as virtual-key codes, with the SDL keyboard's rules
+// (auto-repeat presses again, a sided modifier holds its shared code, blur lets every key go).
+// No browser call here, so the mapping builds and is tested on the desktop too.
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "core/KeyLatch.h"
+#include "platform/Services.h"
+
+namespace lf::platform {
+
+// The virtual key of a KeyboardEvent: the layout's letter or top-row digit from `key` when it is
+// one, else the key's place from `code` ("ArrowLeft", "KeyQ", "Numpad3"); 0 for a key we do not use.
+int VirtualKeyOfWebKey(std::string_view code, std::string_view key);
+
+class WebKeyboard : public Keyboard {
+public:
+    bool Query(int virtualKey) override { return latch_.Query(virtualKey); }
+    void Inject(int virtualKey, bool down) override;
+    void SetKeyObserver(std::function<void(int, bool)> observer) override { latch_.SetObserver(std::move(observer)); }
+
+    // A key event of the page; `repeat` as KeyboardEvent.repeat.
+    void KeyEvent(int virtualKey, bool down, bool repeat);
+    // The page lost focus: its key-up events will not come.
+    void ReleaseAll();
+    bool IsDown(int virtualKey) const { return latch_.IsDown(virtualKey); }
+
+private:
+    static bool Valid(int key) { return key > 0 && key < 256; }
+    core::KeyLatch latch_;
+    std::array<bool, 256> held_{};
+};
+
+}  // namespace lf::platform
