@@ -28,9 +28,11 @@ namespace {
 constexpr const char* ProgramDir = "/leapforge/bin";
 constexpr const char* DefaultSystemDir = "/system";
 
+// clang-format off
 EM_JS(void, lf_web_program_ended, (int status), {
     if (Module.lfPage && Module.lfPage.programEnded) Module.lfPage.programEnded(status);
 });
+// clang-format on
 
 // The first demo game when none is named, as the installed desktop program does.
 void OpenFirstInstalledGame(lf::shell::Options& options, lf::platform::FileSystem& files) {

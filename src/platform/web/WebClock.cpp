@@ -9,13 +9,14 @@ namespace {
 // A timer to just before the deadline (timers are late by a millisecond or so, never early),
 // then message-port turns, which the browser does not throttle, to the deadline itself. Animation
 // frames would round a 25 ms turn to the display's 16.7 ms steps.
+// clang-format off
 EM_ASYNC_JS(void, lf_web_sleep_until, (double deadlineMs), {
     const rest = deadlineMs - performance.now();
-    if (rest > 2) await new Promise(resolve = > setTimeout(resolve, rest - 1.5));
+    if (rest > 2) await new Promise(resolve => setTimeout(resolve, rest - 1.5));
     while (performance.now() < deadlineMs) {
-        await new Promise(resolve = > {
+        await new Promise(resolve => {
             const channel = new MessageChannel();
-            channel.port1.onmessage = () = > {
+            channel.port1.onmessage = () => {
                 channel.port1.close();
                 resolve();
             };
@@ -23,6 +24,7 @@ EM_ASYNC_JS(void, lf_web_sleep_until, (double deadlineMs), {
         });
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/CodePage.h"
 #include "core/FileChooser.h"
 
+// clang-format off
 // Resolves when the user dismisses the box; at once when the page has no dialogs.js.
 EM_ASYNC_JS(void, lf_web_message_box, (const char* caption, const char* text, int warning), {
     if (globalThis.LeapforgeDialogs)
@@ -17,6 +18,7 @@ EM_ASYNC_JS(int, lf_web_choose_file, (const char* title, const char* filter, con
     return await LeapforgeDialogs.chooseEntry(UTF8ToString(title), UTF8ToString(filter), UTF8ToString(folder),
                                               listing ? listing.split('\n') : []);
 });
+// clang-format on
 
 namespace lf::platform {
 

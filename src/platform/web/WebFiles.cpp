@@ -6,9 +6,11 @@ namespace lf::platform {
 
 namespace {
 
+// clang-format off
 EM_JS(void, lf_web_file_changed, (const char* path), {
     if (Module.lfPage && Module.lfPage.fileChanged) Module.lfPage.fileChanged(UTF8ToString(path));
 });
+// clang-format on
 
 // Each written piece is in the file at once; the page hears of it after each one.
 class TellingOutput : public OutputFile {

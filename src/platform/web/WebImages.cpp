@@ -24,11 +24,12 @@ namespace {
 
 // The browser decodes the bytes without colour management or premultiplication; the RGBA pixels
 // come back malloc'd as [width, height, pixels...] in 32-bit words, or null when it cannot.
+// clang-format off
 EM_ASYNC_JS(uint32_t*, lf_web_decode_image, (const uint8_t* bytes, int size), {
-    if (typeof createImageBitmap != = 'function' || typeof OffscreenCanvas != = 'function') return 0;
+    if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return 0;
     try {
         const blob = new Blob([HEAPU8.slice(bytes, bytes + size)]);
-        const bitmap = await createImageBitmap(blob, {colorSpaceConversion : 'none', premultiplyAlpha : 'none'});
+        const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
         const context = canvas.getContext('2d');
         context.drawImage(bitmap, 0, 0);
@@ -43,6 +44,7 @@ EM_ASYNC_JS(uint32_t*, lf_web_decode_image, (const uint8_t* bytes, int size), {
         return 0;
     }
 });
+// clang-format on
 
 struct PngSource {
     const std::string& bytes;

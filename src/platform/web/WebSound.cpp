@@ -4,6 +4,7 @@
 
 #include "core/Volume.h"
 
+// clang-format off
 // The page's sound player (web/sound.js), when the page has one.
 EM_JS(void, lf_web_sound_load, (const char* alias, const char* data, size_t size, int midi), {
     if (globalThis.LeapforgeSound) LeapforgeSound.load(UTF8ToString(alias), HEAPU8.slice(data, data + size), !!midi);
@@ -14,6 +15,7 @@ EM_JS(void, lf_web_sound_act, (const char* action, const char* alias), {
 EM_JS(void, lf_web_sound_volume, (double gain), {
     if (globalThis.LeapforgeSound) LeapforgeSound.setVolume(gain);
 });
+// clang-format on
 
 namespace lf::platform {
 

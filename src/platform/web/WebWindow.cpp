@@ -13,26 +13,34 @@ namespace lf::platform {
 namespace {
 
 // The page's next event as one tab-separated line (app.js queues them), malloc'd; null when none.
+// clang-format off
 EM_JS(char*, lf_web_next_event, (), {
     const event = Module.lfPage ? Module.lfPage.nextEvent() : null;
-    if (event == = null || event == = undefined) return 0;
+    if (event === null || event === undefined) return 0;
     const size = lengthBytesUTF8(event) + 1;
     const text = _malloc(size);
     stringToUTF8(event, text, size);
     return text;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lf_web_present, (const uint8_t* rgba, int width, int height), {
     if (Module.lfPage) Module.lfPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lf_web_set_title, (const char* title), {
     if (Module.lfPage) Module.lfPage.setTitle(UTF8ToString(title));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, lf_web_window_state, (int shown, int open), {
     if (Module.lfPage) Module.lfPage.windowState(!!shown, !!open);
 });
+// clang-format on
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
