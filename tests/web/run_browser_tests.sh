@@ -5,6 +5,10 @@
 set -euo pipefail
 source_dir=$(cd "${1:?usage: run_browser_tests.sh SOURCE_DIR PROGRAM}" && pwd)
 program=${2:?usage: run_browser_tests.sh SOURCE_DIR PROGRAM}
+# On a fresh machine the browser build's packages (chromium among them) come first.
+if grep -q '^WEB_PACKAGES=' "$source_dir/scripts/install-deps"; then
+  "$source_dir/scripts/install-deps" web >/dev/null || echo "web tests: the browser build's packages could not be installed"
+fi
 chromium=${CHROMIUM:-/usr/bin/chromium}
 if [ ! -x "$chromium" ]; then
   echo "web tests: skipped, $chromium is missing (Debian package chromium)"
