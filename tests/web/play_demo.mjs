@@ -1,11 +1,10 @@
-// The meadow demo played in the page from the title menu to its goal by the key script of the
-// picture case demo-meadow-goal: the trace equals the desktop's headless trace of the same run,
-// and the canvas, once the clear screen's end menu stands in full colours, equals the case's
-// reference picture.
+// The meadow demo played in the page from the title menu to its goal: the key script of the
+// picture case demo-meadow-goal is sent as keyboard events to the page (through the page's own
+// key handling) as its turns come, while the program records the keys it took. The desktop then
+// replays that recording headless: its trace must equal the page's byte for byte, and its sound
+// log the page's (the system directory's path aside); the canvas, once the clear screen's end
+// menu stands in full colours, must equal the case's reference picture.
 //   node play_demo.mjs SITE PROGRAM WORK
-// The page runs the program as `globalThis.leapforgeTest` asks, when set before it loads:
-//   {args: [...], files: {path: text}}  the files are written to the page's file system first,
-//   readFile(path) -> text or null      set by the page once the program runs.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
@@ -16,33 +15,68 @@ import {launch, serve, sourceDir, waitInPage} from './support.mjs';
 const [site, program, work] = process.argv.slice(2);
 const caseDir = path.join(sourceDir, 'tests/pictures/cases/demo-meadow-goal');
 const shotFrame = 480;
-const keys = readFileSync(path.join(caseDir, 'keys.txt'), 'utf8');
-const runArgs = (keyFile, traceFile, game) => ['--seed', '7', '--input', keyFile, '--trace', traceFile, game];
+const game = 'games/1-meadow/meadow.lfa';  // from the page's /leapforge and the source folder alike
 
-// The desktop's headless run, up to the shot.
-mkdirSync(path.join(work, 'system'), {recursive: true});
-writeFileSync(path.join(work, 'keys.txt'), keys);
-execFileSync(program, ['--headless', '--system-dir', path.join(work, 'system'), '--frames', String(shotFrame - 99),
-    ...runArgs(path.join(work, 'keys.txt'), path.join(work, 'desktop.jsonl'), path.join(sourceDir, 'games/1-meadow/meadow.lfa'))]);
-const desktop = readFileSync(path.join(work, 'desktop.jsonl'), 'utf8').trim().split('\n');
+// The key script's names as the page's KeyboardEvents {code, key}.
+const pageKeys = {
+    Space: ['Space', ' '], Right: ['ArrowRight', 'ArrowRight'], Left: ['ArrowLeft', 'ArrowLeft'],
+    Up: ['ArrowUp', 'ArrowUp'], Down: ['ArrowDown', 'ArrowDown'], Enter: ['Enter', 'Enter'],
+    Escape: ['Escape', 'Escape'], Q: ['KeyQ', 'q'], R: ['KeyR', 'r'],
+};
+const script = readFileSync(path.join(caseDir, 'keys.txt'), 'utf8').split('\n')
+    .filter((line) => line.trim() && !line.startsWith('#'))
+    .map((line) => {
+        const [frame, name, direction] = line.trim().split(/\s+/);
+        assert.ok(pageKeys[name], `a page key for ${name}`);
+        assert.match(direction, /^(down|up)$/);
+        return {frame: Number(frame), code: pageKeys[name][0], key: pageKeys[name][1], down: direction === 'down'};
+    });
 
 const server = await serve(site);
 const chromium = await launch();
+let page = null;
 try {
-    const page = await chromium.browser.newPage();
+    page = await chromium.browser.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
-    await page.evaluateOnNewDocument((args, files) => {
-        globalThis.leapforgeTest = {args, files};
-    }, runArgs('/test/keys.txt', '/test/trace.jsonl', '/leapforge/games/1-meadow/meadow.lfa'), {'/test/keys.txt': keys});
-    await page.goto(server.url + 'index.html');
-    await waitInPage(page, () => globalThis.leapforgeTest.readFile, 'the page to run the program as leapforgeTest asks', 60000);
-    // Reads the page's trace, the turns up to the shot.
-    const trace = () => page.evaluate(() => globalThis.leapforgeTest.readFile('/test/trace.jsonl') || '');
+    await page.goto(server.url + 'index.html?headless=1');
+    await page.evaluate(() => globalThis.leapforge.ready);
+    await page.evaluate(async (args, keys) => {
+        await globalThis.leapforge.start(args);
+        const module = globalThis.leapforge.module();
+        globalThis.demo = {module, sent: 0};
+        const lastFrame = () => {
+            let text = '';
+            try {
+                text = module.FS.readFile('/out/trace.jsonl', {encoding: 'utf8'});
+            } catch {
+                return -1;
+            }
+            const last = text.trimEnd().split('\n').at(-1);
+            return last ? JSON.parse(last).frame : -1;
+        };
+        // Each key goes out once the turn before its own is traced, so the program takes it on its turn.
+        const sendDue = () => {
+            const frame = lastFrame();
+            while (globalThis.demo.sent < keys.length && keys[globalThis.demo.sent].frame <= frame + 1) {
+                const {code, key, down} = keys[globalThis.demo.sent++];
+                dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup', {code, key, bubbles: true, cancelable: true}));
+            }
+            if (globalThis.demo.sent < keys.length) requestAnimationFrame(sendDue);
+        };
+        requestAnimationFrame(sendDue);
+    }, ['--seed', '7', '--record', '/out/page.rec', '--trace', '/out/trace.jsonl', '--sound-log', '/out/sound.log', game],
+    script);
     await waitInPage(page, (frame) => {
-        const text = globalThis.leapforgeTest.readFile('/test/trace.jsonl') || '';
+        let text = '';
+        try {
+            text = globalThis.demo.module.FS.readFile('/out/trace.jsonl', {encoding: 'utf8'});
+        } catch {
+            return false;
+        }
         return text.includes(`{"frame": ${frame + 5},`);
     }, `turn ${shotFrame + 5} in the page's trace`, 120000, shotFrame);
+    assert.equal(await page.evaluate(() => globalThis.demo.sent), script.length, 'keys sent to the page');
     // The picture: the canvas at the game's own size (a larger canvas is scaled by whole factors).
     const png = await page.evaluate(() => {
         const canvas = document.querySelector('canvas');
@@ -54,17 +88,42 @@ try {
         return copy.toDataURL('image/png').split(',')[1];
     });
     writeFileSync(path.join(work, 'canvas.png'), Buffer.from(png, 'base64'));
-    const lines = (await trace()).trim().split('\n').filter((line) => {
-        const frame = JSON.parse(line).frame;
-        return frame <= shotFrame;
+    // Closed as by the window's close button, so the recording is complete.
+    await page.evaluate(() => globalThis.leapforge.close());
+    await waitInPage(page, () => !globalThis.leapforge.running(), 'the program to end', 30000);
+    const pageFiles = await page.evaluate(() => {
+        const read = (name) => globalThis.demo.module.FS.readFile(`/out/${name}`, {encoding: 'utf8'});
+        return {recording: read('page.rec'), trace: read('trace.jsonl'), sound: read('sound.log')};
     });
-    assert.equal(lines.length, desktop.length, 'turns in the page up to the shot');
-    lines.forEach((line, index) => assert.equal(line, desktop[index], `turn ${index + 100} of the trace`));
-    assert.equal(JSON.parse(lines.at(-1)).mode, 7, 'the round was cleared');
+    for (const [name, text] of Object.entries(pageFiles)) writeFileSync(path.join(work, `page.${name}`), text);
+    const keyLines = pageFiles.recording.split('\n').filter((line) => /^\d+ \d+ (down|up)$/.test(line));
+    assert.equal(keyLines.length, script.length, 'key events the page recorded');
+
+    // The desktop replays the page's recording from the source folder, as the page ran from /leapforge.
+    mkdirSync(path.join(work, 'system'), {recursive: true});
+    execFileSync(program, ['--headless', '--system-dir', path.join(work, 'system'), '--replay', path.join(work, 'page.recording'),
+        '--trace', path.join(work, 'desktop.trace'), '--sound-log', path.join(work, 'desktop.sound')], {cwd: sourceDir});
+    const desktopTrace = readFileSync(path.join(work, 'desktop.trace'), 'utf8');
+    const desktopSound = readFileSync(path.join(work, 'desktop.sound'), 'utf8').split(path.join(work, 'system')).join('/system');
+    const pageLines = pageFiles.trace.trimEnd().split('\n');
+    const desktopLines = desktopTrace.trimEnd().split('\n');
+    assert.equal(pageLines.length, desktopLines.length, 'turns in the page and on the desktop');
+    pageLines.forEach((line, index) => assert.equal(line, desktopLines[index], `line ${index + 1} of the trace`));
+    assert.equal(pageFiles.trace, desktopTrace, 'the trace, byte for byte');
+    const shot = pageLines.map((line) => JSON.parse(line)).find((turn) => turn.frame === shotFrame);
+    assert.equal(shot && shot.mode, 7, 'the round was cleared by the shot');
+    assert.ok(pageFiles.sound.length > 0, 'a sound log from the page');
+    assert.equal(pageFiles.sound, desktopSound, 'the sound log');
     execFileSync('python3', [path.join(sourceDir, 'tests/pictures/compare.py'), path.join(caseDir, `frame-${shotFrame}.png`),
         path.join(work, 'canvas.png'), path.join(work, 'canvas.diff.png')], {stdio: 'inherit'});
     assert.deepEqual(errors, [], 'errors in the page');
-    console.log('play demo in the page: ok');
+    console.log(`play demo in the page: ok (${pageLines.length} turns)`);
+} catch (error) {
+    if (page) {
+        const output = await page.evaluate(() => globalThis.leapforge && globalThis.leapforge.output()).catch(() => null);
+        if (output) console.log(`the page's program wrote:\n${output.out.concat(output.err).join('\n')}`);
+    }
+    throw error;
 } finally {
     await chromium.close();
     server.close();

@@ -26,16 +26,8 @@ cp "$source_dir"/web/*.js "$site/"
 "$source_dir/web/bundle-sound" "$site"
 node "$source_dir/tests/web/page_services.mjs" "$site"
 
-# The program in the page: built by scripts/build-web into build/web/site.
-if [ ! -x "$source_dir/scripts/build-web" ]; then
-  echo "web tests: the demo in the page was not run, this tree has no scripts/build-web"
-  exit 0
-fi
-"$source_dir/scripts/build-web" >"$work/build-web.log" 2>&1 || { tail -30 "$work/build-web.log"; exit 1; }
+# The program in the page: built by scripts/build-web into build/web/site (kept there between runs).
+"$source_dir/scripts/build-web" --no-install >"$work/build-web.log" 2>&1 || { tail -30 "$work/build-web.log"; exit 1; }
 page="$source_dir/build/web/site"
-if [ ! -e "$page/index.html" ]; then
-  echo "web tests: the demo in the page was not run, build-web made no index.html"
-  exit 0
-fi
 mkdir -p "$work/demo"
 node "$source_dir/tests/web/play_demo.mjs" "$page" "$program" "$work/demo"
