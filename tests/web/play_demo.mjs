@@ -99,9 +99,11 @@ try {
     const keyLines = pageFiles.recording.split('\n').filter((line) => /^\d+ \d+ (down|up)$/.test(line));
     assert.equal(keyLines.length, script.length, 'key events the page recorded');
 
-    // The desktop replays the page's recording from the source folder, as the page ran from /leapforge.
+    // The desktop replays the page's recording in the source folder, where the page's /leapforge is.
+    assert.match(pageFiles.recording, /^# dir \/leapforge$/m, "the recording's working folder");
+    writeFileSync(path.join(work, 'desktop.rec'), pageFiles.recording.replace(/^# dir \/leapforge$/m, `# dir ${sourceDir}`));
     mkdirSync(path.join(work, 'system'), {recursive: true});
-    execFileSync(program, ['--headless', '--system-dir', path.join(work, 'system'), '--replay', path.join(work, 'page.recording'),
+    execFileSync(program, ['--headless', '--system-dir', path.join(work, 'system'), '--replay', path.join(work, 'desktop.rec'),
         '--trace', path.join(work, 'desktop.trace'), '--sound-log', path.join(work, 'desktop.sound')], {cwd: sourceDir});
     const desktopTrace = readFileSync(path.join(work, 'desktop.trace'), 'utf8');
     const desktopSound = readFileSync(path.join(work, 'desktop.sound'), 'utf8').split(path.join(work, 'system')).join('/system');
