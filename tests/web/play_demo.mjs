@@ -39,6 +39,16 @@ try {
     page = await chromium.browser.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
+    // The page's own complaints: its sound player's music, its saves, the program's error output.
+    // FluidSynth's WebAssembly build tells of its file functions being stubs when it loads a soundfont.
+    const libraryNotice = /^fluidsynth: error: function \w+ is a stub/;
+    page.on('console', (message) => {
+        const text = message.text();
+        if ((message.type() === 'warning' || message.type() === 'error') && !libraryNotice.test(text)) errors.push(text);
+    });
+    page.on('response', (response) => {
+        if (!response.ok()) errors.push(`${response.status()} ${response.url()}`);
+    });
     await page.goto(server.url + 'index.html?headless=1');
     await page.evaluate(() => globalThis.leapforge.ready);
     await page.evaluate(async (args, keys) => {
