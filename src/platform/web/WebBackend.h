@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "platform/Backend.h"
-#include "platform/headless/HeadlessSound.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/web/WebClock.h"
 #include "platform/web/WebFiles.h"
 #include "platform/web/WebKeyboard.h"
+#include "platform/web/WebSound.h"
 #include "platform/web/WebWindow.h"
 
 namespace lf::platform {
@@ -25,8 +25,8 @@ public:
     WebWindow window{keyboard};
     ImageFileLoader images;
     std::unique_ptr<TextRenderer> text;
-    // Silent until the page has a sound service of its own: it answers as the headless one does.
-    std::unique_ptr<SoundService> sound;
+    // Answers as the headless service does; web/sound.js makes the sound.
+    WebSound sound{clock, files};
     std::unique_ptr<Dialogs> dialogs;
 };
 
