@@ -84,14 +84,14 @@ TEST(WebKeyboard, MapsKeyEventsToVirtualKeyNumbers) {
 
 TEST(WebKeyboard, EitherSideHoldsTheSharedModifierCode) {
     WebKeyboard keyboard;
-    keyboard.KeyEvent(160, true, false);
-    keyboard.KeyEvent(161, true, false);
-    keyboard.KeyEvent(160, false, false);
+    keyboard.KeyEvent(160, true);
+    keyboard.KeyEvent(161, true);
+    keyboard.KeyEvent(160, false);
     EXPECT_TRUE(keyboard.Query(16));  // the right one is still down
     EXPECT_TRUE(keyboard.Query(16));
     EXPECT_TRUE(keyboard.Query(160));  // latched press, seen once
     EXPECT_FALSE(keyboard.Query(160));
-    keyboard.KeyEvent(161, false, false);
+    keyboard.KeyEvent(161, false);
     EXPECT_FALSE(keyboard.Query(16));
     EXPECT_TRUE(keyboard.Query(161));
     EXPECT_FALSE(keyboard.Query(161));
@@ -99,24 +99,24 @@ TEST(WebKeyboard, EitherSideHoldsTheSharedModifierCode) {
 
 TEST(WebKeyboard, LatchesTapsAndRepeatsAndReleasesEverythingWhenFocusGoes) {
     WebKeyboard keyboard;
-    keyboard.KeyEvent(32, true, false);
-    keyboard.KeyEvent(32, false, false);
+    keyboard.KeyEvent(32, true);
+    keyboard.KeyEvent(32, false);
     EXPECT_TRUE(keyboard.Query(32));  // the tap between two queries is seen once
     EXPECT_FALSE(keyboard.Query(32));
 
     int downs = 0;
     keyboard.SetKeyObserver([&](int key, bool down) { downs += key == 39 && down; });
-    keyboard.KeyEvent(39, true, false);
-    keyboard.KeyEvent(39, true, true);  // auto-repeat: still one press for a recording
+    keyboard.KeyEvent(39, true);
+    keyboard.KeyEvent(39, true);  // auto-repeat: still one press for a recording
     EXPECT_TRUE(keyboard.Query(39));
     EXPECT_EQ(downs, 1);
     keyboard.ReleaseAll();  // the key-up happens while another window has focus
     EXPECT_FALSE(keyboard.Query(39));
-    keyboard.KeyEvent(39, false, false);  // its late key-up changes nothing
+    keyboard.KeyEvent(39, false);  // its late key-up changes nothing
     EXPECT_FALSE(keyboard.Query(39));
 
-    keyboard.KeyEvent(0, true, false);  // keys we do not use
-    keyboard.KeyEvent(300, true, false);
+    keyboard.KeyEvent(0, true);  // keys we do not use
+    keyboard.KeyEvent(300, true);
     EXPECT_FALSE(keyboard.Query(0));
 
     keyboard.Inject(81, true);

@@ -106,26 +106,4 @@ void WebKeyboard::Inject(int virtualKey, bool down) {
         latch_.Release(virtualKey);
 }
 
-void WebKeyboard::KeyEvent(int virtualKey, bool down, bool repeat) {
-    if (!Valid(virtualKey)) return;
-    if (down) {
-        // An auto-repeat presses again, as it does in the desktop window.
-        if (!repeat) held_[virtualKey] = true;
-        latch_.Press(virtualKey);
-    } else if (held_[virtualKey]) {
-        held_[virtualKey] = false;
-        latch_.Release(virtualKey);
-    }
-    if (const core::SidedModifier* modifier = core::SidedModifierOf(virtualKey))
-        KeyEvent(modifier->shared, held_[modifier->left] || held_[modifier->right], false);
-}
-
-void WebKeyboard::ReleaseAll() {
-    for (int key = 0; key < 256; ++key) {
-        if (!held_[key]) continue;
-        held_[key] = false;
-        latch_.Release(key);
-    }
-}
-
 }  // namespace lf::platform

@@ -2,9 +2,9 @@
 // (auto-repeat presses again, a sided modifier holds its shared code, blur lets every key go).
 // No browser call here, so the mapping builds and is tested on the desktop too.
 #pragma once
-#include <array>
 #include <string_view>
 
+#include "core/HeldKeys.h"
 #include "core/KeyLatch.h"
 #include "platform/Services.h"
 
@@ -20,16 +20,15 @@ public:
     void Inject(int virtualKey, bool down) override;
     void SetKeyObserver(std::function<void(int, bool)> observer) override { latch_.SetObserver(std::move(observer)); }
 
-    // A key event of the page; `repeat` as KeyboardEvent.repeat.
-    void KeyEvent(int virtualKey, bool down, bool repeat);
+    // A key event of the page (an auto-repeat is one more key-down).
+    void KeyEvent(int virtualKey, bool down) { keys_.Key(virtualKey, down); }
     // The page lost focus: its key-up events will not come.
-    void ReleaseAll();
+    void ReleaseAll() { keys_.ReleaseAll(); }
     bool IsDown(int virtualKey) const { return latch_.IsDown(virtualKey); }
 
 private:
-    static bool Valid(int key) { return key > 0 && key < 256; }
     core::KeyLatch latch_;
-    std::array<bool, 256> held_{};
+    core::HeldKeys keys_{latch_};
 };
 
 }  // namespace lf::platform

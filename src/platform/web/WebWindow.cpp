@@ -67,7 +67,7 @@ void WebWindow::Handle(const std::string& event) {
     std::vector<std::string> fields = Fields(event);
     const std::string& kind = fields[0];
     if (kind == "key" && fields.size() == 5) {
-        keyboard_.KeyEvent(VirtualKeyOfWebKey(fields[3], fields[4]), fields[1] == "down", fields[2] == "1");
+        keyboard_.KeyEvent(VirtualKeyOfWebKey(fields[3], fields[4]), fields[1] == "down");
     } else if (kind == "focus" && fields.size() == 2) {
         active_ = fields[1] == "in";
         if (!active_) keyboard_.ReleaseAll();

@@ -32,28 +32,7 @@ int VirtualKeyOfMessage(uintptr_t wParam, intptr_t lParam) {
 }
 
 void Win32Keyboard::HandleMessage(bool down, uintptr_t wParam, intptr_t lParam) {
-    Key(VirtualKeyOfMessage(wParam, lParam), down);
-}
-
-void Win32Keyboard::Key(int virtualKey, bool down) {
-    if (!Valid(virtualKey)) return;
-    if (down) {
-        held_[virtualKey] = true;
-        latch_.Press(virtualKey);  // an auto-repeat latches again, as it does on Windows
-    } else if (held_[virtualKey]) {
-        held_[virtualKey] = false;
-        latch_.Release(virtualKey);
-    }
-    if (const core::SidedModifier* modifier = core::SidedModifierOf(virtualKey))
-        Key(modifier->shared, held_[modifier->left] || held_[modifier->right]);
-}
-
-void Win32Keyboard::ReleaseAll() {
-    for (int key = 0; key < 256; ++key) {
-        if (!held_[key]) continue;
-        held_[key] = false;
-        latch_.Release(key);
-    }
+    keys_.Key(VirtualKeyOfMessage(wParam, lParam), down);
 }
 
 }  // namespace lf::platform

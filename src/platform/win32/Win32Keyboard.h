@@ -3,9 +3,9 @@
 // key). A left or right Shift, Ctrl or Alt is both its own code (160 to 165) and the shared one
 // (16, 17, 18); the shared one is down while either side is.
 #pragma once
-#include <array>
 #include <cstdint>
 
+#include "core/HeldKeys.h"
 #include "core/KeyLatch.h"
 #include "platform/Services.h"
 
@@ -18,20 +18,17 @@ int VirtualKeyOfMessage(uintptr_t wParam, intptr_t lParam);
 class Win32Keyboard : public Keyboard {
 public:
     bool Query(int virtualKey) override { return latch_.Query(virtualKey); }
-    void Inject(int virtualKey, bool down) override { Key(virtualKey, down); }
+    void Inject(int virtualKey, bool down) override { keys_.Key(virtualKey, down); }
     void SetKeyObserver(std::function<void(int, bool)> observer) override { latch_.SetObserver(std::move(observer)); }
 
     // One WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP or WM_SYSKEYUP.
     void HandleMessage(bool down, uintptr_t wParam, intptr_t lParam);
     // Focus lost: the key-up messages go to another window, so no key stays down.
-    void ReleaseAll();
+    void ReleaseAll() { keys_.ReleaseAll(); }
 
 private:
-    void Key(int virtualKey, bool down);
-    static bool Valid(int virtualKey) { return virtualKey > 0 && virtualKey < 256; }
-
     core::KeyLatch latch_;
-    std::array<bool, 256> held_{};
+    core::HeldKeys keys_{latch_};
 };
 
 }  // namespace lf::platform
