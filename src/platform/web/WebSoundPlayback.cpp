@@ -16,7 +16,11 @@ WebSoundPlayback::WebSoundPlayback(Clock& clock, FileSystem& files, SoundPlayer&
 std::string WebSoundPlayback::ModeOf(const std::string& alias) { return timing_.Send("status " + alias + " mode"); }
 
 void WebSoundPlayback::Unload(const std::string& alias) {
-    if (loaded_.erase(alias)) player_.Unload(alias);
+    // The player is told first: `alias` may be the very element erased below.
+    auto found = loaded_.find(alias);
+    if (found == loaded_.end()) return;
+    player_.Unload(alias);
+    loaded_.erase(found);
 }
 
 std::string WebSoundPlayback::Send(const std::string& text) {
