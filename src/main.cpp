@@ -119,35 +119,6 @@ int RenderMapAndExit(lf::state::Engine& e, const lf::shell::Options& options,
     return 0;
 }
 
-// A replay of a game that cannot be loaded would replay keys into the title menu: refuse it. The
-// trial needs only the files and the picture loader, not a backend.
-bool ReplayGameLoads(const lf::shell::Options& options) {
-    using namespace lf;
-    if (options.commandLine.empty() || options.commandLine == "/develop") return true;
-    platform::NativeFiles files;
-    platform::NativeImageLoader images;
-    state::Engine trial;
-    trial.io.files = &files;
-    trial.io.images = &images;
-    std::vector<game::LoadFailure> failures = game::TryLoadGame(trial, options.commandLine).failures;
-    if (failures.empty()) return true;
-    std::cerr << "leapforge: the recording's game cannot be loaded: " << failures.front().what() << "\n";
-    return false;
-}
-
-// An installed program started without a game opens its first bundled one, as scripts/run does in
-// the source tree. The game becomes the run's argument, so a recording names it.
-void OpenFirstInstalledGame(lf::shell::Options& options, lf::platform::FileSystem& files,
-                            const std::string& programDir) {
-    if (!options.commandLine.empty() || !options.replayFile.empty() || !options.renderMap.empty() ||
-        options.configureKeys)
-        return;
-    std::optional<std::string> game = lf::shell::FirstGameIn(files, lf::shell::InstalledGamesDir(programDir));
-    if (!game) return;
-    options.commandLine = *game;
-    options.runArguments.insert(options.runArguments.end(), {"--", *game});
-}
-
 // --configure-keys: a copy that is playing would write its own keys over ours when it quits.
 int ConfigureKeys(lf::state::Engine& e) {
     lf::shell::SingleInstance instance;
@@ -208,7 +179,7 @@ int main(int argc, char** argv) {
 
     state::Engine e;
     e.Paths.ProgramDir = ProgramDirectory(argv[0]);
-    OpenFirstInstalledGame(options, files, e.Paths.ProgramDir);
+    shell::OpenFirstInstalledGame(options, files, e.Paths.ProgramDir);
     e.Paths.SystemDir =
         shell::ChooseSystemDir({options.systemDir, e.Paths.ProgramDir, DataHome(), HomeDirectory()}, files);
 
@@ -227,7 +198,10 @@ int main(int argc, char** argv) {
     backendOptions.screenshotDir = e.Paths.SystemDir + "/screenshots";
 
     if (!options.renderMap.empty()) return RenderMapAndExit(e, options, backendOptions);
-    if (!options.replayFile.empty() && !ReplayGameLoads(options)) return 1;
+    if (!options.replayFile.empty()) {
+        platform::NativeImageLoader images;
+        if (!shell::ReplayGameLoads(options, files, images)) return 1;
+    }
     if (options.configureKeys && options.headless) {
         std::cerr << "leapforge: --configure-keys needs the window\n";
         return 2;

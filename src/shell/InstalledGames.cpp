@@ -40,4 +40,14 @@ std::optional<std::string> FirstGameIn(platform::FileSystem& files, const std::s
     return std::nullopt;
 }
 
+void OpenFirstInstalledGame(Options& options, platform::FileSystem& files, const std::string& programDir) {
+    if (!options.commandLine.empty() || !options.replayFile.empty() || !options.renderMap.empty() ||
+        options.configureKeys)
+        return;
+    std::optional<std::string> game = FirstGameIn(files, InstalledGamesDir(programDir));
+    if (!game) return;
+    options.commandLine = *game;
+    options.runArguments.insert(options.runArguments.end(), {"--", *game});
+}
+
 }  // namespace lf::shell

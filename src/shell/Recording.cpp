@@ -1,8 +1,12 @@
 #include "shell/Recording.h"
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
+
+#include "game/LoadGame.h"
+#include "state/Engine.h"
 
 namespace lf::shell {
 
@@ -168,5 +172,16 @@ void RecordingWriter::Focus(int32_t frame, bool active) {
 }
 
 void RecordingWriter::Finish(long long turns) { out_->Write("# turns " + std::to_string(turns) + "\n"); }
+
+bool ReplayGameLoads(const Options& options, platform::FileSystem& files, platform::ImageLoader& images) {
+    if (options.commandLine.empty() || options.commandLine == "/develop") return true;
+    state::Engine trial;
+    trial.io.files = &files;
+    trial.io.images = &images;
+    std::vector<game::LoadFailure> failures = game::TryLoadGame(trial, options.commandLine).failures;
+    if (failures.empty()) return true;
+    std::cerr << "leapforge: the recording's game cannot be loaded: " << failures.front().what() << "\n";
+    return false;
+}
 
 }  // namespace lf::shell

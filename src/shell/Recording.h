@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Services.h"
 #include "shell/KeyScript.h"
 #include "shell/Options.h"
 
@@ -57,5 +58,9 @@ public:
 private:
     std::unique_ptr<platform::OutputFile> out_;
 };
+
+// A replay of a game that cannot be loaded would replay keys into the title menu: false, with a
+// line on stderr. The trial needs only the files and the picture loader, not a backend.
+bool ReplayGameLoads(const Options& options, platform::FileSystem& files, platform::ImageLoader& images);
 
 }  // namespace lf::shell

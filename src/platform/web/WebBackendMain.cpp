@@ -33,28 +33,6 @@ EM_JS(void, lf_web_program_ended, (int status), {
 });
 // clang-format on
 
-// The first demo game when none is named, as the installed desktop program does.
-void OpenFirstInstalledGame(lf::shell::Options& options, lf::platform::FileSystem& files) {
-    if (!options.commandLine.empty() || !options.replayFile.empty()) return;
-    std::optional<std::string> game = lf::shell::FirstGameIn(files, lf::shell::InstalledGamesDir(ProgramDir));
-    if (!game) return;
-    options.commandLine = *game;
-    options.runArguments.insert(options.runArguments.end(), {"--", *game});
-}
-
-bool ReplayGameLoads(const lf::shell::Options& options, lf::platform::FileSystem& files,
-                     lf::platform::ImageLoader& images) {
-    using namespace lf;
-    if (options.commandLine.empty() || options.commandLine == "/develop") return true;
-    state::Engine trial;
-    trial.io.files = &files;
-    trial.io.images = &images;
-    std::vector<game::LoadFailure> failures = game::TryLoadGame(trial, options.commandLine).failures;
-    if (failures.empty()) return true;
-    std::cerr << "leapforge: the recording's game cannot be loaded: " << failures.front().what() << "\n";
-    return false;
-}
-
 int Run(int argc, char** argv) {
     using namespace lf;
     shell::Options options;
@@ -83,10 +61,10 @@ int Run(int argc, char** argv) {
 
     state::Engine e;
     e.Paths.ProgramDir = ProgramDir;
-    OpenFirstInstalledGame(options, files);
+    shell::OpenFirstInstalledGame(options, files, ProgramDir);
     e.Paths.SystemDir = options.systemDir.empty() ? DefaultSystemDir : options.systemDir;
     files.CreateDirectories(e.Paths.SystemDir);
-    if (!options.replayFile.empty() && !ReplayGameLoads(options, files, images)) return 1;
+    if (!options.replayFile.empty() && !shell::ReplayGameLoads(options, files, images)) return 1;
 
     platform::BackendOptions backendOptions;
     backendOptions.hasAnswer = options.hasAnswer;
