@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/Screen.h"
+#include "engine/Screen.h"
 #include "platform/text/FontText.h"
 #include "state/Engine.h"
 
@@ -30,7 +30,7 @@ struct Scene {
         e.Display.MapPicture.Resize(40, 30);
         for (int row = 0; row < 30; ++row)
             for (int column = 0; column < 40; ++column)
-                core::DrawMapTile(e, column, row, static_cast<int16_t>(11 + (row * 7 + column) % 5));
+                engine::DrawMapTile(e, column, row, static_cast<int16_t>(11 + (row * 7 + column) % 5));
         e.Player.X = 600;
         e.Player.Y = 400;
         e.Player.Sprite = 4;
@@ -51,10 +51,10 @@ struct Scene {
     }
 
     void Frame() {
-        core::DrawView(e);
-        core::DrawObjects(e);
-        core::DrawOutlinedText(e, 60, 5, 16, e.Display.Colors[lf::state::ColorRole::Outline],
-                               e.Display.Colors[lf::state::ColorRole::Text], "Time:1234");
+        engine::DrawView(e);
+        engine::DrawObjects(e);
+        engine::DrawOutlinedText(e, 60, 5, 16, e.Display.Colors[lf::state::ColorRole::Outline],
+                                 e.Display.Colors[lf::state::ColorRole::Text], "Time:1234");
     }
 };
 

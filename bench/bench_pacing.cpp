@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/sdl/SdlClock.h"
+#include "platform/posix/PosixClock.h"
 #include "shell/FrameLoop.h"
 #include "state/Engine.h"
 
@@ -31,7 +31,7 @@ int main() {
     constexpr int Turns = 2000;
     platform::BackendOptions options;
     platform::HeadlessBackend backend(options);
-    platform::SdlClock clock;
+    platform::PosixClock clock;
 
     state::Engine e;
     e.io = backend.GetServices();

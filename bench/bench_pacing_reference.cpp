@@ -21,7 +21,7 @@
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/sdl/SdlClock.h"
+#include "platform/posix/PosixClock.h"
 #include "shell/FrameLoop.h"
 #include "state/Engine.h"
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
 
     platform::HeadlessBackend backend(platform::BackendOptions{});
-    platform::SdlClock clock;
+    platform::PosixClock clock;
     state::Engine e;
     e.io = backend.GetServices();
     e.io.clock = &clock;

@@ -6,7 +6,7 @@ add_library(leapforge_win32 STATIC ${WIN32_SOURCES} src/platform/image/GifDecode
 # The window backend: user32 and gdi32 for the window and its text, comdlg32 for the open dialog,
 # shell32 for dropped files, winmm for the timer resolution and MCI's sound, ole32 and
 # windowscodecs for WIC's pictures. Without an output device the MCI sound keeps time as the
-# headless one does (HeadlessSound): the two static libraries need each other, which CMake allows.
+# headless one does (core::SoundModel): the two static libraries need each other, which CMake allows.
 target_link_libraries(leapforge_win32 PUBLIC leapforge_core user32 gdi32 comdlg32 shell32 winmm ole32 windowscodecs uuid
   leapforge_headless)
 target_compile_definitions(leapforge_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)

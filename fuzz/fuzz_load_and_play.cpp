@@ -15,10 +15,10 @@
 #include <string>
 
 #include "core/Random.h"
+#include "core/SoundModel.h"
 #include "core/Surface.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessKeyboard.h"
-#include "platform/headless/HeadlessSound.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/image/ImageFileLoader.h"
@@ -66,7 +66,7 @@ struct Fixed {
 struct Run {
     lf::platform::VirtualClock clock;
     lf::platform::HeadlessKeyboard keyboard;
-    lf::platform::HeadlessSound sound;
+    lf::core::SoundModel sound;
     lf::platform::HeadlessWindow window;
     lf::platform::HeadlessDialogs dialogs;
     lf::core::SeededRandom random{1};

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless/SoundLength.h"
+#include "core/SoundLength.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const lf::platform::SoundLength length = lf::platform::SoundLengthOf(bytes);
+    const lf::core::SoundLength length = lf::platform::SoundLengthOf(bytes);
     if (length.playable && length.ms < 0) std::abort();
     if (bytes.empty() && length.playable) std::abort();
     return 0;

@@ -10,8 +10,8 @@
 #include "core/NativePath.h"
 #include "game/DroppedGame.h"
 #include "game/LoadGame.h"
-#include "platform/NativeServices.h"
 #include "shell/AuthorLoop.h"
+#include "support/NativePlatform.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "game/GameFile.h"
 #include "game/GameFileBytes.h"
 #include "game/LoadGame.h"
-#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "state/Constants.h"
+#include "support/NativePlatform.h"
 #include "support/Scenario.h"
 
 namespace fs = std::filesystem;

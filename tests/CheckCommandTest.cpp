@@ -8,9 +8,9 @@
 #include "core/NativePath.h"
 #include "game/GameCheck.h"
 #include "game/LoadGame.h"
-#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/CheckCommand.h"
+#include "support/NativePlatform.h"
 #include "support/Scenario.h"
 
 namespace fs = std::filesystem;

@@ -13,10 +13,10 @@
 #include "core/DialogLook.h"
 #include "core/MessageBoxPicture.h"
 #include "core/TextLayout.h"
-#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/text/FontText.h"
+#include "support/NativePlatform.h"
 
 namespace lf::core {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "core/Screen.h"
+#include "engine/Screen.h"
 #include "play/EndFrame.h"
 #include "state/Constants.h"
 
@@ -209,7 +209,7 @@ TEST_F(EndFrameTest, BandCaptionAndMenuColoursOnScreen) {
                 e.Display.ScreenBuffer.At(0, 218) == c[lf::state::ColorRole::Outline]);
     // D 50 is a fade frame: the cursor disc in the blended colour, the fill colour with it.
     uint32_t faded =
-        core::BlendColor(c[lf::state::ColorRole::Cursor], c[lf::state::ColorRole::Band], e.Ending.FadeStep);
+        engine::BlendColor(c[lf::state::ColorRole::Cursor], c[lf::state::ColorRole::Band], e.Ending.FadeStep);
     EXPECT_EQ(e.Ending.FadeStep, 5);
     EXPECT_EQ(e.Display.ScreenBuffer.At(60, 160 + 20 * e.MenuCursor), faded);
     EXPECT_EQ(e.Display.FillColor, faded);

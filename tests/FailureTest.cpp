@@ -6,16 +6,16 @@
 #include <string>
 
 #include "GameFixtures.h"
-#include "core/Keys.h"
-#include "core/Screen.h"
+#include "engine/Keys.h"
+#include "engine/Screen.h"
 #include "game/GameFile.h"
 #include "game/ItemReader.h"
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
-#include "platform/NativeServices.h"
 #include "state/Checked.h"
 #include "state/Engine.h"
 #include "state/Failure.h"
+#include "support/NativePlatform.h"
 
 using namespace lf;
 
@@ -66,8 +66,8 @@ TEST(Failure, TableAndGridReadsNameTheIndexAndTheTable) {
          "cell outside the grid: row 2, column 0 (the grid has 2 rows, 3 columns)"},
         {"cell left", [&] { state::MapCell(e, 0, -1); },
          "cell outside the grid: row 0, column -1 (the grid has 2 rows, 3 columns)"},
-        {"key", [&] { core::KeyWaitOf(e, 257); }, "key code 257 outside the key repeat table"},
-        {"skin", [&] { core::DrawSkinRect(e, 17); }, "skin rectangle 17 outside the skin table"},
+        {"key", [&] { engine::KeyWaitOf(e, 257); }, "key code 257 outside the key repeat table"},
+        {"skin", [&] { engine::DrawSkinRect(e, 17); }, "skin rectangle 17 outside the skin table"},
     });
 }
 

@@ -11,7 +11,7 @@
 #include "GameFixtures.h"
 #include "core/CodePage.h"
 #include "core/FileChooser.h"
-#include "platform/NativeServices.h"
+#include "support/NativePlatform.h"
 
 namespace lf::core {
 namespace {

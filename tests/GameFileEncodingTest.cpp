@@ -10,10 +10,10 @@
 #include "game/GameCheck.h"
 #include "game/GameFileEncoding.h"
 #include "game/LoadGame.h"
-#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/memory/MemoryFiles.h"
 #include "shell/CheckCommand.h"
+#include "support/NativePlatform.h"
 
 namespace fs = std::filesystem;
 using lf::game::CheckFinding;

@@ -15,8 +15,8 @@
 
 #include "SoundFixtures.h"
 #include "core/Surface.h"
-#include "platform/NativeServices.h"
 #include "platform/image/GifDecoder.h"
+#include "support/NativePlatform.h"
 #include "support/TempDir.h"
 
 namespace lf::platform {

@@ -12,9 +12,9 @@
 #include "game/GameCheck.h"
 #include "game/GameFileBytes.h"
 #include "game/LoadGame.h"
-#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/memory/MemoryFiles.h"
+#include "support/NativePlatform.h"
 
 namespace fs = std::filesystem;
 using lf::game::CheckFinding;

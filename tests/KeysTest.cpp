@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/KeyLatch.h"
-#include "core/Keys.h"
 #include "core/VirtualKeys.h"
+#include "engine/Keys.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "state/Checked.h"
 
@@ -37,11 +37,11 @@ TEST_F(KeysFixture, ReleaseResetStampsOnlyKeysThatAreUp) {
     e.KeyWait[40] = 3;
     e.KeyWait[38] = 3;
     backend.keyboard.Inject(40, true);
-    core::ResetKeyWait(e, 40);
-    core::ResetKeyWait(e, 38);
+    engine::ResetKeyWait(e, 40);
+    engine::ResetKeyWait(e, 38);
     EXPECT_EQ(e.KeyWait[40], 3);
     EXPECT_EQ(e.KeyWait[38], 50);
-    EXPECT_THROW(core::ResetKeyWait(e, 256), state::Failure);
+    EXPECT_THROW(engine::ResetKeyWait(e, 256), state::Failure);
 }
 
 TEST_F(KeysFixture, FlushKeysForgetsEarlierTapsButNotHeldKeys) {
@@ -50,16 +50,16 @@ TEST_F(KeysFixture, FlushKeysForgetsEarlierTapsButNotHeldKeys) {
     backend.keyboard.Inject(e.Settings.Keys[lf::state::KeyRole::Save], true);
     backend.keyboard.Inject(e.Settings.Keys[lf::state::KeyRole::Extra], true);
     backend.keyboard.Inject(e.Settings.Keys[lf::state::KeyRole::Extra], false);
-    core::FlushKeys(e);
-    EXPECT_FALSE(core::IsKeyDown(e, e.Settings.Keys[lf::state::KeyRole::Jump]));
-    EXPECT_FALSE(core::IsKeyDown(e, e.Settings.Keys[lf::state::KeyRole::Extra]));
-    EXPECT_TRUE(core::IsKeyDown(e, e.Settings.Keys[lf::state::KeyRole::Save]));
+    engine::FlushKeys(e);
+    EXPECT_FALSE(engine::IsKeyDown(e, e.Settings.Keys[lf::state::KeyRole::Jump]));
+    EXPECT_FALSE(engine::IsKeyDown(e, e.Settings.Keys[lf::state::KeyRole::Extra]));
+    EXPECT_TRUE(engine::IsKeyDown(e, e.Settings.Keys[lf::state::KeyRole::Save]));
 }
 
 TEST_F(KeysFixture, RepeatTableEntryOfACodeOutsideTheTableFails) {
-    EXPECT_NO_THROW(core::KeyWaitOf(e, 256));
-    EXPECT_THROW(core::KeyWaitOf(e, 257), state::Failure);
-    EXPECT_THROW(core::KeyWaitOf(e, -1), state::Failure);
+    EXPECT_NO_THROW(engine::KeyWaitOf(e, 256));
+    EXPECT_THROW(engine::KeyWaitOf(e, 257), state::Failure);
+    EXPECT_THROW(engine::KeyWaitOf(e, -1), state::Failure);
 }
 
 // --- the virtual-key table -----------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "core/CodePage.h"
 #include "core/NativePath.h"
 #include "core/Random.h"
-#include "core/Sound.h"
+#include "engine/Sound.h"
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -229,7 +229,7 @@ TEST_F(LoadGameTest, SecondLoadClosesEverySoundFirst) {
     LoadGame(e, Write("second", Game({"0102"}, "Second")));
     ASSERT_EQ(e.Display.WindowTitle, "Second");
     std::vector<std::string> expected;
-    for (const char* alias : lf::core::AliasOrder) expected.push_back(std::string("close ") + alias);
+    for (const char* alias : lf::engine::AliasOrder) expected.push_back(std::string("close ") + alias);
     ASSERT_GE(sound.commands.size(), expected.size() + 4);
     EXPECT_EQ(std::vector<std::string>(sound.commands.begin(), sound.commands.begin() + 9), expected);
     EXPECT_EQ(sound.commands[9].rfind("open ", 0), 0u);

@@ -11,8 +11,8 @@
 
 #include "SoundFixtures.h"
 #include "core/Surface.h"
-#include "platform/NativeServices.h"
 #include "platform/image/ImageHeader.h"
+#include "support/NativePlatform.h"
 #include "support/TempDir.h"
 
 namespace lf::platform {

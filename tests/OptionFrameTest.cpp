@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "core/Screen.h"
+#include "engine/Screen.h"
 #include "menus/OptionFrame.h"
 #include "state/Constants.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/Random.h"
-#include "core/Screen.h"
 #include "core/VirtualKeys.h"
+#include "engine/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/memory/MemoryFiles.h"
 #include "shell/KeyScript.h"
@@ -234,7 +234,7 @@ TEST(RunnerOptions, FramesInputTraceAndScreenshotsCountTurnsAsTheLoopDoes) {
     EXPECT_EQ(sounds.back(), "6\tclose SFX_SystemMenuAccept");
 
     // Each screenshot holds the picture drawn in its own frame: the stone tile shifted by that frame.
-    const lf::core::Surface tile = lf::core::BuiltInBackgroundTile();
+    const lf::core::Surface tile = lf::engine::BuiltInBackgroundTile();
     for (auto [frame, name] : {std::pair{1, "one.png"}, std::pair{4, "four.png"}}) {
         lf::core::Surface shot;
         ASSERT_TRUE(backend.images.Load((dir / name).string(), shot)) << name;

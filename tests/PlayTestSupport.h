@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/CodePage.h"
-#include "platform/NativeServices.h"
 #include "platform/headless/HeadlessKeyboard.h"
 #include "state/Engine.h"
+#include "support/NativePlatform.h"
 #include "support/TempDir.h"
 
 namespace lf::testing {

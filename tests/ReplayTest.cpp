@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/NativeServices.h"
 #include "shell/Recording.h"
+#include "support/NativePlatform.h"
 #include "support/Scenario.h"
 #include "support/TempDir.h"
 

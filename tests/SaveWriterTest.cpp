@@ -15,12 +15,12 @@
 #include <thread>
 
 #include "PlayTestSupport.h"
-#include "platform/NativeServices.h"
 #include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 #include "save/SaveWriter.h"
 #include "shell/FrameLoop.h"
 #include "state/Failure.h"
+#include "support/NativePlatform.h"
 
 namespace lf {
 namespace {

@@ -8,13 +8,14 @@
 
 #include "core/MapBuffer.h"
 #include "core/MapCells.h"
-#include "core/Screen.h"
 #include "core/Surface.h"
+#include "engine/Screen.h"
 #include "state/Checked.h"
 #include "state/Engine.h"
 
 namespace lf::core {
 namespace {
+using namespace lf::engine;
 
 using state::RGB;
 using state::WalkerFacing;

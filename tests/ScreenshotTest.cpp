@@ -8,8 +8,8 @@
 
 #include "MenuTestSupport.h"
 #include "core/Screenshot.h"
-#include "platform/NativeServices.h"
 #include "platform/memory/MemoryFiles.h"
+#include "support/NativePlatform.h"
 #include "support/TempDir.h"
 
 namespace lf::core {

@@ -9,8 +9,8 @@
 #include "NonRegularFiles.h"
 #include "SoundFixtures.h"
 #include "platform/headless/VirtualClock.h"
+#include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFiles.h"
-#include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlSound.h"
 
 namespace lf::platform {
@@ -58,7 +58,7 @@ protected:
     }
 
     lf::testing::TempDir dir_;
-    SdlClock clock_;
+    PosixClock clock_;
     PosixFiles files_;
 };
 

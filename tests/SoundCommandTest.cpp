@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Sound.h"
 #include "core/SoundCommand.h"
+#include "engine/Sound.h"
 #include "state/Engine.h"
 
 namespace lf::core {
 namespace {
+using namespace lf::engine;
 
 struct Case {
     const char* text;

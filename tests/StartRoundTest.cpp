@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayTestSupport.h"
-#include "core/Keys.h"
+#include "engine/Keys.h"
 #include "game/StartRound.h"
 #include "save/SaveFile.h"
 
@@ -69,7 +69,7 @@ TEST(StartRound, NewRoundPlacesThePlayerAtRestAndStartsTheMusic) {
         EXPECT_FALSE(p.e.Player.Walking);
         EXPECT_EQ(p.e.Round.SaveNoticeUntil, p.e.Loop.FrameCount);
         EXPECT_EQ(p.e.Enemies.Walkers[0].State, lf::state::WalkerState::Walking);
-        EXPECT_FALSE(core::IsKeyDown(p.e, p.e.Settings.Keys[lf::state::KeyRole::Jump]));
+        EXPECT_FALSE(engine::IsKeyDown(p.e, p.e.Settings.Keys[lf::state::KeyRole::Jump]));
         EXPECT_EQ(p.sound.Count("play BGM_Game from 0"), c.bgm ? 1 : 0);
     }
 }

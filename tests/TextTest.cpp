@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/CodePage.h"
-#include "core/Screen.h"
 #include "core/Surface.h"
+#include "engine/Screen.h"
 #include "platform/text/FontText.h"
 #include "state/Engine.h"
 
@@ -34,7 +34,7 @@ TEST(OutlinedText, IsolatedGlyphPixelGetsOutlineOnItsFourSidesOnly) {
     PixelFont font;
     e.io.text = &font;
     e.Display.ScreenBuffer = core::Surface(224, 224, Paper);
-    core::DrawOutlinedText(e, 50, 60, 16, Edge, Ink, "x");
+    engine::DrawOutlinedText(e, 50, 60, 16, Edge, Ink, "x");
     struct Probe {
         int dx, dy;
         uint32_t color;
@@ -51,7 +51,7 @@ TEST(OutlinedText, TextIsDrawnOverItsOwnOutline) {
     font.width = 3;
     e.io.text = &font;
     e.Display.ScreenBuffer = core::Surface(224, 224, Paper);
-    core::DrawOutlinedText(e, 0, 0, 16, Edge, Ink, "x");
+    engine::DrawOutlinedText(e, 0, 0, 16, Edge, Ink, "x");
     for (int x = 0; x < 3; ++x) EXPECT_EQ(e.Display.ScreenBuffer.At(x, 0), Ink) << x;
     EXPECT_EQ(e.Display.ScreenBuffer.At(3, 0), Edge);
     EXPECT_EQ(e.Display.ScreenBuffer.At(2, 1), Edge);
@@ -195,7 +195,7 @@ TEST_F(RealFont, OutlineRuleHoldsForRealGlyphs) {
     state::Engine e;
     e.io.text = font.get();
     e.Display.ScreenBuffer = core::Surface(224, 224, Paper);
-    core::DrawOutlinedText(e, 60, 5, 16, Edge, Ink, "Time:1234");
+    engine::DrawOutlinedText(e, 60, 5, 16, Edge, Ink, "Time:1234");
     core::Surface plain = Draw(60, 5, 16, "Time:1234");
     int ink = 0;
     for (int y = 1; y < 223; ++y)

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "MenuTestSupport.h"
-#include "core/Screen.h"
+#include "engine/Screen.h"
 #include "menus/MenuKeys.h"
 #include "menus/OptionFrame.h"
 #include "menus/TitleFrame.h"
@@ -252,7 +252,7 @@ TEST_F(TitleFrameTest, DrawingBySkinMode) {
         state::Engine background;
         background.Loop.FrameCount = e.Loop.FrameCount;
         background.io = e.io;
-        core::DrawMenuBackground(background, +1);
+        engine::DrawMenuBackground(background, +1);
         if (c.items) {
             EXPECT_EQ(e.Display.ScreenBuffer.At(80, 130 + 20 * 2),
                       e.Display.Colors[lf::state::ColorRole::Cursor]);  // the cursor disc

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "SoundFixtures.h"
-#include "platform/headless/HeadlessSound.h"
+#include "core/SoundModel.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/web/WebSoundPlayback.h"
@@ -68,7 +68,7 @@ protected:
     VirtualClock webClock_, headlessClock_;
     RecordingPlayer player_;
     WebSoundPlayback web_{webClock_, files_, player_};
-    HeadlessSound headless_{headlessClock_, files_};
+    core::SoundModel headless_{headlessClock_, files_};
 };
 
 TEST_F(WebSoundPlaybackTest, OpenLoadsWhatBindsAndNothingElse) {

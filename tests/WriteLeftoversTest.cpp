@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/NativeServices.h"
 #include "shell/WriteLeftovers.h"
+#include "support/NativePlatform.h"
 #include "support/TempDir.h"
 
 namespace lf {

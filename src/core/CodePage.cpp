@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/charset/CharsetConversion.h"
+#include "platform/CharsetConversion.h"
 
 namespace lf::core {
 

@@ -7,7 +7,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/CodePage.h"
-#include "platform/charset/CharsetConversion.h"
+#include "platform/CharsetConversion.h"
 
 namespace lf::game {
 

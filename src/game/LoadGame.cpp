@@ -8,8 +8,8 @@
 #include "core/CodePage.h"
 #include "core/FileNames.h"
 #include "core/MapBuffer.h"
-#include "core/Screen.h"
-#include "core/Sound.h"
+#include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "game/GameFile.h"
 #include "game/GameFileBytes.h"
 #include "game/GameFileEncoding.h"
@@ -235,7 +235,7 @@ Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
 // stop a commit half-way.
 void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
     try {
-        core::SoundOpen(e, file, alias);
+        engine::SoundOpen(e, file, alias);
     } catch (const std::exception&) {
     }
 }
@@ -278,7 +278,7 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> 
     // Step 11 to 13: sounds. The music opens only when the name on disk is the one written.
     if (e.GameLoaded) {
         try {
-            core::SoundCloseAll(e);
+            engine::SoundCloseAll(e);
         } catch (const std::exception&) {
         }
     }

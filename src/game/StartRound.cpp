@@ -1,7 +1,7 @@
 #include "game/StartRound.h"
 
-#include "core/Keys.h"
-#include "core/Sound.h"
+#include "engine/Keys.h"
+#include "engine/Sound.h"
 #include "save/SaveFile.h"
 #include "state/Checked.h"
 
@@ -80,13 +80,13 @@ bool StartRound(state::Engine& e, bool resume) {
         RemoveNearbyEnemies(e);
     }
     // 5. The music starts from its beginning whatever SoundOn says.
-    if (e.Settings.BgmOn) core::SendSoundCommand(e, "play BGM_Game from 0");
+    if (e.Settings.BgmOn) engine::SendSoundCommand(e, "play BGM_Game from 0");
     e.Player.Pose = state::PlayerPose::Grounded;
     e.Player.Walking = false;
     e.Player.SpeedX = 0;
     e.Player.SpeedY = 0;
     e.Round.SaveNoticeUntil = e.Loop.FrameCount;
-    core::FlushKeys(e);
+    engine::FlushKeys(e);
     return true;
 }
 

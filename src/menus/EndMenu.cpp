@@ -1,8 +1,8 @@
 #include "menus/EndMenu.h"
 
-#include "core/Keys.h"
-#include "core/Screen.h"
-#include "core/Sound.h"
+#include "engine/Keys.h"
+#include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "game/StartRound.h"
 #include "menus/MenuKeys.h"
 #include "save/SaveFile.h"
@@ -15,9 +15,9 @@ using namespace lf::state;
 namespace {
 
 void RoundStarted(Engine& e) {
-    core::KeyWaitOf(e, e.Settings.Keys[KeyRole::Jump]) = 0;
+    engine::KeyWaitOf(e, e.Settings.Keys[KeyRole::Jump]) = 0;
     e.Loop.Mode = GameMode::Play;
-    core::PlayMenuSound(e, "SFX_Accept");
+    engine::PlayMenuSound(e, "SFX_Accept");
 }
 
 }  // namespace
@@ -28,13 +28,13 @@ void EndMenuKeys(Engine& e) {
         e.MenuCursor = To16(e.MenuCursor + 1);
         if (e.MenuCursor == 1 && !save::SaveExists(e)) e.MenuCursor = 2;
         if (e.MenuCursor == 3) e.MenuCursor = 0;
-        core::PlayMenuSound(e, "SFX_Accept");
+        engine::PlayMenuSound(e, "SFX_Accept");
     }
     if (RepeatKey(e, e.Settings.Keys[KeyRole::Up], 10)) {
         e.MenuCursor = To16(e.MenuCursor - 1);
         if (e.MenuCursor == 1 && !save::SaveExists(e)) e.MenuCursor = 0;
         if (e.MenuCursor == -1) e.MenuCursor = 2;
-        core::PlayMenuSound(e, "SFX_Accept");
+        engine::PlayMenuSound(e, "SFX_Accept");
     }
     if (!ArmedAcceptReleased(e)) return;
     switch (e.MenuCursor) {
@@ -46,9 +46,9 @@ void EndMenuKeys(Engine& e) {
             break;
         case 2:  // "Return Main"
             e.Loop.Mode = GameMode::Title;
-            core::KeyWaitOf(e, e.Settings.Keys[KeyRole::Jump]) = 0;
+            engine::KeyWaitOf(e, e.Settings.Keys[KeyRole::Jump]) = 0;
             e.MenuCursor = 0;
-            core::PlayMenuSound(e, "SFX_Accept");
+            engine::PlayMenuSound(e, "SFX_Accept");
             break;
         default:
             break;
@@ -63,17 +63,17 @@ void DrawEndMenu(Engine& e, bool fullColours) {
     uint32_t disc = c[ColorRole::Cursor], outline = c[ColorRole::Outline], text = c[ColorRole::Text];
     if (!fullColours) {
         e.Ending.FadeStep = To16(e.Ending.FadeStep + 1);
-        auto fade = [&](uint32_t colour) { return core::BlendColor(colour, c[ColorRole::Band], e.Ending.FadeStep); };
+        auto fade = [&](uint32_t colour) { return engine::BlendColor(colour, c[ColorRole::Band], e.Ending.FadeStep); };
         e.Display.FillColor = fade(c[ColorRole::Cursor]);
         disc = fade(c[ColorRole::Cursor]);
         outline = fade(c[ColorRole::Outline]);
         text = fade(c[ColorRole::Text]);
         loadColour = fade(loadColour);
     }
-    core::FillDisc(e, 60, 160 + 20 * e.MenuCursor, disc);
-    core::DrawOutlinedText(e, 80, 150, 14, outline, text, "ReStart");
-    core::DrawOutlinedText(e, 80, 170, 14, outline, loadColour, "Load");
-    core::DrawOutlinedText(e, 80, 190, 14, outline, text, "Return Main");
+    engine::FillDisc(e, 60, 160 + 20 * e.MenuCursor, disc);
+    engine::DrawOutlinedText(e, 80, 150, 14, outline, text, "ReStart");
+    engine::DrawOutlinedText(e, 80, 170, 14, outline, loadColour, "Load");
+    engine::DrawOutlinedText(e, 80, 190, 14, outline, text, "Return Main");
 }
 
 }  // namespace lf::menus

@@ -1,8 +1,8 @@
 #include "menus/OptionFrame.h"
 
-#include "core/Keys.h"
-#include "core/Screen.h"
-#include "core/Sound.h"
+#include "engine/Keys.h"
+#include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "menus/MenuKeys.h"
 #include "state/Checked.h"
 
@@ -15,37 +15,37 @@ namespace {
 void DrawPlainMenu(Engine& e) {
     const auto& c = e.Display.Colors;
     // The fill colour is the one the title menu left.
-    core::FillDisc(e, 40, 170 + 20 * e.MenuCursor, c[ColorRole::Cursor]);
-    core::DrawOutlinedText(e, 80, 110, 18, c[ColorRole::Outline], c[ColorRole::Text], "Option");
-    core::DrawOutlinedText(e, 60, 160, 14, c[ColorRole::Outline], c[ColorRole::Text], "SOUND");
-    core::DrawOutlinedText(e, 60, 180, 14, c[ColorRole::Outline], c[ColorRole::Text], "BGM");
-    core::DrawOutlinedText(e, 150, 160, 14, c[ColorRole::Outline],
-                           e.Settings.SoundOn ? c[ColorRole::On] : c[ColorRole::Off],
-                           e.Settings.SoundOn ? "ON" : "OFF");
-    core::DrawOutlinedText(e, 150, 180, 14, c[ColorRole::Outline],
-                           e.Settings.BgmOn ? c[ColorRole::On] : c[ColorRole::Off], e.Settings.BgmOn ? "ON" : "OFF");
-    core::DrawOutlinedText(e, 60, 200, 14, c[ColorRole::Outline], c[ColorRole::Text], "OK");
+    engine::FillDisc(e, 40, 170 + 20 * e.MenuCursor, c[ColorRole::Cursor]);
+    engine::DrawOutlinedText(e, 80, 110, 18, c[ColorRole::Outline], c[ColorRole::Text], "Option");
+    engine::DrawOutlinedText(e, 60, 160, 14, c[ColorRole::Outline], c[ColorRole::Text], "SOUND");
+    engine::DrawOutlinedText(e, 60, 180, 14, c[ColorRole::Outline], c[ColorRole::Text], "BGM");
+    engine::DrawOutlinedText(e, 150, 160, 14, c[ColorRole::Outline],
+                             e.Settings.SoundOn ? c[ColorRole::On] : c[ColorRole::Off],
+                             e.Settings.SoundOn ? "ON" : "OFF");
+    engine::DrawOutlinedText(e, 150, 180, 14, c[ColorRole::Outline],
+                             e.Settings.BgmOn ? c[ColorRole::On] : c[ColorRole::Off], e.Settings.BgmOn ? "ON" : "OFF");
+    engine::DrawOutlinedText(e, 60, 200, 14, c[ColorRole::Outline], c[ColorRole::Text], "OK");
 }
 
 void DrawSkinnedMenu(Engine& e) {
-    core::DrawSkinRect(e, 0);
-    core::DrawSkinRect(e, 9);
+    engine::DrawSkinRect(e, 0);
+    engine::DrawSkinRect(e, 9);
     switch (e.MenuCursor) {
         case 0:
-            core::DrawSkinRect(e, e.Settings.SoundOn ? 12 : 11);
+            engine::DrawSkinRect(e, e.Settings.SoundOn ? 12 : 11);
             break;
         case 1:
-            core::DrawSkinRect(e, e.Settings.BgmOn ? 15 : 14);
+            engine::DrawSkinRect(e, e.Settings.BgmOn ? 15 : 14);
             break;
         case 2:
-            core::DrawSkinRect(e, 16);
+            engine::DrawSkinRect(e, 16);
             break;
         default:
             break;
     }
     // The item under the cursor shows its state through the cursor picture instead.
-    if (!e.Settings.SoundOn && e.MenuCursor != 0) core::DrawSkinRect(e, 10);
-    if (!e.Settings.BgmOn && e.MenuCursor != 1) core::DrawSkinRect(e, 13);
+    if (!e.Settings.SoundOn && e.MenuCursor != 0) engine::DrawSkinRect(e, 10);
+    if (!e.Settings.BgmOn && e.MenuCursor != 1) engine::DrawSkinRect(e, 13);
 }
 
 }  // namespace
@@ -56,14 +56,14 @@ void OptionFrame(Engine& e) {
         int16_t before = e.MenuCursor;
         e.MenuCursor = To16(before + 1);
         if (before == 2) e.MenuCursor = 0;
-        core::PlayMenuSound(e, "SFX_Select");
+        engine::PlayMenuSound(e, "SFX_Select");
     }
     // 2. Up.
     if (RepeatKey(e, e.Settings.Keys[KeyRole::Up], 10)) {
         int16_t before = e.MenuCursor;
         e.MenuCursor = To16(before - 1);
         if (before == 0) e.MenuCursor = 2;
-        core::PlayMenuSound(e, "SFX_Select");
+        engine::PlayMenuSound(e, "SFX_Select");
     }
     // 3. Accept on the press, repeating every 31 frames while held.
     if (RepeatKey(e, e.Settings.Keys[KeyRole::Jump], 30)) {
@@ -82,17 +82,17 @@ void OptionFrame(Engine& e) {
                 break;
         }
         // After the switch: turning the sound off is silent, turning it on is heard.
-        core::PlayMenuSound(e, "SFX_Accept");
+        engine::PlayMenuSound(e, "SFX_Accept");
     }
     // 4. Release resets.
-    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Jump]);
-    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
-    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
+    engine::ResetKeyWait(e, e.Settings.Keys[KeyRole::Jump]);
+    engine::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
+    engine::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
 
-    core::DrawMenuBackground(e, -1);
+    engine::DrawMenuBackground(e, -1);
     switch (e.Game.SkinMode) {
         case 1:
-            core::DrawTilesetPicture(e, 224, 64);
+            engine::DrawTilesetPicture(e, 224, 64);
             [[fallthrough]];
         case 0:
             DrawPlainMenu(e);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/CodePage.h"
-#include "core/Keys.h"
-#include "core/Screen.h"
-#include "core/Sound.h"
+#include "engine/Keys.h"
+#include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
 #include "menus/MenuKeys.h"
@@ -24,9 +24,9 @@ constexpr int ExitWaitMs = 500;
 bool LoadAvailable(Engine& e) { return e.GameLoaded && save::SaveExists(e); }
 
 void RoundStarted(Engine& e) {
-    core::KeyWaitOf(e, e.Settings.Keys[KeyRole::Jump]) = 0;
+    engine::KeyWaitOf(e, e.Settings.Keys[KeyRole::Jump]) = 0;
     e.Loop.Mode = GameMode::Play;
-    core::PlayMenuSound(e, "SFX_Accept");
+    engine::PlayMenuSound(e, "SFX_Accept");
 }
 
 // Lets the accept sound play and the window stay responsive before the loop ends the program.
@@ -59,11 +59,11 @@ void Accept(Engine& e) {
         case 3:  // "Option"
             e.Loop.Mode = GameMode::Option;
             e.MenuCursor = 0;
-            core::PlayMenuSound(e, "SFX_Accept");
+            engine::PlayMenuSound(e, "SFX_Accept");
             break;
         case 4:  // "Exit"
             e.Loop.Mode = GameMode::Quit;
-            core::PlayMenuSound(e, "SFX_Accept");
+            engine::PlayMenuSound(e, "SFX_Accept");
             ExitWait(e);
             break;
         default:
@@ -74,7 +74,7 @@ void Accept(Engine& e) {
 void DrawCommonMenu(Engine& e) {
     const auto& c = e.Display.Colors;
     e.Display.FillColor = c[ColorRole::Cursor];
-    core::FillDisc(e, 80, 130 + 20 * e.MenuCursor, c[ColorRole::Cursor]);
+    engine::FillDisc(e, 80, 130 + 20 * e.MenuCursor, c[ColorRole::Cursor]);
     struct Item {
         int y;
         const char* text;
@@ -86,30 +86,30 @@ void DrawCommonMenu(Engine& e) {
                           {180, "Option", true},
                           {200, "Exit", true}};
     for (const Item& item : items)
-        core::DrawOutlinedText(e, 100, item.y, 14, c[ColorRole::Outline],
-                               item.available ? c[ColorRole::Text] : c[ColorRole::Disabled], item.text);
+        engine::DrawOutlinedText(e, 100, item.y, 14, c[ColorRole::Outline],
+                                 item.available ? c[ColorRole::Text] : c[ColorRole::Disabled], item.text);
 }
 
 void DrawSkinnedMenu(Engine& e) {
     bool saved = save::SaveExists(e);
-    core::DrawSkinRect(e, 0);
-    core::DrawSkinRect(e, 1);
-    if (!saved && e.MenuCursor != 1) core::DrawSkinRect(e, 3);
+    engine::DrawSkinRect(e, 0);
+    engine::DrawSkinRect(e, 1);
+    if (!saved && e.MenuCursor != 1) engine::DrawSkinRect(e, 3);
     switch (e.MenuCursor) {
         case 0:
-            core::DrawSkinRect(e, 2);
+            engine::DrawSkinRect(e, 2);
             break;
         case 1:
-            core::DrawSkinRect(e, saved ? 5 : 4);
+            engine::DrawSkinRect(e, saved ? 5 : 4);
             break;
         case 2:
-            core::DrawSkinRect(e, 6);
+            engine::DrawSkinRect(e, 6);
             break;
         case 3:
-            core::DrawSkinRect(e, 7);
+            engine::DrawSkinRect(e, 7);
             break;
         case 4:
-            core::DrawSkinRect(e, 8);
+            engine::DrawSkinRect(e, 8);
             break;
         default:
             break;
@@ -125,35 +125,36 @@ void TitleFrame(Engine& e) {
         e.MenuCursor = To16(e.MenuCursor + 1);
         if (e.MenuCursor == 1 && !LoadAvailable(e)) e.MenuCursor = 2;
         if (e.MenuCursor == 5) e.MenuCursor = 0;
-        core::PlayMenuSound(e, "SFX_Select");
+        engine::PlayMenuSound(e, "SFX_Select");
     }
     // 2. Up.
     if (RepeatKey(e, e.Settings.Keys[KeyRole::Up], 10)) {
         e.MenuCursor = To16(e.MenuCursor - 1);
         if (e.MenuCursor == 1 && !LoadAvailable(e)) e.MenuCursor = 0;
         if (e.MenuCursor == -1) e.MenuCursor = 4;
-        core::PlayMenuSound(e, "SFX_Select");
+        engine::PlayMenuSound(e, "SFX_Select");
     }
     // 3. Accept on the release.
     if (ArmedAcceptReleased(e)) Accept(e);
     // 4. Release resets.
-    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Jump]);
-    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
-    core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
+    engine::ResetKeyWait(e, e.Settings.Keys[KeyRole::Jump]);
+    engine::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
+    engine::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
 
-    core::DrawMenuBackground(e, +1);
+    engine::DrawMenuBackground(e, +1);
     switch (e.Game.SkinMode) {
         case 0: {
             const std::string& title = e.Game.GameTitle;
             int characters = static_cast<int>(core::AnsiCharacterCodes(title).size());
-            core::DrawOutlinedText(e, 120 - 12 * characters, 40, 18, c[ColorRole::Outline], c[ColorRole::Text], title);
-            core::DrawOutlinedText(e, 55, 95, 14, c[ColorRole::Outline], c[ColorRole::Text],
-                                   std::string(ProgramName) + ProgramVersion);
+            engine::DrawOutlinedText(e, 120 - 12 * characters, 40, 18, c[ColorRole::Outline], c[ColorRole::Text],
+                                     title);
+            engine::DrawOutlinedText(e, 55, 95, 14, c[ColorRole::Outline], c[ColorRole::Text],
+                                     std::string(ProgramName) + ProgramVersion);
             DrawCommonMenu(e);
             break;
         }
         case 1:
-            core::DrawTilesetPicture(e, 0, 64);
+            engine::DrawTilesetPicture(e, 0, 64);
             DrawCommonMenu(e);
             break;
         case 2:

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/Keys.h"
-#include "core/Screen.h"
-#include "core/Sound.h"
+#include "engine/Keys.h"
+#include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "menus/EndMenu.h"
 #include "play/Enemies.h"
 #include "play/PlayerMotion.h"
@@ -26,8 +26,8 @@ void EnterSequence(Engine& e) {
         e.Loop.Mode = GameMode::Clear;
         e.Ending.StartFrame = To32(static_cast<long long>(f) + 30);
         e.MenuCursor = 0;
-        core::SoundPlay(e, "SFX_Clear");
-        core::SoundStop(e, "BGM_Game");
+        engine::SoundPlay(e, "SFX_Clear");
+        engine::SoundStop(e, "BGM_Game");
         e.Ending.BandHalfHeight = 0;
         e.Ending.FadeStep = 0;
         save::DeleteSave(e);
@@ -41,8 +41,8 @@ void EnterSequence(Engine& e) {
     e.Player.Sprite = MissSprite;
     int16_t k = Round16(e.io.random->Next() * -4.0);
     e.Player.SpeedY = To16(k - (timeUp ? 4 : 6));
-    core::SoundPlay(e, "SFX_GameOver");
-    core::SoundStop(e, "BGM_Game");
+    engine::SoundPlay(e, "SFX_GameOver");
+    engine::SoundStop(e, "BGM_Game");
     e.Ending.BandHalfHeight = 0;
     e.Ending.FadeStep = 0;
 }
@@ -51,13 +51,13 @@ void DrawCaption(Engine& e) {
     const auto& c = e.Display.Colors;
     switch (e.Loop.Mode) {
         case GameMode::Clear:
-            core::DrawOutlinedText(e, 50, 50, 40, c[ColorRole::Outline], c[ColorRole::Text], "Clear");
+            engine::DrawOutlinedText(e, 50, 50, 40, c[ColorRole::Outline], c[ColorRole::Text], "Clear");
             break;
         case GameMode::TimeOver:
-            core::DrawOutlinedText(e, 5, 70, 34, c[ColorRole::Outline], c[ColorRole::Text], "Time Over");
+            engine::DrawOutlinedText(e, 5, 70, 34, c[ColorRole::Outline], c[ColorRole::Text], "Time Over");
             break;
         case GameMode::Miss:
-            core::DrawOutlinedText(e, 50, 50, 40, c[ColorRole::Outline], c[ColorRole::Text], "Miss !");
+            engine::DrawOutlinedText(e, 50, 50, 40, c[ColorRole::Outline], c[ColorRole::Text], "Miss !");
             break;
         default:
             break;  // left the sequence earlier in this call
@@ -85,25 +85,25 @@ void EndFrame(Engine& e) {
         } catch (const Failure&) {
         }
     }
-    core::DrawView(e);
-    core::DrawObjects(e);
+    engine::DrawView(e);
+    engine::DrawObjects(e);
     // 4. The timeline, measured from Ending.StartFrame.
     const long long start = e.Ending.StartFrame;
     if (start + 500 < f) e.Loop.Mode = GameMode::Title;
     if (start + 30 < f) {
         if (f < start + 50) e.Ending.BandHalfHeight = To16(e.Ending.BandHalfHeight + 2);
         const int h = e.Ending.BandHalfHeight;
-        core::FillBox(e, 0, 180 - h, 224, 180 + h, c[ColorRole::Band]);
-        core::FillBox(e, 0, 180 - h, 224, 179 - h, c[ColorRole::Outline]);
-        core::FillBox(e, 0, 179 + h, 224, 180 + h, c[ColorRole::Outline]);
+        engine::FillBox(e, 0, 180 - h, 224, 180 + h, c[ColorRole::Band]);
+        engine::FillBox(e, 0, 180 - h, 224, 179 - h, c[ColorRole::Outline]);
+        engine::FillBox(e, 0, 179 + h, 224, 180 + h, c[ColorRole::Outline]);
         if (start + 50 < f) menus::EndMenuKeys(e);
-        core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Jump]);
-        core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
-        core::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
+        engine::ResetKeyWait(e, e.Settings.Keys[KeyRole::Jump]);
+        engine::ResetKeyWait(e, e.Settings.Keys[KeyRole::Up]);
+        engine::ResetKeyWait(e, e.Settings.Keys[KeyRole::Down]);
     }
     if (start + 45 < f) menus::DrawEndMenu(e, start + 60 < f);
-    core::DrawOutlinedText(e, 60, 5, 16, c[ColorRole::Outline], c[ColorRole::Text],
-                           "Time:" + std::to_string(e.Round.TimeLeft));
+    engine::DrawOutlinedText(e, 60, 5, 16, c[ColorRole::Outline], c[ColorRole::Text],
+                             "Time:" + std::to_string(e.Round.TimeLeft));
     DrawCaption(e);
 }
 

@@ -1,6 +1,6 @@
 #include "play/Enemies.h"
 
-#include "core/Sound.h"
+#include "engine/Sound.h"
 #include "play/PlayerMotion.h"
 #include "state/Checked.h"
 
@@ -88,7 +88,7 @@ void MoveWalker(state::Engine& e, int i, bool contact, int outerWidth) {
         e.Player.Walking = false;
         e.Player.Pose = state::PlayerPose::Airborne;
         e.Enemies.Walkers[i].State = state::WalkerState::Stomped;
-        core::SoundPlay(e, "SFX_Enemy");
+        engine::SoundPlay(e, "SFX_Enemy");
     }
     // 5. Side hit, measured from where the player is heading.
     int p = e.Player.X + e.Player.SpeedX;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/Keys.h"
-#include "core/Screen.h"
-#include "core/Sound.h"
+#include "engine/Keys.h"
+#include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "play/Enemies.h"
 #include "play/PlayerMotion.h"
 #include "save/SaveFile.h"
@@ -31,15 +31,15 @@ bool BodyTouches(const Engine& e, int16_t value) {
 void PlayFrame(Engine& e) {
     // 1. Pause trigger: the pause key or the window losing focus, held back by the repeat table.
     bool inactive = e.io.window && !e.io.window->IsActive();
-    bool pauseKey = core::IsKeyDown(e, e.Settings.Keys[KeyRole::Pause]);
-    int32_t& pauseWait = core::KeyWaitOf(e, e.Settings.Keys[KeyRole::Pause]);
+    bool pauseKey = engine::IsKeyDown(e, e.Settings.Keys[KeyRole::Pause]);
+    int32_t& pauseWait = engine::KeyWaitOf(e, e.Settings.Keys[KeyRole::Pause]);
     if ((inactive || pauseKey) && pauseWait < e.Loop.FrameCount) {
         pauseWait = To32(static_cast<long long>(e.Loop.FrameCount) + 30);
-        core::SendSoundCommand(e, "pause BGM_Game notify");
+        engine::SendSoundCommand(e, "pause BGM_Game notify");
         e.Loop.Mode = GameMode::Pause;
     }
     // 2. Save: a held key saves in every frame.
-    if (core::IsKeyDown(e, e.Settings.Keys[KeyRole::Save])) {
+    if (engine::IsKeyDown(e, e.Settings.Keys[KeyRole::Save])) {
         save::WriteSave(e);
         e.Round.SaveNoticeUntil = To32(static_cast<long long>(e.Loop.FrameCount) + 70);
     }
@@ -52,17 +52,17 @@ void PlayFrame(Engine& e) {
     if (BodyTouches(e, CellHazard)) e.Loop.Mode = GameMode::MissHit;
     // 8. Music keep-alive: a track that has ended (or never started) starts again.
     if (e.Settings.BgmOn) {
-        std::string reply = core::SendSoundCommand(e, "status BGM_Game mode");
-        if (reply.starts_with("stopped")) core::SendSoundCommand(e, "play BGM_Game from 0");
+        std::string reply = engine::SendSoundCommand(e, "status BGM_Game mode");
+        if (reply.starts_with("stopped")) engine::SendSoundCommand(e, "play BGM_Game from 0");
     }
     e.Round.TimeLeft = To16(e.Round.TimeLeft - 1);
-    core::DrawView(e);
-    core::DrawObjects(e);
+    engine::DrawView(e);
+    engine::DrawObjects(e);
     const auto& c = e.Display.Colors;
-    core::DrawOutlinedText(e, 60, 5, 16, c[ColorRole::Outline], c[ColorRole::Text],
-                           "Time:" + std::to_string(e.Round.TimeLeft));
+    engine::DrawOutlinedText(e, 60, 5, 16, c[ColorRole::Outline], c[ColorRole::Text],
+                             "Time:" + std::to_string(e.Round.TimeLeft));
     if (e.Loop.FrameCount < e.Round.SaveNoticeUntil)
-        core::DrawOutlinedText(e, 160, 200, 16, c[ColorRole::Outline], c[ColorRole::Text], "Save...");
+        engine::DrawOutlinedText(e, 160, 200, 16, c[ColorRole::Outline], c[ColorRole::Text], "Save...");
 }
 
 }  // namespace lf::play

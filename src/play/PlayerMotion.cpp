@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/Keys.h"
-#include "core/Sound.h"
+#include "engine/Keys.h"
+#include "engine/Sound.h"
 #include "state/Checked.h"
 
 namespace lf::play {
@@ -70,8 +70,8 @@ void Land(state::Engine& e) {
 void ControlledStep(state::Engine& e) {
     const auto& g = e.Game;
     // 1. Horizontal input; both keys or none brake by one.
-    bool left = core::IsKeyDown(e, e.Settings.Keys[state::KeyRole::Left]);
-    bool right = core::IsKeyDown(e, e.Settings.Keys[state::KeyRole::Right]);
+    bool left = engine::IsKeyDown(e, e.Settings.Keys[state::KeyRole::Left]);
+    bool right = engine::IsKeyDown(e, e.Settings.Keys[state::KeyRole::Right]);
     if (left && !right) {
         e.Player.SpeedX = To16(e.Player.SpeedX - 1);
         e.Player.Facing = state::PlayerFacing::Left;
@@ -100,13 +100,13 @@ void ControlledStep(state::Engine& e) {
         e.Player.SpeedX = 0;
     }
     // 5. Jump: the key is a plain level, so a held key jumps at every landing.
-    bool jumpKey = core::IsKeyDown(e, e.Settings.Keys[state::KeyRole::Jump]);
+    bool jumpKey = engine::IsKeyDown(e, e.Settings.Keys[state::KeyRole::Jump]);
     bool headroomHit = HeadroomSensor(e);
     if (jumpKey && !e.Player.InAir && !headroomHit) {
         e.Player.SpeedY = To16(-static_cast<int>(g.JumpPower));
         e.Player.Walking = false;
         e.Player.Pose = state::PlayerPose::Airborne;
-        core::SoundPlay(e, "SFX_Jump");
+        engine::SoundPlay(e, "SFX_Jump");
     }
     if (e.Player.SpeedY > 1) {
         e.Player.Walking = false;

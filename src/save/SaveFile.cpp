@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/CodePage.h"
-#include "core/WriteNotice.h"
+#include "engine/WriteNotice.h"
 #include "save/SaveCodec.h"
 #include "save/SaveWriter.h"
 #include "state/Checked.h"
@@ -62,7 +62,7 @@ long long CheckRowSpan(const state::Engine& e) {
 }
 
 [[noreturn]] void FailWrite(state::Engine& e, const SaveWriteFailure& failed) {
-    core::TellFailedWrite(e, core::WrittenFile::Save, failed.path, failed.reason);
+    engine::TellFailedWrite(e, engine::WrittenFile::Save, failed.path, failed.reason);
     throw Failure(failed.message);
 }
 
@@ -211,7 +211,7 @@ void DeleteSave(state::Engine& e) {
 void TellFailedBackgroundSave(state::Engine& e) {
     if (!e.BackgroundSaves) return;
     if (std::optional<SaveWriteFailure> failed = e.BackgroundSaves->Failure())
-        core::TellFailedWrite(e, core::WrittenFile::Save, failed->path, failed->reason);
+        engine::TellFailedWrite(e, engine::WrittenFile::Save, failed->path, failed->reason);
 }
 
 void FinishBackgroundSaves(state::Engine& e) {

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "core/FileNames.h"
-#include "core/Keys.h"
+#include "engine/Keys.h"
 #include "game/DroppedGame.h"
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
@@ -77,7 +77,7 @@ void AuthorLoop::ReloadAndStartRound() {
         turnsSincePoll_ = 0;
     }
     if (outcome.result != game::LoadOutcome::Loaded || !game::StartRound(e_, false)) return;
-    core::KeyWaitOf(e_, e_.Settings.Keys[KeyRole::Jump]) = 0;
+    engine::KeyWaitOf(e_, e_.Settings.Keys[KeyRole::Jump]) = 0;
     e_.Loop.Mode = GameMode::Play;
 }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <exception>
 
-#include "core/Screen.h"
-#include "core/Sound.h"
+#include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "menus/OptionFrame.h"
 #include "menus/PauseFrame.h"
 #include "menus/TitleFrame.h"
@@ -98,7 +98,7 @@ bool RunTurn(Engine& e, const LoopHooks& hooks) {
         if (e.io.window) e.io.window->TurnWithoutPresent();
         return true;
     }
-    core::PresentFrame(e);
+    engine::PresentFrame(e);
     // 7. Elapsed is a 16-bit count; a turn too long for it starts the pacing afresh.
     int64_t elapsed = static_cast<int64_t>(e.io.clock->NowMs()) - e.Loop.FrameStartTime;
     if (elapsed > INT16_MAX || elapsed < INT16_MIN) {
@@ -137,7 +137,7 @@ bool OnCloseRequest(Engine& e) {
 
 void QuitSequence(Engine& e) {
     save::FinishBackgroundSaves(e);
-    core::SoundCloseAll(e);
+    engine::SoundCloseAll(e);
     if (e.io.window && e.io.window->IsOpen()) {
         OnCloseRequest(e);
         e.io.window->Close();

@@ -1,8 +1,8 @@
 #include "shell/KeySetup.h"
 
 #include "core/CodePage.h"
-#include "core/Screen.h"
 #include "core/VirtualKeys.h"
+#include "engine/Screen.h"
 #include "shell/Settings.h"
 
 namespace lf::shell {
@@ -21,7 +21,7 @@ std::array<int16_t*, 8> KeySettings(state::Engine& e) {
 }
 
 void Text(state::Engine& e, int x, int y, int size, uint32_t color, const std::string& utf8) {
-    core::DrawOutlinedText(e, x, y, size, e.Display.Colors[state::ColorRole::Outline], color, core::Utf8ToAnsi(utf8));
+    engine::DrawOutlinedText(e, x, y, size, e.Display.Colors[state::ColorRole::Outline], color, core::Utf8ToAnsi(utf8));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ int ObservedKeyPresses::Next() {
 
 void DrawKeySetup(state::Engine& e, int index, const std::array<int16_t, 8>& keys) {
     const auto& c = e.Display.Colors;
-    core::FillBox(e, 0, 0, state::ScreenSize, state::ScreenSize, c[state::ColorRole::Cursor]);
+    engine::FillBox(e, 0, 0, state::ScreenSize, state::ScreenSize, c[state::ColorRole::Cursor]);
     Text(e, 8, 6, 12, c[state::ColorRole::Text], "キー設定 / Keys");
     for (int i = 0; i < 8; ++i) {
         int y = 28 + 15 * i;
@@ -76,7 +76,7 @@ bool RunKeySetup(state::Engine& e, KeyPresses& presses) {
     e.io.window->Show();
     for (int index = 0; index < 8; ++index) {
         DrawKeySetup(e, index, keys);
-        core::PresentFrame(e);
+        engine::PresentFrame(e);
         int key = presses.Next();
         if (key < 0) return false;
         if (key != KeepKey) keys[static_cast<size_t>(index)] = static_cast<int16_t>(key);

@@ -8,7 +8,7 @@
 
 #include "core/CodePage.h"
 #include "core/NativePath.h"
-#include "core/WriteNotice.h"
+#include "engine/WriteNotice.h"
 #include "game/ItemReader.h"
 
 namespace lf::shell {
@@ -65,7 +65,7 @@ bool WriteSettings(state::Engine& e) {
     const std::string path = SettingsPath(e);
     // A crash or a full disk leaves the previous settings in place; the player is told once.
     auto failed = [&](const std::string& reason) {
-        core::TellFailedWrite(e, core::WrittenFile::Settings, path, reason);
+        engine::TellFailedWrite(e, engine::WrittenFile::Settings, path, reason);
         return false;
     };
     // A first run has no system directory yet; only the directory itself is made, not its parents.

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/lock/InstanceLock.h"
+#include "platform/InstanceLock.h"
 
 namespace lf::shell {
 

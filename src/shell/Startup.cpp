@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "core/CodePage.h"
-#include "core/Screen.h"
-#include "core/Sound.h"
+#include "engine/Screen.h"
+#include "engine/Sound.h"
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
 #include "shell/AuthorLoop.h"
@@ -58,10 +58,10 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
     // 2. The random generator is seeded by the caller, before Main.
     e.Loop.Mode = GameMode::Title;
     e.Display.Colors = DefaultColors();
-    RunStep([&] { e.Display.MenuBackdrop = core::BuiltInBackgroundTile(); });
+    RunStep([&] { e.Display.MenuBackdrop = engine::BuiltInBackgroundTile(); });
     RunStep([&] { e.io.window->SetTitle(e.Display.WindowTitle); });
-    RunStep([&] { core::SoundOpen(e, SystemFile(e, "select.wav"), "SFX_SystemMenuSelect"); });
-    RunStep([&] { core::SoundOpen(e, SystemFile(e, "ok.wav"), "SFX_SystemMenuAccept"); });
+    RunStep([&] { engine::SoundOpen(e, SystemFile(e, "select.wav"), "SFX_SystemMenuSelect"); });
+    RunStep([&] { engine::SoundOpen(e, SystemFile(e, "ok.wav"), "SFX_SystemMenuAccept"); });
     e.Display.FillColor = e.Display.Colors[ColorRole::Cursor];
     e.KeyWait.fill(10);
     e.Loop.FrameCount = 0;

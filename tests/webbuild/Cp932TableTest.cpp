@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/charset/CharsetConversion.h"
+#include "platform/CharsetConversion.h"
 
 namespace {
 

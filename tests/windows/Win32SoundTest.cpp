@@ -8,10 +8,10 @@
 
 #include "SoundFixtures.h"
 #include "core/SoundCommand.h"
-#include "platform/NativeServices.h"
-#include "platform/headless/HeadlessSound.h"
+#include "core/SoundModel.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/win32/Win32Sound.h"
+#include "support/NativePlatform.h"
 
 namespace lf::platform {
 namespace {
@@ -63,7 +63,7 @@ TEST(MciDeviceType, TheFilesOwnBytesChooseTheDevice) {
     for (const Case& c : cases) EXPECT_EQ(MciDeviceTypeOf(c.head), c.type) << c.head;
 }
 
-// Win32Sound and HeadlessSound side by side, each on a clock of its own moved in step. The
+// Win32Sound and SoundModel side by side, each on a clock of its own moved in step. The
 // script meets every answer, so the comparison is not one of empty texts alone.
 class Win32SoundWithoutOutput : public ::testing::Test {
 protected:
@@ -138,7 +138,7 @@ protected:
     lf::testing::TempDir dir_;
     NativeFiles files_;
     VirtualClock clock_, headlessClock_;
-    HeadlessSound headless_{headlessClock_, files_};
+    core::SoundModel headless_{headlessClock_, files_};
 };
 
 TEST_F(Win32SoundWithoutOutput, TheWholeServiceKeepsTheHeadlessSoundsTime) {

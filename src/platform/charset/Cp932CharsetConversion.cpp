@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/charset/CharsetConversion.h"
+#include "platform/CharsetConversion.h"
 
 namespace lf::platform {
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/charset/CharsetConversion.h"
+#include "platform/CharsetConversion.h"
 
 namespace lf::platform {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/charset/CharsetConversion.h"
+#include "platform/CharsetConversion.h"
 
 namespace lf::platform {
 

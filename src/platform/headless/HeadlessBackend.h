@@ -2,11 +2,11 @@
 #pragma once
 #include <memory>
 
+#include "core/SoundModel.h"
 #include "platform/Backend.h"
 #include "platform/NativeServices.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "platform/headless/HeadlessKeyboard.h"
-#include "platform/headless/HeadlessSound.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/headless/VirtualClock.h"
 
@@ -18,12 +18,17 @@ public:
     ~HeadlessBackend() override;
     Services GetServices() override;
 
-    NativeFiles files;
+private:
+    std::unique_ptr<FileSystem> ownedFiles_ = MakeNativeFiles();
+    std::unique_ptr<ImageLoader> ownedImages_ = MakeNativeImages();
+
+public:
+    FileSystem& files = *ownedFiles_;
     VirtualClock clock;
     HeadlessKeyboard keyboard;
-    HeadlessSound sound{clock, files};
+    core::SoundModel sound{clock, files};
     HeadlessWindow window;
-    NativeImageLoader images;
+    ImageLoader& images = *ownedImages_;
     std::unique_ptr<TextRenderer> text;
     HeadlessDialogs dialogs;  // draws with the members above
 };

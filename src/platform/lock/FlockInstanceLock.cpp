@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/lock/InstanceLock.h"
+#include "platform/InstanceLock.h"
 
 namespace lf::platform {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/lock/InstanceLock.h"
+#include "platform/InstanceLock.h"
 
 namespace lf::platform {
 

@@ -4,16 +4,15 @@
 
 #include "core/Volume.h"
 #include "platform/image/ImageFileLoader.h"
+#include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/sdl/NoDisplay.h"
-#include "platform/sdl/SdlClock.h"
 #include "platform/sdl/SdlDialogs.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/text/FontText.h"
-#include "state/Roles.h"
 
 namespace lf::platform {
 
@@ -54,14 +53,8 @@ public:
     void PrepareProgramExit() override { sound_.LeaveDeviceOpenAtExit(); }
 
 private:
-    std::array<int, 8> GameKeys() const {
-        if (keySettings_) return keySettings_();
-        std::array<int, 8> keys{};
-        const state::KeyBindings defaults = state::DefaultKeys();
-        for (int role = 0; role < state::KeyRoleCount; ++role)
-            keys[static_cast<size_t>(role)] = defaults[static_cast<state::KeyRole>(role)];
-        return keys;
-    }
+    // Without key settings (a test's window) no key is the game's, so both volume keys act.
+    std::array<int, 8> GameKeys() const { return keySettings_ ? keySettings_() : std::array<int, 8>{}; }
 
     void StepVolume(int step) {
         if (step == 0) return;
@@ -74,7 +67,7 @@ private:
     // Declared in the order they depend on one another; destroyed in reverse.
     PosixFiles files_;
     PosixFiles captureFiles_;  // the GIF recorder's thread writes through its own
-    SdlClock clock_;
+    PosixClock clock_;
     SdlKeyboard keyboard_;
     SdlWindow window_;
     SdlSound sound_;

@@ -8,8 +8,8 @@
 
 #include "core/FileNames.h"
 #include "core/SoundCommand.h"
+#include "core/SoundModel.h"
 #include "core/Volume.h"
-#include "platform/headless/HeadlessSound.h"
 
 namespace lf::platform {
 
@@ -37,7 +37,7 @@ SdlSound::SdlSound(Clock& clock, FileSystem& files) : files_(files) {
         }
     }
     if (!device_) {
-        silent_ = std::make_unique<HeadlessSound>(clock, files);
+        silent_ = std::make_unique<core::SoundModel>(clock, files);
         return;
     }
     // FluidSynth plays nothing without a soundfont; a user's own SDL_SOUNDFONTS wins.

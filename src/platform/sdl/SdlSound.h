@@ -22,9 +22,11 @@
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
-namespace lf::platform {
+namespace lf::core {
+class SoundModel;
+}
 
-class HeadlessSound;
+namespace lf::platform {
 
 inline constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
@@ -66,7 +68,7 @@ private:
     FileSystem& files_;
     bool device_ = false;
     bool leaveDeviceOpen_ = false;
-    std::unique_ptr<HeadlessSound> silent_;
+    std::unique_ptr<core::SoundModel> silent_;
     std::map<std::string, Alias> aliases_;
     std::vector<int> freeChannels_;
     int channelCount_ = 0;

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
+#include "core/SoundModel.h"
 #include "platform/Services.h"
-#include "platform/headless/HeadlessSound.h"
 
 namespace lf::platform {
 
@@ -37,7 +37,7 @@ private:
 
     FileSystem& files_;
     SoundPlayer& player_;
-    HeadlessSound timing_;
+    core::SoundModel timing_;
     std::set<std::string> loaded_;
 };
 

@@ -2,8 +2,10 @@
 
 #include "core/Volume.h"
 #include "platform/NativeServices.h"
+#include "platform/win32/WicImages.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32Window.h"
@@ -35,7 +37,7 @@ public:
 
 private:
     // Declared in the order they depend on one another; destroyed in reverse.
-    NativeFiles files_;
+    Win32Files files_;
     Win32Clock clock_;
     Win32Keyboard keyboard_;
     Win32Window window_;
@@ -43,7 +45,7 @@ private:
     Win32Sound sound_{clock_, files_};
     std::unique_ptr<TextRenderer> text_ = MakeNativeText();
     Win32Dialogs dialogs_;
-    NativeImageLoader images_;
+    WicImages images_;
 };
 
 }  // namespace

@@ -10,9 +10,9 @@
 
 #include "core/CodePage.h"
 #include "core/FileNames.h"
+#include "core/SoundLength.h"
+#include "core/SoundModel.h"
 #include "core/Volume.h"
-#include "platform/headless/HeadlessSound.h"
-#include "platform/headless/SoundLength.h"
 #include "platform/win32/WideText.h"
 
 namespace lf::platform {
@@ -92,7 +92,7 @@ std::wstring MciCommandText(const core::SoundCommand& command, const std::string
 bool SystemHasSoundOutput() { return ::waveOutGetNumDevs() > 0 || ::midiOutGetNumDevs() > 0; }
 
 Win32Sound::Win32Sound(Clock& clock, FileSystem& files, bool useMci)
-    : files_(files), device_(useMci), silent_(std::make_unique<HeadlessSound>(clock, files)) {}
+    : files_(files), device_(useMci), silent_(std::make_unique<core::SoundModel>(clock, files)) {}
 
 Win32Sound::~Win32Sound() {
     if (device_ && !aliases_.empty()) Mci(L"close all");

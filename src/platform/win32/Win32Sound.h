@@ -26,9 +26,11 @@
 #include "core/SoundCommand.h"
 #include "platform/Services.h"
 
-namespace lf::platform {
+namespace lf::core {
+class SoundModel;
+}
 
-class HeadlessSound;
+namespace lf::platform {
 
 // The MCI device type for a sound file's first bytes: "waveaudio", "sequencer" or nothing (empty).
 std::string MciDeviceTypeOf(const std::string& head);
@@ -73,7 +75,7 @@ private:
 
     FileSystem& files_;
     bool device_ = false;
-    std::unique_ptr<HeadlessSound> silent_;
+    std::unique_ptr<core::SoundModel> silent_;
     std::map<std::string, Alias> aliases_;
 };
 

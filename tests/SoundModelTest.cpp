@@ -2,12 +2,12 @@
 
 #include "NonRegularFiles.h"
 #include "SoundFixtures.h"
-#include "platform/NativeServices.h"
-#include "platform/headless/HeadlessSound.h"
-#include "platform/headless/SoundLength.h"
+#include "core/SoundLength.h"
+#include "core/SoundModel.h"
 #include "platform/headless/VirtualClock.h"
+#include "support/NativePlatform.h"
 
-namespace lf::platform {
+namespace lf::core {
 namespace {
 
 using lf::testing::Be;
@@ -19,9 +19,9 @@ using lf::testing::Tempo;
 using lf::testing::Track;
 using lf::testing::Vlq;
 
-class HeadlessSoundTest : public ::testing::Test {
+class SoundModelTest : public ::testing::Test {
 protected:
-    HeadlessSoundTest() {
+    SoundModelTest() {
         lf::testing::WriteFile(dir_ / "Half.wav", lf::testing::WavTone(500));
         lf::testing::WriteFile(dir_ / "long.wav", lf::testing::WavTone(2000));
         lf::testing::WriteFile(dir_ / "tune.mid", lf::testing::MidiNote(1500));
@@ -33,12 +33,12 @@ protected:
     std::string Status(const std::string& alias) { return sound_.Send("status " + alias + " mode"); }
 
     lf::testing::TempDir dir_;
-    VirtualClock clock_;
-    NativeFiles files_;
-    HeadlessSound sound_{clock_, files_};
+    platform::VirtualClock clock_;
+    platform::NativeFiles files_;
+    SoundModel sound_{clock_, files_};
 };
 
-TEST_F(HeadlessSoundTest, ASoundPlaysForItsFilesLengthThenStops) {
+TEST_F(SoundModelTest, ASoundPlaysForItsFilesLengthThenStops) {
     Open("Half.wav", "SFX_Jump");
     Open("tune.mid", "BGM_Game");
     EXPECT_EQ(Status("SFX_Jump"), "stopped");  // not played since it was opened
@@ -53,7 +53,7 @@ TEST_F(HeadlessSoundTest, ASoundPlaysForItsFilesLengthThenStops) {
     EXPECT_EQ(Status("BGM_Game"), "stopped");
 }
 
-TEST_F(HeadlessSoundTest, PlayFromZeroRestartsAndPauseKeepsThePosition) {
+TEST_F(SoundModelTest, PlayFromZeroRestartsAndPauseKeepsThePosition) {
     Open("Half.wav", "A");
     sound_.Send("play A from 0");
     clock_.Advance(400);
@@ -79,7 +79,7 @@ TEST_F(HeadlessSoundTest, PlayFromZeroRestartsAndPauseKeepsThePosition) {
     EXPECT_EQ(Status("A"), "playing");
 }
 
-TEST_F(HeadlessSoundTest, StopRewindsAndPauseOfAStoppedSoundDoesNothing) {
+TEST_F(SoundModelTest, StopRewindsAndPauseOfAStoppedSoundDoesNothing) {
     Open("Half.wav", "A");
     sound_.Send("play A from 0");
     clock_.Advance(300);
@@ -92,7 +92,7 @@ TEST_F(HeadlessSoundTest, StopRewindsAndPauseOfAStoppedSoundDoesNothing) {
     EXPECT_EQ(Status("A"), "playing");
 }
 
-TEST_F(HeadlessSoundTest, ContinuingASoundThatRanToItsEndPlaysNothing) {
+TEST_F(SoundModelTest, ContinuingASoundThatRanToItsEndPlaysNothing) {
     Open("Half.wav", "A");
     Open("Half.wav", "B");
     sound_.Send("play A from 0");
@@ -107,7 +107,7 @@ TEST_F(HeadlessSoundTest, ContinuingASoundThatRanToItsEndPlaysNothing) {
     EXPECT_EQ(Status("B"), "stopped");
 }
 
-TEST_F(HeadlessSoundTest, OpeningAnOpenAliasKeepsTheEarlierFile) {
+TEST_F(SoundModelTest, OpeningAnOpenAliasKeepsTheEarlierFile) {
     Open("Half.wav", "A");
     Open("long.wav", "a");  // aliases ignore letter case
     sound_.Send("play A from 0");
@@ -115,7 +115,7 @@ TEST_F(HeadlessSoundTest, OpeningAnOpenAliasKeepsTheEarlierFile) {
     EXPECT_EQ(Status("A"), "stopped");
 }
 
-TEST_F(HeadlessSoundTest, MissingOrUnplayableFilesBindNothing) {
+TEST_F(SoundModelTest, MissingOrUnplayableFilesBindNothing) {
     Open("absent.wav", "A");
     Open("broken.wav", "B");
     for (const char* alias : {"A", "B", "Never"}) {
@@ -126,7 +126,7 @@ TEST_F(HeadlessSoundTest, MissingOrUnplayableFilesBindNothing) {
     }
 }
 
-TEST_F(HeadlessSoundTest, FilesThatAreNoSoundOrNoRegularFileBindNothing) {
+TEST_F(SoundModelTest, FilesThatAreNoSoundOrNoRegularFileBindNothing) {
     lf::testing::WriteFile(dir_ / "text.mid", "not a sound at all");
     lf::testing::WriteFile(dir_ / "tagged.mp3", "ID3\x03 frames follow");
     std::vector<std::string> unplayable = {(dir_ / "text.mid").string()};
@@ -145,7 +145,7 @@ TEST_F(HeadlessSoundTest, FilesThatAreNoSoundOrNoRegularFileBindNothing) {
     EXPECT_EQ(Status("BGM_Game"), "stopped");
 }
 
-TEST_F(HeadlessSoundTest, CloseFreesTheAliasForAnotherFile) {
+TEST_F(SoundModelTest, CloseFreesTheAliasForAnotherFile) {
     Open("Half.wav", "A");
     Open("tune.mid", "B");
     sound_.Send("play A from 0");
@@ -160,7 +160,7 @@ TEST_F(HeadlessSoundTest, CloseFreesTheAliasForAnotherFile) {
     EXPECT_FALSE(sound_.IsBound("B"));
 }
 
-TEST_F(HeadlessSoundTest, FileNamesAreFoundWhateverTheirCaseAndSeparators) {
+TEST_F(SoundModelTest, FileNamesAreFoundWhateverTheirCaseAndSeparators) {
     std::string path = dir_ / "HALF.WAV";
     for (char& c : path)
         if (c == '/') c = '\\';
@@ -279,4 +279,4 @@ TEST(SoundLength, OnlyTheFormatsTheWindowPlaysGetTheFallbackLength) {
 }
 
 }  // namespace
-}  // namespace lf::platform
+}  // namespace lf::core

@@ -7,9 +7,9 @@
 
 namespace lf::platform {
 
-class SdlClock : public Clock {
+class PosixClock : public Clock {
 public:
-    SdlClock();
+    PosixClock();
     // Milliseconds since the clock was made; wraps like a 32-bit millisecond counter.
     int32_t NowMs() override;
     void SleepMs(int32_t ms) override;

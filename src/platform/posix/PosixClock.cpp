@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlClock.h"
+#include "platform/posix/PosixClock.h"
 
 #include <time.h>
 
@@ -6,18 +6,18 @@
 
 namespace lf::platform {
 
-SdlClock::SdlClock() : start_(std::chrono::steady_clock::now()) {}
+PosixClock::PosixClock() : start_(std::chrono::steady_clock::now()) {}
 
-int32_t SdlClock::NowMs() {
+int32_t PosixClock::NowMs() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
 
-int64_t SdlClock::NowUs() {
+int64_t PosixClock::NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void SdlClock::SleepUntilUs(int64_t deadlineUs) {
+void PosixClock::SleepUntilUs(int64_t deadlineUs) {
     // steady_clock is CLOCK_MONOTONIC on Linux, so the deadline converts to an absolute timer.
     auto wake = start_ + std::chrono::microseconds(deadlineUs);
     auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(wake.time_since_epoch()).count();
@@ -29,7 +29,7 @@ void SdlClock::SleepUntilUs(int64_t deadlineUs) {
     }
 }
 
-void SdlClock::SleepMs(int32_t ms) {
+void PosixClock::SleepMs(int32_t ms) {
     if (ms <= 0) return;
     // An absolute deadline, so a signal that interrupts the sleep does not stretch it.
     timespec deadline;

@@ -1,10 +1,10 @@
-#include "core/WriteNotice.h"
+#include "engine/WriteNotice.h"
 
 #include <iostream>
 
 #include "core/CodePage.h"
 
-namespace lf::core {
+namespace lf::engine {
 
 void TellFailedWrite(state::Engine& e, WrittenFile kind, const std::string& path, const std::string& reason) {
     const bool save = kind == WrittenFile::Save;
@@ -17,8 +17,8 @@ void TellFailedWrite(state::Engine& e, WrittenFile kind, const std::string& path
     // At shut-down the window may be gone already; a box then has nothing to stand on.
     if (!e.io.dialogs || (e.io.window && !e.io.window->IsOpen())) return;
     const std::string text = save ? "セーブデータを書き込めませんでした。" : "設定を書き込めませんでした。";
-    e.io.dialogs->MessageBox(Utf8ToAnsi("警告"), Utf8ToAnsi(text + "\n" + path + "\n" + why),
+    e.io.dialogs->MessageBox(core::Utf8ToAnsi("警告"), core::Utf8ToAnsi(text + "\n" + path + "\n" + why),
                              platform::BoxIcon::Warning);
 }
 
-}  // namespace lf::core
+}  // namespace lf::engine

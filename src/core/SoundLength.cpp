@@ -1,12 +1,12 @@
-#include "platform/headless/SoundLength.h"
+#include "core/SoundLength.h"
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
-#include "platform/NativeServices.h"
+#include "platform/Files.h"
 
-namespace lf::platform {
+namespace lf::core {
 
 namespace {
 
@@ -289,10 +289,10 @@ SoundLength SoundLengthOf(const std::string& bytes) {
     return {};  // no sound at all: the window backend refuses it too
 }
 
-SoundLength SoundFileLength(const std::string& nativePath) {
-    std::optional<std::string> bytes = NativeFiles().ReadFile(nativePath);
+SoundLength SoundFileLength(platform::FileSystem& files, const std::string& nativePath) {
+    std::optional<std::string> bytes = files.ReadFile(nativePath);
     if (!bytes) return {};
     return SoundLengthOf(*bytes);
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

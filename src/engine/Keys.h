@@ -2,7 +2,7 @@
 #pragma once
 #include "state/Engine.h"
 
-namespace lf::core {
+namespace lf::engine {
 
 bool IsKeyDown(state::Engine& e, int key);
 // Release reset: a key that is up gets its entry set to the current frame.
@@ -12,4 +12,4 @@ void FlushKeys(state::Engine& e);
 // KeyWait entry of a key setting, range-checked (codes outside the table fail the frame).
 int32_t& KeyWaitOf(state::Engine& e, int key);
 
-}  // namespace lf::core
+}  // namespace lf::engine

@@ -139,16 +139,17 @@ int main(int argc, char** argv) {
 #endif
     const std::vector<std::string> arguments = Arguments(argc, argv);
     if (!arguments.empty() && arguments[0] == "check") {
-        lf::platform::NativeImageLoader images;
-        lf::platform::NativeFiles files;
-        return lf::shell::RunCheckCommand(std::vector<std::string>(arguments.begin() + 1, arguments.end()), &images,
-                                          files, std::cout, std::cerr);
+        std::unique_ptr<lf::platform::ImageLoader> images = lf::platform::MakeNativeImages();
+        std::unique_ptr<lf::platform::FileSystem> files = lf::platform::MakeNativeFiles();
+        return lf::shell::RunCheckCommand(std::vector<std::string>(arguments.begin() + 1, arguments.end()),
+                                          images.get(), *files, std::cout, std::cerr);
     }
     using namespace lf;
     // Before any backend: SDL leaves the signals alone when they are handled already.
     platform::CatchQuitSignals();
     shell::Options options;
-    platform::NativeFiles files;
+    std::unique_ptr<platform::FileSystem> nativeFiles = platform::MakeNativeFiles();
+    platform::FileSystem& files = *nativeFiles;
     try {
         options = shell::ParseOptions(arguments);
         options.workingDir = WorkingDirectory();
@@ -199,8 +200,8 @@ int main(int argc, char** argv) {
 
     if (!options.renderMap.empty()) return RenderMapAndExit(e, options, backendOptions);
     if (!options.replayFile.empty()) {
-        platform::NativeImageLoader images;
-        if (!shell::ReplayGameLoads(options, files, images)) return 1;
+        std::unique_ptr<platform::ImageLoader> images = platform::MakeNativeImages();
+        if (!shell::ReplayGameLoads(options, files, *images)) return 1;
     }
     if (options.configureKeys && options.headless) {
         std::cerr << "leapforge: --configure-keys needs the window\n";
@@ -235,9 +236,9 @@ int main(int argc, char** argv) {
     e.io = backend->GetServices();
     // In the window a save is stored off the frame thread, through files of its own; a headless run
     // stores it within its frame, so its outputs and failures fall exactly where they always did.
-    platform::NativeFiles saveFiles;
+    std::unique_ptr<platform::FileSystem> saveFiles = platform::MakeNativeFiles();
     std::optional<save::SaveWriter> saveWriter;
-    if (!options.headless) e.BackgroundSaves = &saveWriter.emplace(saveFiles);
+    if (!options.headless) e.BackgroundSaves = &saveWriter.emplace(*saveFiles);
     shell::QuitSignalWindow window(e.io.window, platform::TakeQuitSignal);
     e.io.window = &window;
     // The default place is made at once, parents and all: the settings file makes its folder only

@@ -1,16 +1,16 @@
-#include "platform/headless/HeadlessSound.h"
+#include "core/SoundModel.h"
 
 #include "core/FileNames.h"
 #include "core/SoundCommand.h"
-#include "platform/headless/SoundLength.h"
+#include "core/SoundLength.h"
 
-namespace lf::platform {
+namespace lf::core {
 
-bool HeadlessSound::IsBound(const std::string& alias) const {
+bool SoundModel::IsBound(const std::string& alias) const {
     return aliases_.count(core::ParseSoundCommand("close " + alias).alias) != 0;
 }
 
-void HeadlessSound::Update(Alias& alias) {
+void SoundModel::Update(Alias& alias) {
     if (alias.mode != Mode::Playing) return;
     // The clock may wrap; the difference of two readings stays right.
     int64_t position = alias.positionMs + static_cast<int32_t>(static_cast<uint32_t>(clock_.NowMs()) -
@@ -21,12 +21,12 @@ void HeadlessSound::Update(Alias& alias) {
     }
 }
 
-std::string HeadlessSound::Send(const std::string& text) {
+std::string SoundModel::Send(const std::string& text) {
     const core::SoundCommand command = core::ParseSoundCommand(text);
     if (command.verb == core::SoundVerb::Invalid) return {};
     if (command.verb == core::SoundVerb::Open) {
         if (aliases_.count(command.alias)) return {};  // an open alias keeps its earlier file
-        SoundLength length = SoundFileLength(core::ResolveNativePath(files_, command.file));
+        SoundLength length = SoundFileLength(files_, core::ResolveNativePath(files_, command.file));
         if (length.playable) aliases_[command.alias].lengthMs = length.ms;
         return {};
     }
@@ -79,4 +79,4 @@ std::string HeadlessSound::Send(const std::string& text) {
     return {};
 }
 
-}  // namespace lf::platform
+}  // namespace lf::core

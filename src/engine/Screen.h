@@ -5,7 +5,7 @@
 
 #include "state/Engine.h"
 
-namespace lf::core {
+namespace lf::engine {
 
 void DrawView(state::Engine& e);
 // Draws `tile` into the map buffer at cell (column, row) of the pre-drawing loop.
@@ -25,6 +25,6 @@ void DrawMenuBackground(state::Engine& e, int direction);
 void PresentFrame(state::Engine& e);
 
 // The built-in background tile (the menu backdrop at x 0..31).
-Surface BuiltInBackgroundTile();
+core::Surface BuiltInBackgroundTile();
 
-}  // namespace lf::core
+}  // namespace lf::engine

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string>
 
-namespace lf::platform {
+#include "platform/Files.h"
+
+namespace lf::core {
 
 inline constexpr int64_t FallbackSoundMs = 1000;
 inline constexpr int64_t MaxSoundMs = 24 * 60 * 60 * 1000;
@@ -23,6 +25,6 @@ struct SoundLength {
 SoundLength SoundLengthOf(const std::string& bytes);
 // Reads the file at a native path; a missing file, or one that is not a regular file (a FIFO, a
 // device, a directory), is not playable.
-SoundLength SoundFileLength(const std::string& nativePath);
+SoundLength SoundFileLength(platform::FileSystem& files, const std::string& nativePath);
 
-}  // namespace lf::platform
+}  // namespace lf::core

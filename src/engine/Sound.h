@@ -4,7 +4,7 @@
 
 #include "state/Engine.h"
 
-namespace lf::core {
+namespace lf::engine {
 
 inline constexpr const char* AliasOrder[] = {"SFX_Jump",
                                              "SFX_Enemy",
@@ -25,4 +25,4 @@ void SoundPlay(state::Engine& e, const std::string& alias);
 void SoundStop(state::Engine& e, const std::string& alias);
 void PlayMenuSound(state::Engine& e, const std::string& name);
 
-}  // namespace lf::core
+}  // namespace lf::engine

@@ -4,7 +4,7 @@
 
 #include "state/Engine.h"
 
-namespace lf::core {
+namespace lf::engine {
 
 enum class WrittenFile { Save, Settings };
 
@@ -13,4 +13,4 @@ enum class WrittenFile { Save, Settings };
 // nothing: a held save key fails in every frame. `path` and `reason` are UTF-8.
 void TellFailedWrite(state::Engine& e, WrittenFile kind, const std::string& path, const std::string& reason);
 
-}  // namespace lf::core
+}  // namespace lf::engine

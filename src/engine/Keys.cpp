@@ -1,8 +1,8 @@
-#include "core/Keys.h"
+#include "engine/Keys.h"
 
 #include "state/Checked.h"
 
-namespace lf::core {
+namespace lf::engine {
 
 bool IsKeyDown(state::Engine& e, int key) {
     if (!e.io.keyboard) return false;
@@ -24,4 +24,4 @@ void FlushKeys(state::Engine& e) {
     for (int key : e.Settings.Keys) IsKeyDown(e, key);
 }
 
-}  // namespace lf::core
+}  // namespace lf::engine

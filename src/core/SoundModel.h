@@ -1,5 +1,6 @@
-// Headless sound service: no device. Each bound alias keeps a position on the given clock, so a
-// sound "plays" for its file's length (see SoundLength.h) and then answers "stopped".
+// The sound service's answers without a device: each bound alias keeps a position on the given
+// clock, so a sound "plays" for its file's length (see SoundLength.h) and then answers "stopped".
+// Headless runs use it as their sound; the device backends take their answers from it.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -7,12 +8,12 @@
 
 #include "platform/Services.h"
 
-namespace lf::platform {
+namespace lf::core {
 
-class HeadlessSound : public SoundService {
+class SoundModel : public platform::SoundService {
 public:
     // Sound files are found through `files`, whatever the letter case of their names.
-    HeadlessSound(Clock& clock, FileSystem& files) : clock_(clock), files_(files) {}
+    SoundModel(platform::Clock& clock, platform::FileSystem& files) : clock_(clock), files_(files) {}
     std::string Send(const std::string& command) override;
 
     bool IsBound(const std::string& alias) const;
@@ -28,9 +29,9 @@ private:
     // Brings a playing alias up to the clock: one that has reached its end is stopped.
     void Update(Alias& alias);
 
-    Clock& clock_;
-    FileSystem& files_;
+    platform::Clock& clock_;
+    platform::FileSystem& files_;
     std::map<std::string, Alias> aliases_;
 };
 
-}  // namespace lf::platform
+}  // namespace lf::core

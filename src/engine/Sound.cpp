@@ -1,6 +1,6 @@
-#include "core/Sound.h"
+#include "engine/Sound.h"
 
-namespace lf::core {
+namespace lf::engine {
 
 std::string SendSoundCommand(state::Engine& e, const std::string& command) {
     if (!e.io.sound) return {};
@@ -33,4 +33,4 @@ void PlayMenuSound(state::Engine& e, const std::string& name) {
     }
 }
 
-}  // namespace lf::core
+}  // namespace lf::engine

@@ -1,4 +1,4 @@
-#include "core/Screen.h"
+#include "engine/Screen.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,10 @@
 
 #include "state/Checked.h"
 
-namespace lf::core {
+namespace lf::engine {
+
+using core::RasterOp;
+using core::Surface;
 
 namespace {
 
@@ -205,4 +208,4 @@ Surface BuiltInBackgroundTile() {
     return tile;
 }
 
-}  // namespace lf::core
+}  // namespace lf::engine
