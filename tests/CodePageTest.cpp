@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <barrier>
+#include <thread>
+
 #include "core/CodePage.h"
 #include "support/CodePageScope.h"
 
@@ -94,6 +97,30 @@ TEST(CodePage, TextSplitsIntoTheCharactersOfTheCodePage) {
         EXPECT_EQ(AnsiCharacters(c.text), c.characters);
         EXPECT_EQ(AnsiCharacterCodes(c.text).size(), c.characters.size());
     }
+}
+
+// Two runs in one process, each on its own thread, each with its own code page: the same bytes read
+// as each run's characters, and the thread that started them keeps its own.
+TEST(CodePage, EachThreadsRunKeepsItsOwnCodePage) {
+    const std::string bytes = "\xa4\xa2";  // EUC-JP あ; CP932 two half-width katakana
+    CodePageScope outer("UTF-8");
+    std::string eucJp, cp932, eucJpLeads, cp932Leads;
+    std::barrier bothInForce(2);
+    auto run = [&](const char* codePage, std::string& text, std::string& characters) {
+        CodePageInUse inUse(codePage);
+        bothInForce.arrive_and_wait();
+        for (int i = 0; i < 200; ++i) text = AnsiToUtf8(bytes);
+        characters = std::to_string(AnsiCharacters(bytes).size());
+    };
+    std::thread first(run, "EUC-JP", std::ref(eucJp), std::ref(eucJpLeads));
+    std::thread second(run, "CP932", std::ref(cp932), std::ref(cp932Leads));
+    first.join();
+    second.join();
+    EXPECT_EQ(eucJp, "あ");
+    EXPECT_EQ(eucJpLeads, "1");
+    EXPECT_EQ(cp932, "､｢");
+    EXPECT_EQ(cp932Leads, "2");
+    EXPECT_EQ(CodePageName(), "UTF-8");
 }
 
 TEST(CodePage, CharacterCodesAndBack) {

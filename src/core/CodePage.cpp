@@ -5,7 +5,6 @@
 #include <cctype>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -15,8 +14,9 @@ namespace lf::core {
 
 namespace {
 
+// Each thread has its own, so two runs in one process never share one.
 std::string& CurrentName() {
-    static std::string name = "CP932";
+    thread_local std::string name = "CP932";
     return name;
 }
 
@@ -120,9 +120,7 @@ const std::array<bool, 256>& IconvLeadBytes() {
         std::string name;
         std::array<bool, 256> lead{};
     };
-    static std::mutex mutex;
-    static Table table;
-    std::lock_guard<std::mutex> lock(mutex);
+    thread_local Table table;
     if (table.name != CurrentName()) {
         table.name = CurrentName();
         table.lead.fill(false);
@@ -239,6 +237,9 @@ bool IsUtf8(std::string_view text) {
 
 void SetCodePage(const std::string& name) { CurrentName() = name; }
 const std::string& CodePageName() { return CurrentName(); }
+
+CodePageInUse::CodePageInUse(const std::string& name) : previous_(CurrentName()) { CurrentName() = name; }
+CodePageInUse::~CodePageInUse() { CurrentName() = previous_; }
 
 bool KnownCodePage(const std::string& name) { return CharsetConversion(name, "UTF-8").Open(); }
 

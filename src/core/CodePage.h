@@ -7,9 +7,22 @@
 
 namespace lf::core {
 
-// The code page in force (iconv name), CP932 unless set otherwise.
+// The code page in force on the calling thread (iconv name), CP932 unless set otherwise. A run
+// holds a CodePageInUse for its code page, so runs on other threads keep theirs.
 void SetCodePage(const std::string& name);
 const std::string& CodePageName();
+
+// Puts a code page in force on this thread for the object's life, then the previous one back.
+class CodePageInUse {
+public:
+    explicit CodePageInUse(const std::string& name);
+    ~CodePageInUse();
+    CodePageInUse(const CodePageInUse&) = delete;
+    CodePageInUse& operator=(const CodePageInUse&) = delete;
+
+private:
+    std::string previous_;
+};
 // The conversions pass bytes through unchanged under a name iconv does not know.
 bool KnownCodePage(const std::string& name);
 
