@@ -1,0 +1,52 @@
+# The page's build (emcmake, Emscripten 3.1.6): the web backend, with the desktop's FreeType text,
+# libpng pictures and POSIX files on Emscripten's file system. scripts/build-web builds FreeType,
+# libpng and zlib and the CP932 tables first, and names them here.
+set(LEAPFORGE_DEPS_PREFIX "" CACHE PATH "Where FreeType, libpng and zlib were installed (scripts/build-web)")
+set(LEAPFORGE_TABLES_DIR "" CACHE PATH "Where Cp932Table.inc was written (cmake/web/MakeCp932Table.cpp)")
+foreach(needed lib/libfreetype.a lib/libpng16.a lib/libz.a)
+  if(NOT EXISTS ${LEAPFORGE_DEPS_PREFIX}/${needed})
+    message(FATAL_ERROR "No ${needed} under LEAPFORGE_DEPS_PREFIX (${LEAPFORGE_DEPS_PREFIX}): build with scripts/build-web")
+  endif()
+endforeach()
+if(NOT EXISTS ${LEAPFORGE_TABLES_DIR}/Cp932Table.inc)
+  message(FATAL_ERROR "No Cp932Table.inc in LEAPFORGE_TABLES_DIR (${LEAPFORGE_TABLES_DIR}): build with scripts/build-web")
+endif()
+
+# The core reports failures by exceptions: they must be caught, not abort the program. size_t is 32
+# bits here: the core's guards against sizes beyond 4 GB can never fire, and say so. Emscripten's
+# C++ library lacks a few C++20 pieces, filled in by LibraryShims.h before every source.
+target_compile_options(leapforge_core PUBLIC -fexceptions -Wno-tautological-constant-out-of-range-compare
+  "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web/LibraryShims.h")
+target_link_options(leapforge_core PUBLIC -fexceptions)
+target_include_directories(leapforge_core PRIVATE ${LEAPFORGE_TABLES_DIR})
+# The page lays the demo games in /leapforge/games and runs the program from /leapforge/bin.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/InstalledGames.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  LEAPFORGE_GAMES_FROM_PROGRAM="../games")
+
+# The web backend (every .cpp in src/platform/web) with the desktop's POSIX files, GIF decoder,
+# header check and FreeType text: PNG through libpng (WebImages.cpp), text with the same font.
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+add_library(leapforge_web STATIC ${WEB_SOURCES}
+  src/platform/posix/PosixFiles.cpp src/platform/posix/NativeFiles.cpp
+  src/platform/image/NativeImages.cpp src/platform/image/GifDecoder.cpp src/platform/image/ImageHeader.cpp
+  src/platform/text/FreeTypeText.cpp)
+target_include_directories(leapforge_web PUBLIC ${LEAPFORGE_DEPS_PREFIX}/include ${LEAPFORGE_DEPS_PREFIX}/include/freetype2)
+target_link_libraries(leapforge_web PUBLIC leapforge_core
+  ${LEAPFORGE_DEPS_PREFIX}/lib/libfreetype.a ${LEAPFORGE_DEPS_PREFIX}/lib/libpng16.a ${LEAPFORGE_DEPS_PREFIX}/lib/libz.a)
+# What the page's scripts (web/) expect of the program. The frame loop blocks: its sleeps and the
+# page's dialogs and picture decoders await the browser through ASYNCIFY; only these imports may
+# unwind, which keeps the instrumented code small.
+set(ASYNC_IMPORTS "lf_web_sleep_until,lf_web_decode_image,lf_web_message_box,lf_web_choose_file")
+target_link_options(leapforge_web INTERFACE
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[${ASYNC_IMPORTS}] -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
+  -sMODULARIZE -sEXPORT_NAME=createLeapforge -sENVIRONMENT=web,node
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM
+  -sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS,HEAPU8,UTF8ToString,stringToUTF8,lengthBytesUTF8]
+  -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
+  -lidbfs.js)
+
+# What platform/NativeServices.h names: files, pictures and text of this build.
+add_library(leapforge_native INTERFACE)
+target_link_libraries(leapforge_native INTERFACE leapforge_web)
+set(LEAPFORGE_WINDOW_BACKEND leapforge_web)
