@@ -9,7 +9,7 @@ import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-const [desktop, webProgram, answersFile] = process.argv.slice(2);
+const [desktop, webProgram, answersFile] = process.argv.slice(2).map(arg => path.resolve(arg));
 const runNode = fileURLToPath(new URL('../../web/run-node.mjs', import.meta.url));
 
 const unescape = text => text.replace(/\\(n|\\)/g, (_, c) => (c === 'n' ? '\n' : '\\'));
@@ -47,6 +47,7 @@ function run(command, args, files) {
   const dir = folderWith(files);
   try {
     const result = spawnSync(command, args, {cwd: dir, encoding: 'utf8', timeout: 60000});
+    if (result.error) throw result.error;
     return {status: result.status, stdout: result.stdout, stderr: result.stderr};
   } finally {
     rmSync(dir, {recursive: true, force: true});
