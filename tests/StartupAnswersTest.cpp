@@ -84,7 +84,7 @@ std::vector<AnswerCase> ReadCases() {
             c.out = Unescape(value);
         } else if (key == "stderr") {
             c.err = Unescape(value);
-        } else {
+        } else if (key != "page-stderr") {  // the page's own answer: tests/webbuild/startup_answers.mjs
             throw std::runtime_error("unknown line in " + std::string(AnswersFile) + ": " + line);
         }
     }

@@ -1,7 +1,8 @@
 // The page's program answers at start-up as the desktop one does: each case of the table
 // (tests/fixtures/startup/answers.txt, which tests/StartupAnswersTest.cpp holds the desktop and
 // Windows programs to) runs in both, in folders of its own holding the case's files, and their
-// standard output, standard error and exit status must be the same, the status the table's.
+// standard output, standard error and exit status must be the same, the status the table's; where
+// the table gives the page's own standard error (what the page refuses), the page must write that.
 //   node startup_answers.mjs LEAPFORGE WEB_PROGRAM_DIR ANSWERS_FILE
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
@@ -22,7 +23,7 @@ function readCases(file) {
     const key = space < 0 ? line : line.slice(0, space);
     const value = space < 0 ? '' : line.slice(space + 1);
     if (key === 'case') {
-      cases.push({name: value, args: [], files: [], status: null});
+      cases.push({name: value, args: [], files: [], status: null, pageStderr: null});
       continue;
     }
     const c = cases[cases.length - 1];
@@ -32,6 +33,7 @@ function readCases(file) {
       const gap = value.indexOf(' ');
       c.files.push([value.slice(0, gap), unescape(value.slice(gap + 1))]);
     } else if (key === 'status') c.status = Number(value);
+    else if (key === 'page-stderr') c.pageStderr = unescape(value);
     else if (key !== 'stdout' && key !== 'stderr') throw new Error(`unknown line in ${file}: ${line}`);
   }
   return cases;
@@ -65,16 +67,17 @@ for (const c of cases) {
   } finally {
     rmSync(dir, {recursive: true, force: true});
   }
-  const differences = ['status', 'stdout', 'stderr'].filter(key => pageAnswer[key] !== desktopAnswer[key]);
+  const expected = {...desktopAnswer, ...(c.pageStderr === null ? {} : {stderr: c.pageStderr})};
+  const differences = ['status', 'stdout', 'stderr'].filter(key => pageAnswer[key] !== expected[key]);
   if (desktopAnswer.status !== c.status) differences.push(`the desktop's status ${desktopAnswer.status}, not ${c.status}`);
   if (differences.length === 0) {
-    console.log(`${c.name}: the same (status ${c.status})`);
+    console.log(`${c.name}: ${c.pageStderr === null ? 'as the desktop' : "the page's own refusal"} (status ${c.status})`);
     continue;
   }
   failures++;
   console.log(`${c.name}: differs in ${differences.join(', ')}`);
-  console.log(`  desktop: ${JSON.stringify(desktopAnswer).slice(0, 600)}`);
-  console.log(`  page:    ${JSON.stringify(pageAnswer).slice(0, 600)}`);
+  console.log(`  expected: ${JSON.stringify(expected).slice(0, 600)}`);
+  console.log(`  page:     ${JSON.stringify(pageAnswer).slice(0, 600)}`);
 }
 if (cases.length === 0) {
   console.log(`no cases in ${answersFile}`);
