@@ -34,3 +34,4 @@ add_library(leapforge_sdl STATIC ${SDL_SOURCES})
 target_link_libraries(leapforge_sdl PUBLIC leapforge_core leapforge_posix leapforge_text leapforge_image leapforge_headless
   PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
 set(LEAPFORGE_WINDOW_BACKEND leapforge_sdl)
+set(LEAPFORGE_MAIN src/app/Main.cpp)

@@ -50,3 +50,4 @@ target_link_options(leapforge_web INTERFACE
 add_library(leapforge_native INTERFACE)
 target_link_libraries(leapforge_native INTERFACE leapforge_web)
 set(LEAPFORGE_WINDOW_BACKEND leapforge_web)
+set(LEAPFORGE_MAIN src/app/WebMain.cpp)

@@ -15,6 +15,7 @@ target_compile_definitions(leapforge_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND
 add_library(leapforge_native INTERFACE)
 target_link_libraries(leapforge_native INTERFACE leapforge_win32)
 set(LEAPFORGE_WINDOW_BACKEND leapforge_win32)
+set(LEAPFORGE_MAIN src/app/WindowsMain.cpp)
 
 # Tests and the demo replays run under Wine, in a prefix of the build's own.
 find_program(LEAPFORGE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

@@ -58,6 +58,8 @@
     module.lfPage = page;
     writeTree(module.FS, files);
     module.FS.mkdirTree('/leapforge/bin');
+    // Every run has it, --system-dir /system too (the program makes only its default one).
+    module.FS.mkdirTree(SystemDir);
     module.FS.mkdirTree('/out');
     module.FS.chdir('/leapforge');
     return module;
@@ -100,7 +102,6 @@
 
   function mountSystem(module) {
     const FS = module.FS;
-    FS.mkdirTree(SystemDir);
     if (typeof indexedDB === 'undefined') return Promise.resolve();
     FS.mount(module.IDBFS, {}, SystemDir);
     return new Promise(resolve => FS.syncfs(true, error => {

@@ -40,6 +40,8 @@ const relative = path.relative(sourceDir, path.resolve(recording));
 FS.mkdirTree(path.posix.dirname(`/src/${relative}`));
 FS.writeFile(`/src/${relative}`, readFileSync(recording));
 FS.mkdirTree('/out');
+// As the page has it: the program makes only its default system directory itself.
+FS.mkdirTree('/system');
 FS.chdir('/src');
 
 const args = ['--headless', '--system-dir', '/system', '--replay', relative, '--trace', '/out/trace'];

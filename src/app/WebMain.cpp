@@ -1,31 +1,18 @@
-// The page's program: the desktop program's options and start-up, with the page's backend, or the
-// headless one for a replay run in the page (its trace is the desktop's). app.js calls main with
-// the arguments; the page lays the demo games in /leapforge/games and the font in /leapforge/fonts.
+// The page's program: the desktop program's start-up, with the page's backend, or the headless one
+// for a replay run in the page (its trace is the desktop's). app.js calls main with the arguments;
+// the page lays the demo games in /leapforge/games and the font in /leapforge/fonts.
 #include <emscripten.h>
 
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "core/CodePage.h"
-#include "core/Random.h"
-#include "game/LoadGame.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "app/ProgramStart.h"
 #include "platform/web/WebBackend.h"
-#include "shell/InstalledGames.h"
-#include "shell/Options.h"
-#include "shell/Runner.h"
-#include "shell/Startup.h"
-#include "shell/UsageChecks.h"
+#include "platform/web/WebFiles.h"
 
 namespace {
-
-constexpr const char* ProgramDir = "/leapforge/bin";
-constexpr const char* DefaultSystemDir = "/system";
 
 // clang-format off
 EM_JS(void, lf_web_program_ended, (int status), {
@@ -33,71 +20,29 @@ EM_JS(void, lf_web_program_ended, (int status), {
 });
 // clang-format on
 
-int Run(int argc, char** argv) {
-    using namespace lf;
-    shell::Options options;
-    platform::WebFiles files;
-    platform::ImageFileLoader images;
-    try {
-        options = shell::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-        std::error_code ec;
-        options.workingDir = std::filesystem::current_path(ec).string();
-        if (!options.replayFile.empty()) options = shell::OptionsForReplay(options, files);
-    } catch (const std::exception& error) {
-        std::cerr << "leapforge: " << error.what() << "\n";
-        return 2;
-    }
-    try {
-        shell::CheckUsage(options, files);
-    } catch (const std::invalid_argument& error) {
-        std::cerr << "leapforge: " << error.what() << "\n";
-        return 2;
-    }
-    if (!options.renderMap.empty() || options.configureKeys) {
-        std::cerr << "leapforge: the page has no --render-map or --configure-keys\n";
-        return 2;
-    }
-    core::SetCodePage(options.codePage);
-
-    state::Engine e;
-    e.Paths.ProgramDir = ProgramDir;
-    shell::OpenFirstInstalledGame(options, files, ProgramDir);
-    e.Paths.SystemDir = options.systemDir.empty() ? DefaultSystemDir : options.systemDir;
-    files.CreateDirectories(e.Paths.SystemDir);
-    if (!options.replayFile.empty() && !shell::ReplayGameLoads(options, files, images)) return 1;
-
-    platform::BackendOptions backendOptions;
-    backendOptions.hasAnswer = options.hasAnswer;
-    backendOptions.answerDialog = options.answerDialog;
-    backendOptions.dialogShots = options.dialogShots;
-    backendOptions.programDir = e.Paths.ProgramDir;
-    std::unique_ptr<platform::Backend> backend;
-    if (options.headless)
-        backend = std::make_unique<platform::HeadlessBackend>(backendOptions);
-    else
-        backend = std::make_unique<platform::WebBackend>();
+lf::app::ProgramPlatform PagePlatform(int argc, char** argv) {
+    lf::app::ProgramPlatform platform;
+    platform.arguments.assign(argv + 1, argv + argc);
+    platform.programDir = "/leapforge/bin";
+    std::error_code ec;
+    platform.workingDir = std::filesystem::current_path(ec).string();
+    // Kept in the browser's IndexedDB by the page (app.js).
+    platform.fixedSystemDir = "/system";
+    platform.makeWindowBackend = [](const lf::platform::BackendOptions&) {
+        return std::make_unique<lf::platform::WebBackend>();
+    };
+    // Files that tell the page of every change, so it stores the system directory.
+    platform.makeFiles = [] { return std::make_unique<lf::platform::WebFiles>(); };
     // Saves are stored within their frame: the page has no second thread to hand them to.
-    e.io = backend->GetServices();
-
-    unsigned long long seed =
-        options.seed ? *options.seed
-                     : static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
-    options.seed = seed;
-    core::SeededRandom random(seed);
-    e.io.random = &random;
-    try {
-        shell::Runner runner(e, options);
-        return shell::Main(e, options, runner.Hooks());
-    } catch (const std::exception& error) {
-        std::cerr << "leapforge: " << error.what() << "\n";
-        return 1;
-    }
+    platform.backgroundSaves = false;
+    platform.refusesMapAndKeySetup = "the page has no --render-map or --configure-keys";
+    return platform;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status = Run(argc, argv);
+    const int status = lf::app::RunProgram(PagePlatform(argc, argv));
     std::cout.flush();
     std::cerr.flush();
     lf_web_program_ended(status);

@@ -143,16 +143,12 @@ int RunCheckCommand(const std::vector<std::string>& args, platform::ImageLoader*
         err << "leapforge check: no game file given\n" << Usage;
         return 2;
     }
-    // The code page is the program's; keep it as it was for whoever calls next.
-    struct CodePageScope {
-        std::string previous = core::CodePageName();
-        ~CodePageScope() { core::SetCodePage(previous); }
-    } scope;
     if (!core::KnownCodePage(codePage)) {
         err << "leapforge check: unknown code page " << codePage << "\n" << Usage;
         return 2;
     }
-    core::SetCodePage(codePage);
+    // The check's own; whoever calls next keeps the one it had.
+    const core::CodePageInUse inUse(codePage);
 
     // Several files as JSON make one array of the objects one file gives.
     const bool array = json && files.size() > 1;
