@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "MenuTestSupport.h"
 #include "menus/TitleFrame.h"
@@ -166,6 +168,21 @@ TEST_F(PadFixture, PadAndKeyboardHoldTheSameKeyApart) {
     EXPECT_TRUE(keyboard.Query(Left));
     Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     EXPECT_FALSE(keyboard.Query(Left));
+}
+
+TEST_F(PadFixture, AKeyHeldOnBothGoesDownAndUpOnceAndKeepsItsRepeats) {
+    // A recording hears the key as one press and one release, however many hold it.
+    std::vector<std::pair<int, bool>> heard;
+    keyboard.SetKeyObserver([&](int key, bool down) { heard.emplace_back(key, down); });
+    keyboard.Inject(Jump, true);
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(keyboard.Query(Jump));
+    keyboard.Inject(Jump, true);  // the keyboard's auto-repeat
+    keyboard.Inject(Jump, false);
+    Button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(keyboard.Query(Jump));  // the repeat's press, latched
+    EXPECT_FALSE(keyboard.Query(Jump));
+    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{Jump, true}, {Jump, false}}));
 }
 
 TEST_F(PadFixture, FocusLossLetsGoOfKeyboardKeysButNotOfThePad) {
