@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "MenuTestSupport.h"
 #include "menus/TitleFrame.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 #include "state/Constants.h"
+#include "support/EngineFixture.h"
 
 namespace lf::platform {
 namespace {
@@ -236,13 +236,13 @@ TEST_F(PadFixture, WhileABoxIsOpenPressesAreDroppedButReleasesCount) {
 }
 
 // The whole road: title menu with a game loaded, cursor on "Start", A pressed and released.
-struct PadTitleTest : menutest::MenuFixture {
+struct PadTitleTest : lf::testing::EngineTest {
     SdlKeyboard keyboard;
     std::unique_ptr<SdlGamepads> pads;
     SDL_Joystick* stick = nullptr;
 
     void SetUp() override {
-        MenuFixture::SetUp();
+        EngineTest::SetUp();
         e.io.keyboard = &keyboard;
         pads = std::make_unique<SdlGamepads>(keyboard, [this] {
             std::array<int, 8> keys{};
@@ -263,7 +263,6 @@ struct PadTitleTest : menutest::MenuFixture {
         SDL_JoystickClose(stick);
         pads.reset();
         SDL_Quit();
-        MenuFixture::TearDown();
     }
     // One loop turn: events first, then the title menu.
     void Turn() {
