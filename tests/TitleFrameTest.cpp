@@ -142,9 +142,9 @@ TEST_F(TitleFrameTest, FromFrameZeroOnlyARealPressAndReleaseOfJumpAccepts) {
         for (int frame = 0; frame <= 6 && acceptedAt < 0; ++frame) {
             for (const KeyEvent& k : c.script)
                 if (k.frame == frame) e.io.keyboard->Inject(k.key, k.down);
-            int dialogsBefore = dialogs.fileDialogs;
+            size_t dialogsBefore = dialogs.asked.size();
             Title();
-            if (e.Loop.Mode != GameMode::Title || dialogs.fileDialogs != dialogsBefore) acceptedAt = frame;
+            if (e.Loop.Mode != GameMode::Title || dialogs.asked.size() != dialogsBefore) acceptedAt = frame;
         }
         EXPECT_EQ(acceptedAt, c.acceptedAt) << "cursor " << e.MenuCursor;
     }
@@ -188,7 +188,7 @@ TEST_F(TitleFrameTest, OpenAsksForAFileAndRestartsTheTurnClockAfterTheDialog) {
     e.MenuCursor = 2;
     Tap(KeyJumpCode);
     Title();
-    EXPECT_EQ(hook.fileDialogs, 1);
+    EXPECT_EQ(hook.asked.size(), 1u);
     EXPECT_EQ(e.Loop.FrameStartTime, backend.clock.NowMs());
     EXPECT_EQ(e.Loop.Mode, GameMode::Title);
     EXPECT_TRUE(sound.commands.empty());

@@ -31,9 +31,9 @@ void RecordingDialogs::MessageBox(const std::string& caption, const std::string&
     boxes.push_back({core::AnsiToUtf8(caption), core::AnsiToUtf8(text), icon});
 }
 
-std::string RecordingDialogs::ChooseOpenFile(const std::string&, const std::string&, const std::string&,
-                                             const std::string&) {
-    ++fileDialogs;
+std::string RecordingDialogs::ChooseOpenFile(const std::string& title, const std::string& filterName,
+                                             const std::string& pattern, const std::string& initialDir) {
+    asked.push_back({core::AnsiToUtf8(title), core::AnsiToUtf8(filterName), pattern, initialDir});
     return answer;
 }
 

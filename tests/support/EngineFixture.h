@@ -46,7 +46,13 @@ struct ShownBox {
     platform::BoxIcon icon;
 };
 
-// Boxes are recorded and answered at once; the open-file dialog returns `answer`.
+// What the open-file dialog was asked with: the title and the filter name in UTF-8 (as boxes are),
+// the pattern and the initial folder as given.
+struct AskedFile {
+    std::string title, filterName, pattern, initialDir;
+};
+
+// Boxes are recorded and answered at once; the open-file dialog is recorded and returns `answer`.
 class RecordingDialogs : public platform::Dialogs {
 public:
     void MessageBox(const std::string& caption, const std::string& text, platform::BoxIcon icon) override;
@@ -54,7 +60,7 @@ public:
                                const std::string& initialDir) override;
 
     std::vector<ShownBox> boxes;
-    int fileDialogs = 0;
+    std::vector<AskedFile> asked;
     std::string answer;
 };
 
