@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -100,6 +101,7 @@ public:
     void SetMap(const std::vector<std::string>& rows);
     // A loaded game (as far as the menus look at it), with a save file that does not read or none.
     void PretendLoaded(bool withSave, const std::string& title = "Demo");
+    // The player at (x, y) in map pixels.
     void Place(int x, int y);
 
     void Down(int key) { e.io.keyboard->Inject(key, true); }
