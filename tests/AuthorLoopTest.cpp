@@ -6,11 +6,11 @@
 #include <string>
 
 #include "GameFixtures.h"
-#include "MenuTestSupport.h"
 #include "core/NativePath.h"
 #include "game/DroppedGame.h"
 #include "game/LoadGame.h"
 #include "shell/AuthorLoop.h"
+#include "support/EngineFixture.h"
 #include "support/NativePlatform.h"
 
 namespace {
@@ -27,7 +27,7 @@ using lf::testing::WriteTileset;
 
 const std::vector<std::string> Grid = {"0202020202", "0001000600", "0202020202"};
 
-struct AuthorLoopTest : menutest::MenuFixture {
+struct AuthorLoopTest : lf::testing::EngineTest {
     // A game folder with a tileset; returns the game file's path.
     std::string WriteGame(const std::string& folder, const std::string& title, const std::string& name = "game.lfa") {
         lf::testing::WriteFile(dir / folder / name, Game(Grid, title));
@@ -42,7 +42,7 @@ struct AuthorLoopTest : menutest::MenuFixture {
     }
     void Load(const std::string& path) {
         lf::game::LoadGame(e, path);
-        ASSERT_TRUE(e.GameLoaded) << (dialogs.boxes.empty() ? "" : lf::core::AnsiToUtf8(dialogs.boxes.back().text));
+        ASSERT_TRUE(e.GameLoaded) << (dialogs.boxes.empty() ? "" : dialogs.boxes.back().text);
         e.Loop.Mode = GameMode::Title;
     }
     // Turns of the loop as far as the author's loop sees them.

@@ -1,29 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "MenuTestSupport.h"
 #include "engine/Screen.h"
 #include "play/EndFrame.h"
+#include "save/SaveFile.h"
 #include "state/Constants.h"
+#include "support/EngineFixture.h"
 
 using namespace lf;
-using namespace menutest;
+using namespace lf::testing;
 using state::GameMode;
 
 namespace {
 
 constexpr int KeyDownCode = 40, KeyUpCode = 38, KeyJumpCode = 32;
 
-class FixedRandom : public platform::Random {
-public:
-    double Next() override { return value; }
-    double value = 0.5;
-};
-
-struct EndFrameTest : MenuFixture {
-    FixedRandom fixed;
-
+struct EndFrameTest : EngineTest {
     void SetUp() override {
-        MenuFixture::SetUp();
+        EngineTest::SetUp();
         PretendLoaded(false);
         // A 10 x 10 map, empty but for a floor of walls in the last row; the player in the middle.
         auto& g = e.Game;
@@ -97,8 +90,7 @@ TEST_F(EndFrameTest, UpwardKickRoundsHalvesToEven) {
         SCOPED_TRACE(c.r);
         for (state::GameMode found : {state::GameMode::TimeUp, state::GameMode::MissHit}) {
             SetUp();
-            fixed.value = c.r;
-            e.io.random = &fixed;
+            random.values = {c.r};
             e.Loop.Mode = found;
             // Read the kick before gravity: the entry frame moves the player once (+1 of gravity).
             End();
@@ -275,7 +267,7 @@ TEST_F(EndFrameTest, RefusedLoadLeavesTheMenuAsItWas) {
     EXPECT_EQ(e.MenuCursor, 1);
     EXPECT_EQ(e.KeyWait[KeyJumpCode], f);  // the next action needs a new press
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, core::Utf8ToAnsi("セーブデータが不正です。"));
+    EXPECT_EQ(dialogs.boxes[0].text, "セーブデータが不正です。");
     End();
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "PlayTestSupport.h"
 #include "play/Enemies.h"
 #include "state/Checked.h"
+#include "support/EngineFixture.h"
 
 namespace lf {
 namespace {
 
-using lf::testing::PlayEngine;
+using lf::testing::EngineFixture;
 
 // 16 x 12 cells with a floor in row 8 and open air above.
 std::vector<std::string> OpenMap() {
@@ -16,8 +16,8 @@ std::vector<std::string> OpenMap() {
     return rows;
 }
 
-struct Enemies : PlayEngine {
-    explicit Enemies(const std::vector<std::string>& rows = OpenMap()) : PlayEngine(rows) { Place(160, 224); }
+struct Enemies : EngineFixture {
+    explicit Enemies(const std::vector<std::string>& rows = OpenMap()) : EngineFixture(rows) { Place(160, 224); }
     void AddBouncer(int x, int y, int sx, int sy, bool alive = true) {
         int i = ++e.Enemies.BouncerLast;
         e.Enemies.Bouncers[i].X = static_cast<int16_t>(x);

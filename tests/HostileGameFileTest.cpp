@@ -8,33 +8,22 @@
 #include <new>
 
 #include "GameFixtures.h"
-#include "core/CodePage.h"
 #include "game/GameCheck.h"
 #include "game/GameFileBytes.h"
 #include "game/LoadGame.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/memory/MemoryFiles.h"
+#include "support/EngineFixture.h"
 #include "support/NativePlatform.h"
 
 namespace fs = std::filesystem;
 using lf::game::CheckFinding;
 using lf::testing::Header;
+using lf::testing::RecordingDialogs;
 using lf::testing::TempDir;
 using lf::testing::WriteFile;
 
 namespace {
-
-class RecordingDialogs : public lf::platform::Dialogs {
-public:
-    void MessageBox(const std::string&, const std::string& text, lf::platform::BoxIcon) override {
-        boxes.push_back(text);
-    }
-    std::string ChooseOpenFile(const std::string&, const std::string&, const std::string&,
-                               const std::string&) override {
-        return {};
-    }
-    std::vector<std::string> boxes;
-};
 
 // The map below a walker in row 1024 (file line 1026), with a start and a goal where they belong.
 std::string WalkerBelowRow1023() {
@@ -100,7 +89,7 @@ TEST(HostileGameFile, FailsOnceWithItsBoxAndCheckReportsTheSame) {
         EXPECT_EQ(outcome.number, c.number);
         EXPECT_EQ(outcome.line, c.line);
         ASSERT_EQ(dialogs.boxes.size(), 1u);
-        const std::string box = lf::core::AnsiToUtf8(dialogs.boxes[0]);
+        const std::string box = dialogs.boxes[0].text;
         EXPECT_TRUE(box.starts_with(std::to_string(c.number) + " ： ")) << box;
         EXPECT_NE(box.find(c.mentions), std::string::npos) << box;
         EXPECT_FALSE(e.GameLoaded);
@@ -163,7 +152,7 @@ TEST(HostileGameFile, RunningOutOfMemoryIsOneFailure) {
     auto findings = lf::game::CheckGame("/games/game.lfa", nullptr, files);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].number, lf::game::FailOutOfMemory);
-    EXPECT_EQ(findings[0].message, lf::core::AnsiToUtf8(dialogs.boxes[0]));
+    EXPECT_EQ(findings[0].message, dialogs.boxes[0].text);
 }
 
 // A file that another program rewrites between the load's scan of it and its reading.

@@ -4,12 +4,15 @@
 
 #include <vector>
 
-#include "MenuTestSupport.h"
+#include "GameFixtures.h"
 #include "shell/KeySetup.h"
 #include "shell/Settings.h"
+#include "support/EngineFixture.h"
 
 using namespace lf;
-using menutest::MenuFixture;
+using lf::testing::EngineTest;
+using lf::testing::ReadFile;
+using lf::testing::WriteFile;
 
 namespace {
 
@@ -27,7 +30,7 @@ private:
     size_t next_ = 0;
 };
 
-struct KeySetupTest : MenuFixture {
+struct KeySetupTest : EngineTest {
     std::string ConfigPath() const { return (dir / "system" / "config.dat").string(); }
 };
 

@@ -11,6 +11,7 @@
 #include "game/LoadGame.h"
 #include "game/StartRound.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
 using lf::core::PathFromUtf8;
@@ -25,33 +26,15 @@ using lf::testing::WriteTileset;
 
 namespace {
 
-struct Box {
-    std::string caption, text;
-};
+using lf::testing::RecordingSound;
 
-class RecordingDialogs : public lf::platform::Dialogs {
+// Every box of a load is a warning.
+class LoadDialogs : public lf::testing::RecordingDialogs {
 public:
     void MessageBox(const std::string& caption, const std::string& text, lf::platform::BoxIcon icon) override {
         EXPECT_EQ(icon, lf::platform::BoxIcon::Warning);
-        boxes.push_back({caption, text});
+        RecordingDialogs::MessageBox(caption, text, icon);
     }
-    std::string ChooseOpenFile(const std::string& title, const std::string& filterName, const std::string& pattern,
-                               const std::string& initialDir) override {
-        asked.push_back(title + "|" + filterName + "|" + pattern + "|" + initialDir);
-        return answer;
-    }
-    std::vector<Box> boxes;
-    std::vector<std::string> asked;
-    std::string answer;
-};
-
-class RecordingSound : public lf::platform::SoundService {
-public:
-    std::string Send(const std::string& command) override {
-        commands.push_back(command);
-        return {};
-    }
-    std::vector<std::string> commands;
 };
 
 class LoadGameTest : public ::testing::Test {
@@ -89,7 +72,7 @@ protected:
 
     lf::testing::TempDir temp;
     lf::platform::HeadlessBackend backend;
-    RecordingDialogs dialogs;
+    LoadDialogs dialogs;
     RecordingSound sound;
     lf::core::SeededRandom random{7};
     lf::state::Engine e;
@@ -306,7 +289,7 @@ TEST_F(LoadGameTest, FileNamesWithABackslashTrailByteKeepTheirFolder) {
         dialogs.boxes.clear();
         e.Display.WindowTitle.clear();
         LoadGame(e, c.path + folder + c.name + c.tail);
-        EXPECT_TRUE(dialogs.boxes.empty()) << lf::core::AnsiToUtf8(BoxText());
+        EXPECT_TRUE(dialogs.boxes.empty()) << BoxText();
         EXPECT_EQ(e.Display.WindowTitle, "JP");
         EXPECT_EQ(e.Game.GameDir, folder);
         EXPECT_EQ(e.Game.GamePath, folder + c.name);
@@ -375,7 +358,10 @@ TEST_F(LoadGameTest, DialogChoosesOrCancels) {
     LoadGame(e, "");
     ASSERT_EQ(dialogs.asked.size(), 1u);
     // With a game loaded the dialog starts in its folder.
-    EXPECT_EQ(dialogs.asked[0], Utf8ToAnsi("ゲームを開く|Leapforgeゲーム(*.lfa)|*.lfa|") + (dir() / "first").string());
+    EXPECT_EQ(dialogs.asked[0].title, "ゲームを開く");
+    EXPECT_EQ(dialogs.asked[0].filterName, "Leapforgeゲーム(*.lfa)");
+    EXPECT_EQ(dialogs.asked[0].pattern, "*.lfa");
+    EXPECT_EQ(dialogs.asked[0].initialDir, (dir() / "first").string());
     EXPECT_TRUE(Snapshot(e) == before);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(sound.commands.size(), commands);
@@ -448,11 +434,10 @@ TEST_F(LoadGameTest, EveryFailureKeepsThePreviousGame) {
         sound.commands.clear();
         LoadGame(e, path);
         ASSERT_EQ(dialogs.boxes.size(), 1u) << path;
-        EXPECT_EQ(dialogs.boxes[0].caption, Utf8ToAnsi("エラー"));
-        std::string prefix = std::to_string(c.number) + Utf8ToAnsi(" ： ");
-        EXPECT_EQ(dialogs.boxes[0].text.substr(0, prefix.size()), prefix) << lf::core::AnsiToUtf8(BoxText());
-        EXPECT_NE(dialogs.boxes[0].text.find(Utf8ToAnsi(c.mentions)), std::string::npos)
-            << lf::core::AnsiToUtf8(BoxText());
+        EXPECT_EQ(dialogs.boxes[0].caption, "エラー");
+        std::string prefix = std::to_string(c.number) + " ： ";
+        EXPECT_EQ(dialogs.boxes[0].text.substr(0, prefix.size()), prefix) << BoxText();
+        EXPECT_NE(dialogs.boxes[0].text.find(c.mentions), std::string::npos) << BoxText();
         EXPECT_TRUE(sound.commands.empty()) << path;
         EXPECT_TRUE(Snapshot(e) == before) << path;
     }

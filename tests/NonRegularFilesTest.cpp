@@ -2,21 +2,23 @@
 // reading them never waits.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
-#include "MenuTestSupport.h"
 #include "NonRegularFiles.h"
 #include "platform/posix/PosixFiles.h"
 #include "save/SaveFile.h"
 #include "shell/Recording.h"
 #include "shell/Settings.h"
+#include "support/EngineFixture.h"
 
 using namespace lf;
-using namespace menutest;
+using namespace lf::testing;
+namespace fs = std::filesystem;
 
 namespace {
 
-struct NonRegularFilesTest : MenuFixture {
+struct NonRegularFilesTest : EngineTest {
     // Puts the odd entry at `target`: moved there when it is ours, linked when it is the system's.
     void Place(const lf::testing::NonRegularFile& odd, const std::string& target) {
         if (odd.path.string().rfind(dir.string(), 0) == 0)

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "MenuTestSupport.h"
 #include "engine/Screen.h"
 #include "menus/OptionFrame.h"
 #include "state/Constants.h"
+#include "support/EngineFixture.h"
 
 using namespace lf;
-using namespace menutest;
+using namespace lf::testing;
 
 namespace {
 
 constexpr int KeyDownCode = 40, KeyUpCode = 38, KeyJumpCode = 32;
 
-struct OptionFrameTest : MenuFixture {
+struct OptionFrameTest : EngineTest {
     void SetUp() override {
-        MenuFixture::SetUp();
+        EngineTest::SetUp();
         e.Loop.Mode = state::GameMode::Option;
         e.MenuCursor = 0;
     }

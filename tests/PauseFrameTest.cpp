@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "MenuTestSupport.h"
 #include "menus/PauseFrame.h"
 #include "state/Constants.h"
+#include "support/EngineFixture.h"
 
 using namespace lf;
-using namespace menutest;
+using namespace lf::testing;
 
 namespace {
 
 constexpr int KeyJumpCode = 32, KeyPauseCode = 81;
 
-struct PauseFrameTest : MenuFixture {
+struct PauseFrameTest : EngineTest {
     void SetUp() override {
-        MenuFixture::SetUp();
+        EngineTest::SetUp();
         PretendLoaded(false);
         e.Loop.Mode = state::GameMode::Pause;
         e.Player.X = 160;

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PlayTestSupport.h"
 #include "play/PlayFrame.h"
 #include "save/SaveFile.h"
 #include "state/Checked.h"
+#include "support/EngineFixture.h"
 
 namespace lf {
 namespace {
 
-using lf::testing::PlayEngine;
+using lf::testing::EngineFixture;
 
 // 16 x 12 cells, a floor in row 8; `row7` replaces the row the player stands in (y 224).
 std::vector<std::string> Map(const std::string& row7 = std::string(16, '.')) {
@@ -21,13 +21,13 @@ std::vector<std::string> Map(const std::string& row7 = std::string(16, '.')) {
     return rows;
 }
 
-struct Frame : PlayEngine {
-    explicit Frame(const std::vector<std::string>& rows = Map()) : PlayEngine(rows) {
+struct Frame : EngineFixture {
+    explicit Frame(const std::vector<std::string>& rows = Map()) : EngineFixture(rows) {
         Place(160, 224);
         e.Player.InAir = false;
         e.Player.Facing = lf::state::PlayerFacing::Right;
         e.Round.TimeLeft = 500;
-        sound.reply = "playing";
+        sound.statusReply = "playing";
     }
     void Run() {
         play::PlayFrame(e);
@@ -80,9 +80,9 @@ TEST(PlayFrame, PauseOnTheKeyOrLostFocusHeldBackFor30Frames) {
         Frame f;
         f.e.Settings.BgmOn = false;  // the pause command goes out all the same
         if (byKey)
-            f.Hold(f.e.Settings.Keys[lf::state::KeyRole::Pause]);
+            f.Down(f.e.Settings.Keys[lf::state::KeyRole::Pause]);
         else
-            f.window.active = false;
+            f.window.SetActive(false);
         int first = f.e.Loop.FrameCount;
         f.Run();
         EXPECT_EQ(f.e.Loop.Mode, state::GameMode::Pause);
@@ -99,7 +99,7 @@ TEST(PlayFrame, PauseOnTheKeyOrLostFocusHeldBackFor30Frames) {
 
 TEST(PlayFrame, AnOutcomeReplacesAPauseOfTheSameFrame) {
     Frame f(Map(".....G.........."));
-    f.window.active = false;
+    f.window.SetActive(false);
     f.Run();
     EXPECT_EQ(f.e.Loop.Mode, state::GameMode::Goal);
     EXPECT_EQ(f.sound.Count("pause BGM_Game notify"), 1);
@@ -107,12 +107,12 @@ TEST(PlayFrame, AnOutcomeReplacesAPauseOfTheSameFrame) {
 
 TEST(PlayFrame, TheSaveKeyWritesAndShowsTheNoticeFor70Frames) {
     Frame f;
-    f.Hold(f.e.Settings.Keys[lf::state::KeyRole::Save]);
+    f.Down(f.e.Settings.Keys[lf::state::KeyRole::Save]);
     int frame = f.e.Loop.FrameCount;
     f.Run();
     EXPECT_TRUE(save::SaveExists(f.e));
     EXPECT_EQ(f.e.Round.SaveNoticeUntil, frame + 70);
-    f.Release(f.e.Settings.Keys[lf::state::KeyRole::Save]);
+    f.Up(f.e.Settings.Keys[lf::state::KeyRole::Save]);
     f.Run();
     EXPECT_EQ(f.e.Round.SaveNoticeUntil, frame + 70);
 
@@ -121,7 +121,7 @@ TEST(PlayFrame, TheSaveKeyWritesAndShowsTheNoticeFor70Frames) {
     std::filesystem::create_directories(broken.dir);
     std::filesystem::remove_all(broken.e.Paths.SystemDir);
     std::ofstream(broken.e.Paths.SystemDir) << "a file where the directory belongs";
-    broken.Hold(broken.e.Settings.Keys[state::KeyRole::Save]);
+    broken.Down(broken.e.Settings.Keys[state::KeyRole::Save]);
     int until = broken.e.Round.SaveNoticeUntil;
     EXPECT_THROW(broken.Run(), state::Failure);
     EXPECT_EQ(broken.e.Round.SaveNoticeUntil, until);
@@ -143,7 +143,7 @@ TEST(PlayFrame, MusicKeepAliveRestartsOnlyAStoppedTrack) {
         SCOPED_TRACE(c.reply);
         Frame f;
         f.e.Settings.BgmOn = c.bgm;
-        f.sound.reply = c.reply;
+        f.sound.statusReply = c.reply;
         f.Run();
         EXPECT_EQ(f.sound.Count("status BGM_Game mode"), c.statusAsks);
         EXPECT_EQ(f.sound.Count("play BGM_Game from 0"), c.restarts);
@@ -154,12 +154,12 @@ TEST(PlayFrame, AFailingSensorSkipsTheRestOfTheFrameAndTheNextFrameRuns) {
     // A start in the last column: moving right reads past the grid.
     Frame f(Map("...............G"));
     f.Place(480, 224);
-    f.Hold(f.e.Settings.Keys[state::KeyRole::Right]);
+    f.Down(f.e.Settings.Keys[state::KeyRole::Right]);
     EXPECT_THROW(f.Run(), state::Failure);
     EXPECT_EQ(f.e.Round.TimeLeft, 500);  // later steps skipped
     EXPECT_EQ(f.e.Loop.Mode, state::GameMode::Play);
-    f.Release(f.e.Settings.Keys[state::KeyRole::Right]);
-    f.Hold(f.e.Settings.Keys[state::KeyRole::Left]);
+    f.Up(f.e.Settings.Keys[state::KeyRole::Right]);
+    f.Down(f.e.Settings.Keys[state::KeyRole::Left]);
     EXPECT_THROW(f.Run(), state::Failure);  // braked to 0, still one pixel out
     EXPECT_EQ(f.e.Player.X, 481);
     f.Run();  // back inside: the frame runs to its end

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "PlayTestSupport.h"
 #include "play/PlayerMotion.h"
 #include "state/Checked.h"
+#include "support/EngineFixture.h"
 
 namespace lf {
 namespace {
 
-using lf::testing::PlayEngine;
+using lf::testing::EngineFixture;
 
 // 16 x 12 cells, a floor in row 8; a player standing on it has PlayerY 224.
 std::vector<std::string> FlatMap() {
@@ -19,8 +19,8 @@ std::vector<std::string> FlatMap() {
     return rows;
 }
 
-struct Motion : PlayEngine {
-    explicit Motion(const std::vector<std::string>& rows = FlatMap()) : PlayEngine(rows) {
+struct Motion : EngineFixture {
+    explicit Motion(const std::vector<std::string>& rows = FlatMap()) : EngineFixture(rows) {
         Place(160, 224);
         e.Player.InAir = false;
         e.Player.Facing = lf::state::PlayerFacing::Right;
@@ -62,15 +62,15 @@ TEST(PlayerMotion, CellAtTruncatesTowardZeroAndFailsOutsideTheGrid) {
 TEST(PlayerMotion, RunningAndBrakingSpeeds) {
     Motion m;
     std::vector<int> speeds;
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+    m.Down(m.e.Settings.Keys[lf::state::KeyRole::Right]);
     for (int i = 0; i < 6; ++i) {
         m.Step();
         speeds.push_back(m.e.Player.SpeedX);
     }
     EXPECT_EQ(m.e.Player.X, 160 + 1 + 2 + 3 + 4 + 4 + 4);
     EXPECT_EQ(m.e.Player.Facing, lf::state::PlayerFacing::Right);
-    m.Release(m.e.Settings.Keys[lf::state::KeyRole::Right]);
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);
+    m.Up(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+    m.Down(m.e.Settings.Keys[lf::state::KeyRole::Left]);
     for (int i = 0; i < 6; ++i) {
         m.Step();
         speeds.push_back(m.e.Player.SpeedX);
@@ -86,8 +86,8 @@ TEST(PlayerMotion, BothKeysBrakeLikeNone) {
         m.e.Player.SpeedX = -3;
         m.e.Player.Walking = true;
         if (both) {
-            m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);
-            m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+            m.Down(m.e.Settings.Keys[lf::state::KeyRole::Left]);
+            m.Down(m.e.Settings.Keys[lf::state::KeyRole::Right]);
         }
         std::vector<int> speeds;
         for (int i = 0; i < 4; ++i) {
@@ -102,9 +102,9 @@ TEST(PlayerMotion, BothKeysBrakeLikeNone) {
 
 TEST(PlayerMotion, JumpRises120PixelsOver15FramesWithTheDefaults) {
     Motion m;
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
+    m.Down(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
     m.Step();
-    m.Release(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
+    m.Up(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
     EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 1);
     EXPECT_EQ(m.e.Player.Sprite, 5);  // jump cell facing right
     int highest = m.e.Player.Y, apexFrame = 1;
@@ -141,7 +141,7 @@ TEST(PlayerMotion, JumpRefusedWhenAWallIsInTheRowAbove) {
         if (c.wallColumn >= 0) rows[6][static_cast<size_t>(c.wallColumn)] = '#';
         Motion m(rows);
         m.Place(c.playerX, 224);
-        m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
+        m.Down(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
         m.Step();
         EXPECT_EQ(m.e.Player.SpeedY < 0, c.jumps);
         EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), c.jumps ? 1 : 0);
@@ -160,7 +160,7 @@ TEST(PlayerMotion, StandingIsATwoFrameCycleAndJumpsOnlyStartOnItsGroundedFrames)
     EXPECT_EQ(inAir, (std::vector<bool>{true, false, true, false}));
     m.Step();  // airborne again
     ASSERT_TRUE(m.e.Player.InAir);
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
+    m.Down(m.e.Settings.Keys[lf::state::KeyRole::Jump]);
     m.Step();  // InAir was true: no jump, lands
     EXPECT_EQ(m.e.Player.SpeedY, 0);
     EXPECT_FALSE(m.e.Player.InAir);
@@ -175,7 +175,7 @@ TEST(PlayerMotion, WalkingOffALedgeKeepsTheWalkUntilTheThirdFrame) {
     Motion m(rows);
     m.Place(288, 224);
     m.e.Player.Walking = true;
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+    m.Down(m.e.Settings.Keys[lf::state::KeyRole::Right]);
     using lf::state::PlayerPose;
     struct Expect {
         bool walking;
@@ -217,7 +217,7 @@ TEST(PlayerMotion, StartsOutsideTheMarginsArePulledInOnlyFromLeftAndTop) {
 
 TEST(PlayerMotion, WalkPhaseFollowsTheFrameCounter) {
     Motion m;
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Right]);
+    m.Down(m.e.Settings.Keys[lf::state::KeyRole::Right]);
     for (int i = 0; i < 16; ++i) {
         int count = m.e.Loop.FrameCount;
         m.Step();
@@ -231,14 +231,14 @@ TEST(PlayerMotion, SensorFailuresEndTheStepAndKeepEarlierChanges) {
     auto rows = FlatMap();
     Motion m(rows);
     m.Place(480, 224);
-    m.Hold(m.e.Settings.Keys[state::KeyRole::Right]);
+    m.Down(m.e.Settings.Keys[state::KeyRole::Right]);
     EXPECT_THROW(m.Step(), state::Failure);
     EXPECT_EQ(m.e.Player.X, 481);
     EXPECT_EQ(m.e.Player.SpeedX, 1);
 
     Motion zero;
     zero.e.Game.AnimInterval = 0;
-    zero.Hold(zero.e.Settings.Keys[state::KeyRole::Right]);
+    zero.Down(zero.e.Settings.Keys[state::KeyRole::Right]);
     EXPECT_THROW(zero.Step(), state::Failure);
 }
 
@@ -247,12 +247,12 @@ TEST(PlayerMotion, AJumpTapDuringFramesThatFailBeforeTheJumpTestIsSeenLater) {
     // jump key is read, so a tap made meanwhile stays latched for the first step that gets there.
     Motion m;
     m.Place(480, 224);
-    m.Hold(m.e.Settings.Keys[state::KeyRole::Right]);
+    m.Down(m.e.Settings.Keys[state::KeyRole::Right]);
     EXPECT_THROW(m.Step(), state::Failure);
-    m.Hold(m.e.Settings.Keys[state::KeyRole::Jump]);
-    m.Release(m.e.Settings.Keys[state::KeyRole::Jump]);
-    m.Release(m.e.Settings.Keys[state::KeyRole::Right]);
-    m.Hold(m.e.Settings.Keys[state::KeyRole::Left]);
+    m.Down(m.e.Settings.Keys[state::KeyRole::Jump]);
+    m.Up(m.e.Settings.Keys[state::KeyRole::Jump]);
+    m.Up(m.e.Settings.Keys[state::KeyRole::Right]);
+    m.Down(m.e.Settings.Keys[state::KeyRole::Left]);
     EXPECT_THROW(m.Step(), state::Failure);  // braked to 0 at 481: fails again
     EXPECT_EQ(m.sound.Count("play SFX_Jump from 0"), 0);
     m.Step();  // 480 again: the latched tap jumps though the key is up
@@ -266,7 +266,7 @@ TEST(PlayerMotion, UncontrolledStepDriftsAndBrakesOnlyOnLanding) {
     Motion m;
     m.e.Player.SpeedX = 4;
     m.e.Player.Sprite = 6;
-    m.Hold(m.e.Settings.Keys[lf::state::KeyRole::Left]);  // keys are not read
+    m.Down(m.e.Settings.Keys[lf::state::KeyRole::Left]);  // keys are not read
     std::vector<int> speeds;
     for (int i = 0; i < 6; ++i) {
         m.Step(false);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <thread>
 
 #include "support/Scenario.h"
@@ -21,6 +22,9 @@ struct SignalCase {
     const char* name;
     int number;
 };
+
+// Cases print by their name, so ctest names stay the same from build to build.
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 class QuitSignal : public testing::TestWithParam<SignalCase> {};
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ Invocation FromSourceDir(std::vector<std::string> args) {
 struct DemoCase {
     const char* recording;
 };
+
+// Cases print by their recording, so ctest names stay the same from build to build.
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.recording; }
 
 class DemoReplay : public testing::TestWithParam<DemoCase> {};
 
@@ -156,6 +160,8 @@ struct DamagedCase {
     const char* text;  // nullptr: no file at all
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedRecording : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedRecording, IsRefusedWithStatus2) {
@@ -250,6 +256,8 @@ struct RecordedOptionCase {
     std::vector<std::string> arguments;  // the recorded arguments before "-- GAME"; "OUT" is a file of the test
     bool allowed;
 };
+
+void PrintTo(const RecordedOptionCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordedOption : public testing::TestWithParam<RecordedOptionCase> {};
 

@@ -11,26 +11,26 @@
 #include <map>
 #include <random>
 
-#include "PlayTestSupport.h"
 #include "core/CodePage.h"
 #include "platform/memory/MemoryFiles.h"
 #include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 #include "state/Checked.h"
 #include "support/CodePageScope.h"
+#include "support/EngineFixture.h"
 
 namespace lf {
 namespace {
 
 namespace fs = std::filesystem;
-using lf::testing::PlayEngine;
+using lf::testing::EngineFixture;
 
 // 6 x 4 cells; row 2 holds cells above the threshold (2, 3, 12), row 1 only a start cell.
 // ('<' is cell 12 in the letters of the test support: its code minus '0'.)
 std::vector<std::string> SaveMap() { return {"......", "S.....", "#.H.<.", "######"}; }
 
-struct Saves : PlayEngine {
-    Saves() : PlayEngine(SaveMap()) {
+struct Saves : EngineFixture {
+    Saves() : EngineFixture(SaveMap()) {
         Place(150, 200);
         e.Round.TimeLeft = 777;
         e.Player.InAir = true;

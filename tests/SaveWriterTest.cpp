@@ -14,19 +14,19 @@
 #include <system_error>
 #include <thread>
 
-#include "PlayTestSupport.h"
 #include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 #include "save/SaveWriter.h"
 #include "shell/FrameLoop.h"
 #include "state/Failure.h"
+#include "support/EngineFixture.h"
 #include "support/NativePlatform.h"
 
 namespace lf {
 namespace {
 
 namespace fs = std::filesystem;
-using lf::testing::PlayEngine;
+using lf::testing::EngineFixture;
 
 // The writer's files: each ReplaceFile waits until the gate is open and keeps what it stored; a
 // full disk can be played.
@@ -78,11 +78,11 @@ private:
 };
 
 // A round whose saves go through a background writer over gated files.
-struct BackgroundSaves : PlayEngine {
+struct BackgroundSaves : EngineFixture {
     GatedFiles writerFiles;
     std::optional<save::SaveWriter> writer{std::in_place, writerFiles};
 
-    BackgroundSaves() : PlayEngine({"......", "S.....", "#.H.<.", "######"}) {
+    BackgroundSaves() : EngineFixture({"......", "S.....", "#.H.<.", "######"}) {
         e.BackgroundSaves = &*writer;
         Place(64, 32);
     }
@@ -114,11 +114,11 @@ TEST(SaveWriter, TheNewestRecordWinsAndNoneIsStoredAfterANewerOne) {
     for (const Case c : {Case{0, 1}, Case{1, 2}, Case{40, 2}}) {
         SCOPED_TRACE(c.handedOverWhileBlocked);
         BackgroundSaves s;
-        PlayEngine within({"......", "S.....", "#.H.<.", "######"});  // the same saves, within the frame
+        EngineFixture within({"......", "S.....", "#.H.<.", "######"});  // the same saves, within the frame
         s.writerFiles.SetOpen(false);
         s.random.values = within.random.values = {0.1, 0.5, 0.9, 0.3};
         for (int i = 0; i <= c.handedOverWhileBlocked; ++i) {
-            for (PlayEngine* engine : {static_cast<PlayEngine*>(&s), &within}) {
+            for (EngineFixture* engine : {static_cast<EngineFixture*>(&s), &within}) {
                 engine->Place(32 + i, 32);
                 save::WriteSave(engine->e);
             }

@@ -6,9 +6,10 @@
 #include <ctime>
 #include <filesystem>
 
-#include "MenuTestSupport.h"
+#include "GameFixtures.h"
 #include "core/Screenshot.h"
 #include "platform/memory/MemoryFiles.h"
+#include "support/EngineFixture.h"
 #include "support/NativePlatform.h"
 #include "support/TempDir.h"
 
@@ -77,7 +78,7 @@ TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
 }
 
 TEST_F(ScreenshotFiles, AFolderThatCannotBeMadeGivesNoName) {
-    menutest::MenuFixture::WriteFile((dir / "file").string(), "not a folder");
+    lf::testing::WriteFile((dir / "file").string(), "not a folder");
     EXPECT_EQ(SaveScreenshot(Surface(4, 4), 1, (dir / "file" / "shots").string(), images, files,
                              std::chrono::system_clock::now()),
               "");
@@ -89,7 +90,7 @@ TEST_F(ScreenshotFiles, TheEncodedPictureLoadsBackPixelForPixel) {
     std::optional<std::string> encoded = images.EncodePng(picture);
     ASSERT_TRUE(encoded);
     const std::string path = (dir / "saved.png").string();
-    menutest::MenuFixture::WriteFile(path, *encoded);
+    lf::testing::WriteFile(path, *encoded);
     Surface loaded;
     ASSERT_TRUE(images.Load(path, loaded));
     EXPECT_TRUE(loaded == picture);

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
-#include "MenuTestSupport.h"
 #include "menus/TitleFrame.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
 #include "state/Constants.h"
+#include "support/EngineFixture.h"
 
 namespace lf::platform {
 namespace {
@@ -168,6 +170,21 @@ TEST_F(PadFixture, PadAndKeyboardHoldTheSameKeyApart) {
     EXPECT_FALSE(keyboard.Query(Left));
 }
 
+TEST_F(PadFixture, AKeyHeldOnBothGoesDownAndUpOnceAndKeepsItsRepeats) {
+    // A recording hears the key as one press and one release, however many hold it.
+    std::vector<std::pair<int, bool>> heard;
+    keyboard.SetKeyObserver([&](int key, bool down) { heard.emplace_back(key, down); });
+    keyboard.Inject(Jump, true);
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(keyboard.Query(Jump));
+    keyboard.Inject(Jump, true);  // the keyboard's auto-repeat
+    keyboard.Inject(Jump, false);
+    Button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(keyboard.Query(Jump));  // the repeat's press, latched
+    EXPECT_FALSE(keyboard.Query(Jump));
+    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{Jump, true}, {Jump, false}}));
+}
+
 TEST_F(PadFixture, FocusLossLetsGoOfKeyboardKeysButNotOfThePad) {
     Button(SDL_CONTROLLER_BUTTON_START, true);
     keyboard.Inject(Right, true);
@@ -219,13 +236,13 @@ TEST_F(PadFixture, WhileABoxIsOpenPressesAreDroppedButReleasesCount) {
 }
 
 // The whole road: title menu with a game loaded, cursor on "Start", A pressed and released.
-struct PadTitleTest : menutest::MenuFixture {
+struct PadTitleTest : lf::testing::EngineTest {
     SdlKeyboard keyboard;
     std::unique_ptr<SdlGamepads> pads;
     SDL_Joystick* stick = nullptr;
 
     void SetUp() override {
-        MenuFixture::SetUp();
+        EngineTest::SetUp();
         e.io.keyboard = &keyboard;
         pads = std::make_unique<SdlGamepads>(keyboard, [this] {
             std::array<int, 8> keys{};
@@ -246,7 +263,6 @@ struct PadTitleTest : menutest::MenuFixture {
         SDL_JoystickClose(stick);
         pads.reset();
         SDL_Quit();
-        MenuFixture::TearDown();
     }
     // One loop turn: events first, then the title menu.
     void Turn() {

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "MenuTestSupport.h"
+#include <filesystem>
+
+#include "GameFixtures.h"
+#include "core/CodePage.h"
 #include "platform/memory/MemoryFiles.h"
 #include "shell/Settings.h"
+#include "support/EngineFixture.h"
 
 using namespace lf;
-using namespace menutest;
+using namespace lf::testing;
+namespace fs = std::filesystem;
 
 namespace {
 
-struct SettingsTest : MenuFixture {
+struct SettingsTest : EngineTest {
     std::string Written() { return ReadFile(shell::SettingsPath(e)); }
     std::vector<int16_t> Keys() const { return {e.Settings.Keys.begin(), e.Settings.Keys.end()}; }
 };

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "PlayTestSupport.h"
 #include "engine/Keys.h"
 #include "game/StartRound.h"
 #include "save/SaveFile.h"
+#include "support/EngineFixture.h"
 
 namespace lf {
 namespace {
 
-using lf::testing::PlayEngine;
+using lf::testing::EngineFixture;
 
 // Start at (96, 64); walkers at (160, 64) and (224, 192); bouncers at (256, 32) and (64, 192).
 std::vector<std::string> RoundMap() {
@@ -17,7 +17,7 @@ std::vector<std::string> RoundMap() {
 }
 
 TEST(StartRound, DrawsEnemySpeedsInOrder) {
-    PlayEngine p(RoundMap());
+    EngineFixture p(RoundMap());
     // walker 0, walker 1, bouncer 0 (x, y), bouncer 1 (x, y equal to x, y again)
     p.random.values = {0.0, 0.999, 0.5, 0.5, 0.0, 0.0, 0.75};
     ASSERT_TRUE(game::StartRound(p.e, false));
@@ -45,7 +45,7 @@ TEST(StartRound, NewRoundPlacesThePlayerAtRestAndStartsTheMusic) {
     };
     for (Case c : {Case{true, false}, Case{false, true}}) {
         SCOPED_TRACE(c.bgm);
-        PlayEngine p(RoundMap());
+        EngineFixture p(RoundMap());
         p.e.Settings.BgmOn = c.bgm;
         p.e.Settings.SoundOn = c.sound;
         p.e.Player.SpeedX = 3;
@@ -55,8 +55,8 @@ TEST(StartRound, NewRoundPlacesThePlayerAtRestAndStartsTheMusic) {
         p.e.Player.Facing = lf::state::PlayerFacing::Left;
         p.e.Round.SaveNoticeUntil = 170;
         p.e.Enemies.Walkers[0].State = lf::state::WalkerState::Stomped;  // defeated in an earlier round
-        p.Hold(p.e.Settings.Keys[lf::state::KeyRole::Jump]);
-        p.Release(p.e.Settings.Keys[lf::state::KeyRole::Jump]);  // a tap before the start no longer counts
+        p.Down(p.e.Settings.Keys[lf::state::KeyRole::Jump]);
+        p.Up(p.e.Settings.Keys[lf::state::KeyRole::Jump]);  // a tap before the start no longer counts
         ASSERT_TRUE(game::StartRound(p.e, false));
         EXPECT_EQ(p.e.Player.X, 96);
         EXPECT_EQ(p.e.Player.Y, 64);
@@ -76,7 +76,7 @@ TEST(StartRound, NewRoundPlacesThePlayerAtRestAndStartsTheMusic) {
 
 TEST(StartRound, ResumeRestoresTheSaveAndRemovesNearbyEnemies) {
     // The player is saved at (128, 64) in mid-jump.
-    PlayEngine p(RoundMap());
+    EngineFixture p(RoundMap());
     p.Place(128, 64);
     p.e.Round.TimeLeft = 321;
     p.e.Player.InAir = false;
@@ -112,7 +112,7 @@ TEST(StartRound, ResumeRemovalDistances) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy);
-        PlayEngine p(std::vector<std::string>(12, std::string(12, '.')));
+        EngineFixture p(std::vector<std::string>(12, std::string(12, '.')));
         p.e.Enemies.WalkerLast = 0;
         p.e.Enemies.Walkers[0].HomeX = static_cast<float>(192 + c.dx);
         p.e.Enemies.Walkers[0].HomeY = static_cast<float>(192 + c.dy);
@@ -129,7 +129,7 @@ TEST(StartRound, ResumeRemovalDistances) {
 }
 
 TEST(StartRound, ARefusedSaveStopsBeforeTheMusicAndAVanishedOneIsSkipped) {
-    PlayEngine p(RoundMap());
+    EngineFixture p(RoundMap());
     p.Place(128, 64);
     save::WriteSave(p.e);
     p.e.Game.MapLastCol = 8;  // the save is of another map width now
@@ -140,7 +140,7 @@ TEST(StartRound, ARefusedSaveStopsBeforeTheMusicAndAVanishedOneIsSkipped) {
     EXPECT_EQ(p.e.Player.X, 5);
     EXPECT_EQ(p.e.Enemies.Walkers[0].State, lf::state::WalkerState::Walking);  // the enemies were reset all the same
 
-    PlayEngine gone(RoundMap());
+    EngineFixture gone(RoundMap());
     gone.Place(5, 6);
     gone.e.Round.TimeLeft = 44;
     ASSERT_TRUE(game::StartRound(gone.e, true));

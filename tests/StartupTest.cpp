@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameFixtures.h"
-#include "MenuTestSupport.h"
 #include "shell/Settings.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
+#include "support/EngineFixture.h"
 
 using namespace lf;
-using namespace menutest;
+using namespace lf::testing;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,7 +27,7 @@ public:
     std::vector<bool> shownAtBox;
 };
 
-struct StartupTest : MenuFixture {
+struct StartupTest : EngineTest {
     std::unique_ptr<platform::HeadlessWindow> window;
     ShownAtBox boxes;
     shell::Options options;
@@ -32,7 +35,7 @@ struct StartupTest : MenuFixture {
     int32_t frameAtFirstTurn = -1;
 
     void SetUp() override {
-        MenuFixture::SetUp();
+        EngineTest::SetUp();
         // A window of its own for every run: a closed one takes no further close request.
         window = std::make_unique<platform::HeadlessWindow>();
         e.io.window = window.get();
@@ -136,7 +139,7 @@ TEST_F(StartupTest, NamedGamesThatFailStillStartTheTitleAtFrameHundred) {
         EXPECT_EQ(frameAtFirstTurn, 100);
         EXPECT_EQ(e.GameLoaded, 0);
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].caption, core::Utf8ToAnsi("エラー"));
+        EXPECT_EQ(boxes.boxes[0].caption, "エラー");
         EXPECT_TRUE(boxes.shownAtBox[0]);  // the window is shown before a named game is loaded
     }
 }
@@ -146,7 +149,7 @@ TEST_F(StartupTest, DevelopShowsItsBoxBeforeTheWindowAndStartsNormally) {
     Run();
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Leapforge 1.6.31");
-    EXPECT_EQ(boxes.boxes[0].text, core::Utf8ToAnsi("開発者向けモードで起動しています。"));
+    EXPECT_EQ(boxes.boxes[0].text, "開発者向けモードで起動しています。");
     EXPECT_EQ(boxes.boxes[0].icon, platform::BoxIcon::Information);
     EXPECT_FALSE(boxes.shownAtBox[0]);
     EXPECT_EQ(frameAtFirstTurn, 0);

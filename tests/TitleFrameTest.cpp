@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "MenuTestSupport.h"
+#include "GameFixtures.h"
 #include "engine/Screen.h"
 #include "menus/MenuKeys.h"
 #include "menus/OptionFrame.h"
@@ -11,9 +11,10 @@
 #include "shell/Settings.h"
 #include "state/Constants.h"
 #include "support/CodePageScope.h"
+#include "support/EngineFixture.h"
 
 using namespace lf;
-using namespace menutest;
+using namespace lf::testing;
 using state::GameMode;
 
 namespace {
@@ -31,7 +32,7 @@ public:
     std::function<void()> during;
 };
 
-struct TitleFrameTest : MenuFixture {
+struct TitleFrameTest : EngineTest {
     void Title() { Frame(menus::TitleFrame); }
 };
 
@@ -141,9 +142,9 @@ TEST_F(TitleFrameTest, FromFrameZeroOnlyARealPressAndReleaseOfJumpAccepts) {
         for (int frame = 0; frame <= 6 && acceptedAt < 0; ++frame) {
             for (const KeyEvent& k : c.script)
                 if (k.frame == frame) e.io.keyboard->Inject(k.key, k.down);
-            int dialogsBefore = dialogs.fileDialogs;
+            size_t dialogsBefore = dialogs.asked.size();
             Title();
-            if (e.Loop.Mode != GameMode::Title || dialogs.fileDialogs != dialogsBefore) acceptedAt = frame;
+            if (e.Loop.Mode != GameMode::Title || dialogs.asked.size() != dialogsBefore) acceptedAt = frame;
         }
         EXPECT_EQ(acceptedAt, c.acceptedAt) << "cursor " << e.MenuCursor;
     }
@@ -175,7 +176,7 @@ TEST_F(TitleFrameTest, RefusedLoadKeepsTheMenuWithTheCursorOnLoad) {
     EXPECT_EQ(e.Loop.Mode, GameMode::Title);
     EXPECT_EQ(e.MenuCursor, 1);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].caption, core::Utf8ToAnsi("警告"));
+    EXPECT_EQ(dialogs.boxes[0].caption, "警告");
     EXPECT_EQ(sound.Plays("SFX_Accept"), 0);
 }
 
@@ -187,7 +188,7 @@ TEST_F(TitleFrameTest, OpenAsksForAFileAndRestartsTheTurnClockAfterTheDialog) {
     e.MenuCursor = 2;
     Tap(KeyJumpCode);
     Title();
-    EXPECT_EQ(hook.fileDialogs, 1);
+    EXPECT_EQ(hook.asked.size(), 1u);
     EXPECT_EQ(e.Loop.FrameStartTime, backend.clock.NowMs());
     EXPECT_EQ(e.Loop.Mode, GameMode::Title);
     EXPECT_TRUE(sound.commands.empty());

@@ -2,6 +2,7 @@
 // the usage status 2, never an uncaught exception.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct UsageCase {
     const char* keys;     // a key script for --input, or nullptr
     const char* message;  // what the error names
 };
+
+// Cases print by their name, so ctest names stay the same from build to build.
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class UsageError : public testing::TestWithParam<UsageCase> {};
 

@@ -7,11 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
-#include "PlayTestSupport.h"
+#include "GameFixtures.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "platform/memory/MemoryFiles.h"
 #include "play/PlayFrame.h"
@@ -19,12 +18,14 @@
 #include "shell/FrameLoop.h"
 #include "shell/Settings.h"
 #include "state/Failure.h"
+#include "support/EngineFixture.h"
 
 namespace lf {
 namespace {
 
 namespace fs = std::filesystem;
-using lf::testing::PlayEngine;
+using lf::testing::EngineFixture;
+using lf::testing::ReadFile;
 
 // Everything written to std::cerr while it lives.
 class CapturedStderr {
@@ -46,20 +47,15 @@ private:
 
 std::string Reason(int error) { return std::generic_category().message(error); }
 
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 enum class Kind { Save, Settings };
 enum class Fault { ReadOnly, DiskFull, SystemDirIsAFile };
 
 // A round in play whose save key and settings can be written, onto memory or a real directory.
-struct Writes : PlayEngine {
+struct Writes : EngineFixture {
     platform::MemoryFiles memory;
     CapturedStderr err;
 
-    Writes() : PlayEngine({"........", "S.......", "########"}) { Place(32, 32); }
+    Writes() : EngineFixture({"........", "S.......", "########"}) { Place(32, 32); }
 
     // Writes the file once so that it holds old bytes, then makes the next writes fail.
     void Break(Kind kind, Fault fault) {
@@ -81,7 +77,7 @@ struct Writes : PlayEngine {
     // One save-key frame of play, or one settings write; whether it ran without a failure.
     bool Attempt(Kind kind) {
         if (kind == Kind::Settings) return shell::WriteSettings(e);
-        Hold(e.Settings.Keys[state::KeyRole::Save]);
+        Down(e.Settings.Keys[state::KeyRole::Save]);
         try {
             play::PlayFrame(e);
             ++e.Loop.FrameCount;
@@ -94,7 +90,7 @@ struct Writes : PlayEngine {
     std::string PathOf(Kind kind) const { return kind == Kind::Save ? save::SavePath(e) : shell::SettingsPath(e); }
     std::string Stored(const std::string& path) {
         if (e.io.files == &memory) return memory.files.count(path) ? memory.files.at(path) : "(none)";
-        return fs::is_regular_file(path) ? FileBytes(path) : "(none)";
+        return fs::is_regular_file(path) ? ReadFile(path) : "(none)";
     }
 };
 
@@ -119,13 +115,13 @@ TEST(WriteFailure, IsToldOnceWithThePathAndTheReasonAndKeepsTheOldFile) {
         w.Break(c.kind, c.fault);
         const std::string path = w.PathOf(c.kind);
         const std::string old = w.Stored(path);
-        const std::string blocker = FileBytes(w.e.Paths.SystemDir);
+        const std::string blocker = ReadFile(w.e.Paths.SystemDir);
         const int32_t noticeUntil = w.e.Round.SaveNoticeUntil;
 
         EXPECT_FALSE(w.Attempt(c.kind));
         EXPECT_EQ(w.Stored(path), old);
         if (c.fault == Fault::SystemDirIsAFile) {
-            EXPECT_EQ(FileBytes(w.e.Paths.SystemDir), blocker);
+            EXPECT_EQ(ReadFile(w.e.Paths.SystemDir), blocker);
         }
         const std::string sentence =
             c.kind == Kind::Save ? "セーブデータを書き込めませんでした。" : "設定を書き込めませんでした。";

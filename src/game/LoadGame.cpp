@@ -64,7 +64,7 @@ std::string AtLine(int line) { return J("（") + N(line) + J("行目）"); }
     Fail(FailGameFileNotRead, J("ゲームファイルを読み込めません。"));
 }
 
-// Step 2 and 3: the path without enclosing quotes, and its folder part ending with the separator.
+// The path without enclosing quotes, and its folder part ending with the separator.
 // The path is native text: in UTF-8 no byte of a longer character is a separator or a quote, so
 // the folder is cut by byte; the last character removed with the quotes is a whole one.
 void SplitPath(std::string& gamePath, std::string& gameDir) {
@@ -156,7 +156,7 @@ std::shared_ptr<core::Surface> LoadTileset(state::Engine& e, const std::string& 
     return tileset;
 }
 
-// What step 10 collects from the grid before anything is committed.
+// The start, the bouncers and the walkers the grid places, collected before anything is committed.
 struct Objects {
     int16_t startX, startY;
     int16_t bouncerLast = -1, walkerLast = -1;
@@ -240,8 +240,8 @@ void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
     }
 }
 
-// Step 7 and the pre-drawing of step 10, done before the commit: the map buffer draws every cell
-// of the grid it shares with the game.
+// The map picture, drawn before the commit: the map buffer draws every cell of the grid it shares
+// with the game, from the new tileset.
 core::MapBuffer DrawnMap(const state::GameData& g, const std::shared_ptr<core::Surface>& tileset) {
     core::MapBuffer map;
     map.DrawCells(g.MapData, g.Columns(), static_cast<int>(g.Rows()), MapTileOfCell);
@@ -249,7 +249,8 @@ core::MapBuffer DrawnMap(const state::GameData& g, const std::shared_ptr<core::S
     return map;
 }
 
-// Steps 5 and 7 to 16 once nothing can fail any more: the new game replaces the old one whole.
+// Once nothing can fail any more the new game replaces the old one whole: its colours, tileset and
+// map picture, its enemies and start, its sounds, the window title and the menu backdrop.
 void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> tileset, core::MapBuffer map,
             const Objects& o) {
     e.Display.Colors = g.Colors;
@@ -275,7 +276,8 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> 
     g.StartX = o.startX;
     g.StartY = o.startY;
 
-    // Step 11 to 13: sounds. The music opens only when the name on disk is the one written.
+    // The old game's sounds close and the new ones open. The music opens only when the name on disk
+    // is the one written.
     if (e.GameLoaded) {
         try {
             engine::SoundCloseAll(e);
@@ -299,7 +301,8 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> 
         OpenSound(e, g.BgmFile, "BGM_Game");
     }
 
-    // Step 14 to 16.
+    // The window takes the game's title; the menu backdrop keeps its left tile and takes the
+    // tileset's tile 11 beside it; the menus start at their first line.
     e.Display.WindowTitle = g.GameTitle;
     if (e.io.window) e.io.window->SetTitle(g.GameTitle);
     core::Surface strip(64, 32);
@@ -311,7 +314,7 @@ void Commit(state::Engine& e, state::GameData g, std::shared_ptr<core::Surface> 
     e.GameLoaded = true;
 }
 
-// Steps 2 to 4: the path split, the file read and parsed, the path and folder kept with the game.
+// The path split, the file read and parsed, the path and folder kept with the game.
 ParsedGame ReadGame(platform::FileSystem& files, std::string gamePath,
                     const std::array<state::SkinRect, state::SkinRectCount>& skin) {
     std::string gameDir;

@@ -1,5 +1,9 @@
-// The small services the core asks of a platform backend. The SDL backend and the headless
-// backend each implement every one of them; the core never sees how.
+// The small services the core asks of a platform backend; the core never sees how they are
+// served. The window backends (sdl/ on Linux, win32/ on Windows, web/ in the page) each serve
+// every one of them, for a window the player sees. The headless backend serves them for tests and
+// automation: a virtual clock, injected keys, a sound service that keeps time without a device,
+// boxes and a chooser answered by the runner, and a window that only keeps the last picture.
+// Text, pictures and files come from the platform the build is for (NativeServices.h).
 #pragma once
 #include <cstdint>
 #include <functional>
