@@ -87,11 +87,10 @@ public:
         if (inner_) return inner_->Load(alias, file);
         return {.loaded = !refuse, .lengthMs = lengthMs};
     }
-    void Unload(const std::string& alias) override { Record("unload", alias, &SoundPlayer::Unload); }
-    void Start(const std::string& alias) override { Record("start", alias, &SoundPlayer::Start); }
-    void Pause(const std::string& alias) override { Record("pause", alias, &SoundPlayer::Pause); }
-    void Resume(const std::string& alias) override { Record("resume", alias, &SoundPlayer::Resume); }
-    void Halt(const std::string& alias) override { Record("halt", alias, &SoundPlayer::Halt); }
+    void Act(core::SoundAction action, const std::string& alias) override {
+        calls.push_back(core::SoundActionName(action) + (" " + alias));
+        if (inner_) inner_->Act(action, alias);
+    }
 
     std::vector<std::string> calls;
     std::map<std::string, core::SoundFile> files;  // what each Load was given
@@ -99,10 +98,6 @@ public:
     bool refuse = false;                           // without `inner`: Load loads nothing
 
 private:
-    void Record(const char* word, const std::string& alias, void (SoundPlayer::*call)(const std::string&)) {
-        calls.push_back(word + (" " + alias));
-        if (inner_) (inner_->*call)(alias);
-    }
     core::SoundPlayer* inner_;
 };
 

@@ -12,6 +12,12 @@ bool IsMidiData(const std::string& bytes) {
            (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "RMID") == 0);
 }
 
+const char* SoundActionName(SoundAction action) {
+    // In the order of SoundAction.
+    static constexpr const char* names[] = {"unload", "start", "pause", "resume", "halt"};
+    return names[static_cast<int>(action)];
+}
+
 SoundPlayback::SoundPlayback(platform::Clock& clock, platform::FileSystem& files, SoundPlayer* player)
     : files_(files), player_(player), model_(clock, files) {}
 
@@ -21,7 +27,7 @@ void SoundPlayback::Unload(const std::string& alias) {
     // The player is told first: `alias` may be the very element erased below.
     auto found = loaded_.find(alias);
     if (found == loaded_.end()) return;
-    player_->Unload(alias);
+    player_->Act(SoundAction::Unload, alias);
     loaded_.erase(found);
 }
 
@@ -67,21 +73,21 @@ std::string SoundPlayback::Send(const std::string& text) {
             if (command.fromStart || before == StatusStopped) {
                 // A sound of no length, or one continued after it ran to its end, plays nothing.
                 if (playing)
-                    player_->Start(alias);
+                    player_->Act(SoundAction::Start, alias);
                 else
-                    player_->Halt(alias);
+                    player_->Act(SoundAction::Halt, alias);
             } else if (before == StatusPaused && playing) {
-                player_->Resume(alias);
+                player_->Act(SoundAction::Resume, alias);
             }
             break;
         case SoundVerb::Resume:
-            if (before == StatusPaused && playing) player_->Resume(alias);
+            if (before == StatusPaused && playing) player_->Act(SoundAction::Resume, alias);
             break;
         case SoundVerb::Pause:
-            if (before == StatusPlaying && after == StatusPaused) player_->Pause(alias);
+            if (before == StatusPlaying && after == StatusPaused) player_->Act(SoundAction::Pause, alias);
             break;
         case SoundVerb::Stop:
-            player_->Halt(alias);
+            player_->Act(SoundAction::Halt, alias);
             break;
         default:
             break;

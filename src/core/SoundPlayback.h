@@ -22,8 +22,19 @@ struct SoundFile {
     bool midi = false;  // a standard MIDI file (also wrapped in RIFF RMID)
 };
 
-// Plays the bound aliases. Aliases come folded to lower case; every call but Load names an alias
-// the player has loaded.
+// What a player is told to do with a loaded alias.
+enum class SoundAction {
+    Unload,
+    Start,  // from the beginning, cutting off any playing
+    Pause,
+    Resume,  // from where Pause halted it
+    Halt,    // silent and rewound
+};
+// "unload", "start", "pause", "resume", "halt" (the page's player's own names).
+const char* SoundActionName(SoundAction action);
+
+// Plays the bound aliases. Aliases come folded to lower case; Act names only an alias the player
+// has loaded.
 class SoundPlayer {
 public:
     struct LoadResult {
@@ -32,11 +43,7 @@ public:
     };
     virtual ~SoundPlayer() = default;
     virtual LoadResult Load(const std::string& alias, const SoundFile& file) = 0;
-    virtual void Unload(const std::string& alias) = 0;
-    virtual void Start(const std::string& alias) = 0;  // from the beginning, cutting off any playing
-    virtual void Pause(const std::string& alias) = 0;
-    virtual void Resume(const std::string& alias) = 0;  // from where Pause halted it
-    virtual void Halt(const std::string& alias) = 0;    // silent and rewound
+    virtual void Act(SoundAction action, const std::string& alias) = 0;
 };
 
 class SoundPlayback : public platform::SoundService {

@@ -92,8 +92,7 @@ void SdlSound::HaltMusicOf(const Alias& alias) {
     musicOwner_ = nullptr;
 }
 
-void SdlSound::Unload(const std::string& name) {
-    Alias& alias = Loaded(name);
+void SdlSound::Unload(const std::string& name, Alias& alias) {
     if (alias.chunk) {
         Mix_HaltChannel(alias.channel);
         Mix_FreeChunk(alias.chunk);
@@ -106,10 +105,7 @@ void SdlSound::Unload(const std::string& name) {
     aliases_.erase(name);
 }
 
-SdlSound::Alias& SdlSound::Loaded(const std::string& name) { return aliases_.at(name); }
-
-void SdlSound::Start(const std::string& name) {
-    Alias& alias = Loaded(name);
+void SdlSound::Start(Alias& alias) {
     if (alias.chunk) {
         Mix_HaltChannel(alias.channel);
         Mix_PlayChannel(alias.channel, alias.chunk, 0);
@@ -119,28 +115,28 @@ void SdlSound::Start(const std::string& name) {
     }
 }
 
-void SdlSound::Pause(const std::string& name) {
-    const Alias& alias = Loaded(name);
-    if (alias.chunk)
-        Mix_Pause(alias.channel);
-    else if (musicOwner_ == &alias)
-        Mix_PauseMusic();
-}
-
-void SdlSound::Resume(const std::string& name) {
-    const Alias& alias = Loaded(name);
-    if (alias.chunk)
-        Mix_Resume(alias.channel);
-    else if (musicOwner_ == &alias)
-        Mix_ResumeMusic();
-}
-
-void SdlSound::Halt(const std::string& name) {
-    const Alias& alias = Loaded(name);
-    if (alias.chunk)
-        Mix_HaltChannel(alias.channel);
-    else
-        HaltMusicOf(alias);
+void SdlSound::Act(core::SoundAction action, const std::string& name) {
+    Alias& alias = aliases_.at(name);
+    // A music alias whose stream another one took has nothing left to pause or resume.
+    const bool ownsMusic = musicOwner_ == &alias;
+    switch (action) {
+        case core::SoundAction::Unload:
+            return Unload(name, alias);
+        case core::SoundAction::Start:
+            return Start(alias);
+        case core::SoundAction::Pause:
+            if (alias.chunk) Mix_Pause(alias.channel);
+            if (ownsMusic) Mix_PauseMusic();
+            return;
+        case core::SoundAction::Resume:
+            if (alias.chunk) Mix_Resume(alias.channel);
+            if (ownsMusic) Mix_ResumeMusic();
+            return;
+        case core::SoundAction::Halt:
+            if (alias.chunk) Mix_HaltChannel(alias.channel);
+            HaltMusicOf(alias);
+            return;
+    }
 }
 
 }  // namespace lf::platform

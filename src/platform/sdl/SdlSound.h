@@ -42,11 +42,7 @@ public:
     void SetVolume(int level);
 
     LoadResult Load(const std::string& alias, const core::SoundFile& file) override;
-    void Unload(const std::string& alias) override;
-    void Start(const std::string& alias) override;
-    void Pause(const std::string& alias) override;
-    void Resume(const std::string& alias) override;
-    void Halt(const std::string& alias) override;
+    void Act(core::SoundAction action, const std::string& alias) override;
 
 private:
     struct Alias {
@@ -54,8 +50,8 @@ private:
         Mix_Music* music = nullptr;
         int channel = -1;
     };
-    // Every call but Load names a loaded alias (core::SoundPlayer).
-    Alias& Loaded(const std::string& name);
+    void Unload(const std::string& name, Alias& alias);
+    void Start(Alias& alias);
     int TakeChannel();
     int64_t ChunkMs(const Mix_Chunk& chunk) const;
     void HaltMusicOf(const Alias& alias);

@@ -27,10 +27,8 @@ core::SoundPlayer::LoadResult WebSound::Load(const std::string& alias, const cor
     lf_web_sound_load(alias.c_str(), file.bytes.data(), file.bytes.size(), file.midi ? 1 : 0);
     return {.loaded = true, .lengthMs = std::nullopt};
 }
-void WebSound::Unload(const std::string& alias) { lf_web_sound_act("unload", alias.c_str()); }
-void WebSound::Start(const std::string& alias) { lf_web_sound_act("start", alias.c_str()); }
-void WebSound::Pause(const std::string& alias) { lf_web_sound_act("pause", alias.c_str()); }
-void WebSound::Resume(const std::string& alias) { lf_web_sound_act("resume", alias.c_str()); }
-void WebSound::Halt(const std::string& alias) { lf_web_sound_act("halt", alias.c_str()); }
+void WebSound::Act(core::SoundAction action, const std::string& alias) {
+    lf_web_sound_act(core::SoundActionName(action), alias.c_str());
+}
 
 }  // namespace lf::platform

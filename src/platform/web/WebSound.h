@@ -23,11 +23,8 @@ public:
     void SetVolume(int level);
 
     LoadResult Load(const std::string& alias, const core::SoundFile& file) override;
-    void Unload(const std::string& alias) override;
-    void Start(const std::string& alias) override;
-    void Pause(const std::string& alias) override;
-    void Resume(const std::string& alias) override;
-    void Halt(const std::string& alias) override;
+    // sound.js has a method of each action's name.
+    void Act(core::SoundAction action, const std::string& alias) override;
 };
 
 }  // namespace lf::platform

@@ -134,18 +134,26 @@ core::SoundPlayer::LoadResult Win32Sound::Load(const std::string& alias, const c
     return {.loaded = true, .lengthMs = LengthMs(alias)};
 }
 
-void Win32Sound::Unload(const std::string& alias) {
-    Send(core::SoundVerb::Close, alias);
-    opened_.erase(alias);
-}
-
-void Win32Sound::Start(const std::string& alias) { Send(core::SoundVerb::Play, alias, true); }
-void Win32Sound::Pause(const std::string& alias) { Send(core::SoundVerb::Pause, alias); }
-void Win32Sound::Resume(const std::string& alias) { Send(core::SoundVerb::Resume, alias); }
-
-void Win32Sound::Halt(const std::string& alias) {
-    Send(core::SoundVerb::Stop, alias);
-    Mci(L"seek " + WideAlias(alias) + L" to start");
+void Win32Sound::Act(core::SoundAction action, const std::string& alias) {
+    switch (action) {
+        case core::SoundAction::Unload:
+            Send(core::SoundVerb::Close, alias);
+            opened_.erase(alias);
+            return;
+        case core::SoundAction::Start:
+            Send(core::SoundVerb::Play, alias, true);
+            return;
+        case core::SoundAction::Pause:
+            Send(core::SoundVerb::Pause, alias);
+            return;
+        case core::SoundAction::Resume:
+            Send(core::SoundVerb::Resume, alias);
+            return;
+        case core::SoundAction::Halt:
+            Send(core::SoundVerb::Stop, alias);
+            Mci(L"seek " + WideAlias(alias) + L" to start");
+            return;
+    }
 }
 
 }  // namespace lf::platform

@@ -51,11 +51,7 @@ public:
     void SetVolume(int level);
 
     LoadResult Load(const std::string& alias, const core::SoundFile& file) override;
-    void Unload(const std::string& alias) override;
-    void Start(const std::string& alias) override;
-    void Pause(const std::string& alias) override;
-    void Resume(const std::string& alias) override;
-    void Halt(const std::string& alias) override;
+    void Act(core::SoundAction action, const std::string& alias) override;
 
 private:
     // The command `verb` for `alias`, sent; false when MCI reports an error.
