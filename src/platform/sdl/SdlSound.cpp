@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/SoundLength.h"
 #include "core/Volume.h"
 
 namespace lf::platform {
@@ -59,14 +60,21 @@ int SdlSound::TakeChannel() {
     return channelCount_ - 1;
 }
 
-int64_t SdlSound::ChunkMs(const Mix_Chunk& chunk) const {
+std::optional<int64_t> SdlSound::ChunkMs(const Mix_Chunk& chunk) {
     // The chunk holds the whole sound in the device's format.
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return -1;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return std::nullopt;
     const int64_t frameBytes = static_cast<int64_t>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    const int64_t frames = chunk.alen / frameBytes;
-    return frames * 1000 / frequency;
+    if (frameBytes <= 0) return std::nullopt;
+    return static_cast<int64_t>(chunk.alen) / frameBytes * 1000 / frequency;
+}
+
+std::optional<int64_t> SdlSound::MusicMs(Mix_Music& music) {
+    // Negative when the decoder does not know; the model refuses a length beyond a day anyway.
+    const double seconds = Mix_MusicDuration(&music);
+    if (!(seconds >= 0) || seconds * 1000 > static_cast<double>(core::MaxSoundMs)) return std::nullopt;
+    return static_cast<int64_t>(seconds * 1000 + 0.5);
 }
 
 core::SoundPlayer::LoadResult SdlSound::Load(const std::string& name, const core::SoundFile& file) {
@@ -75,15 +83,9 @@ core::SoundPlayer::LoadResult SdlSound::Load(const std::string& name, const core
     if (!file.midi) alias.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), file.bytes.size()), 1);
     if (!alias.chunk) alias.music = Mix_LoadMUS(file.path.c_str());
     if (!alias.chunk && !alias.music) return {};  // a format SDL_mixer does not decode: silent
-    LoadResult result{.loaded = true, .lengthMs = std::nullopt};
-    if (alias.chunk) {
-        alias.channel = TakeChannel();
-        if (int64_t ms = ChunkMs(*alias.chunk); ms >= 0) result.lengthMs = ms;
-    } else if (double seconds = Mix_MusicDuration(alias.music); seconds >= 0) {
-        result.lengthMs = static_cast<int64_t>(seconds * 1000 + 0.5);
-    }
+    if (alias.chunk) alias.channel = TakeChannel();
     aliases_.emplace(name, alias);
-    return result;
+    return {.loaded = true, .lengthMs = alias.chunk ? ChunkMs(*alias.chunk) : MusicMs(*alias.music)};
 }
 
 void SdlSound::HaltMusicOf(const Alias& alias) {

@@ -12,7 +12,9 @@
 // Load tells the length of what it loaded: a chunk's from its bytes in the device's format, a
 // music's from Mix_MusicDuration, so a file the model cannot time (MP3, FLAC ...) runs its length.
 #pragma once
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,8 @@ private:
     void Unload(const std::string& name, Alias& alias);
     void Start(Alias& alias);
     int TakeChannel();
-    int64_t ChunkMs(const Mix_Chunk& chunk) const;
+    static std::optional<int64_t> ChunkMs(const Mix_Chunk& chunk);
+    static std::optional<int64_t> MusicMs(Mix_Music& music);
     void HaltMusicOf(const Alias& alias);
 
     bool device_ = false;
