@@ -1,4 +1,6 @@
-// The SDL_mixer sound service on SDL's disk audio driver: what it mixes lands in a file.
+// The SDL_mixer sound player on SDL's disk audio driver: what it mixes lands in a file. The table
+// of sound cases (SoundCases.h) runs through it; the replies stay the model's.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,8 +9,7 @@
 #include <thread>
 
 #include "NonRegularFiles.h"
-#include "SoundFixtures.h"
-#include "platform/headless/VirtualClock.h"
+#include "SoundCases.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/sdl/SdlSound.h"
@@ -16,33 +17,48 @@
 namespace lf::platform {
 namespace {
 
-class SdlSoundTest : public ::testing::Test {
+// SDL's disk audio driver, writing into the test's own directory.
+class DiskAudio {
 protected:
-    SdlSoundTest() {
-        lf::testing::WriteFile(dir_ / "tone.wav", lf::testing::WavTone(300));
-        lf::testing::WriteFile(dir_ / "other.wav", lf::testing::WavTone(300));
-        lf::testing::WriteFile(dir_ / "note.mid", lf::testing::MidiNote(300));
-        lf::testing::WriteFile(dir_ / "second.mid", lf::testing::MidiNote(300));
-        lf::testing::WriteFile(dir_ / "junk.wav", "not a sound at all");
+    DiskAudio() {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", (dir_ / "out.raw").c_str(), 1);
     }
-    ~SdlSoundTest() override {
+    ~DiskAudio() {
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
     }
-    static std::string Open(SdlSound& sound, const std::string& path, const std::string& alias) {
-        return sound.Send("open \"" + path + "\" alias " + alias);
+
+    lf::testing::TempDir dir_;
+    PosixFiles files_;
+};
+
+class SdlSoundCases : public DiskAudio, public ::testing::TestWithParam<lf::testing::SoundCase> {};
+
+TEST_P(SdlSoundCases, OnSdlMixer) {
+    lf::testing::WriteSoundCaseFiles(dir_.path());
+    SdlSound sdl;
+    ASSERT_TRUE(sdl.HasDevice());
+    lf::testing::RecordingPlayer player(&sdl);
+    VirtualClock clock;
+    core::SoundPlayback sound(clock, files_, &player);
+    lf::testing::RunSoundCase(GetParam(), sound, clock, dir_.path(), files_);
+    EXPECT_EQ(player.calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, SdlSoundCases, ::testing::ValuesIn(lf::testing::SoundCases()),
+                         lf::testing::SoundCaseName);
+
+class SdlSoundTest : public DiskAudio, public ::testing::Test {
+protected:
+    SdlSoundTest() {
+        lf::testing::WriteFile(dir_ / "tone.wav", lf::testing::WavTone(300));
+        lf::testing::WriteFile(dir_ / "tone.aiff", lf::testing::AiffTone(300));
+        lf::testing::WriteFile(dir_ / "note.mid", lf::testing::MidiNote(300));
+        lf::testing::WriteFile(dir_ / "second.mid", lf::testing::MidiNote(300));
     }
-    // Waits (with a generous limit) until the alias has played to its end.
-    static std::string WaitForEnd(SdlSound& sound, const std::string& alias) {
-        std::string status;
-        for (int i = 0; i < 500; ++i) {
-            status = sound.Send("status " + alias + " mode");
-            if (status != "playing") break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return status;
+    static std::string Open(SoundService& sound, const std::string& path, const std::string& alias) {
+        return sound.Send("open \"" + path + "\" alias " + alias);
     }
     // Loudest sample the device was given (16-bit stereo).
     int Loudest() const {
@@ -56,23 +72,22 @@ protected:
         }
         return loudest;
     }
-
-    lf::testing::TempDir dir_;
-    PosixClock clock_;
-    PosixFiles files_;
 };
 
 TEST_F(SdlSoundTest, AWaveAndAMidiFileBothReachTheDevice) {
     for (const char* file : {"tone.wav", "note.mid"}) {
         SCOPED_TRACE(file);
         {
-            SdlSound sound(clock_, files_);
-            ASSERT_TRUE(sound.HasDevice());
+            SdlSound sdl;
+            ASSERT_TRUE(sdl.HasDevice());
+            PosixClock clock;
+            core::SoundPlayback sound(clock, files_, &sdl);
             Open(sound, dir_ / file, "A");
-            EXPECT_EQ(sound.Send("status A mode"), "stopped");
             sound.Send("play A from 0");
             EXPECT_EQ(sound.Send("status A mode"), "playing");
-            EXPECT_EQ(WaitForEnd(sound, "A"), "stopped");
+            for (int i = 0; i < 100 && sound.Send("status A mode") == "playing"; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_EQ(sound.Send("status A mode"), "stopped");
         }  // closing the device finishes the file
         EXPECT_GT(Loudest(), 1000);
     }
@@ -80,53 +95,50 @@ TEST_F(SdlSoundTest, AWaveAndAMidiFileBothReachTheDevice) {
 
 TEST_F(SdlSoundTest, NothingPlayedLeavesTheDeviceSilent) {
     {
-        SdlSound sound(clock_, files_);
+        SdlSound sdl;
+        VirtualClock clock;
+        core::SoundPlayback sound(clock, files_, &sdl);
         Open(sound, dir_ / "tone.wav", "A");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(Loudest(), 0);
 }
 
-TEST_F(SdlSoundTest, AliasesPauseResumeAndStopOnTheirOwn) {
-    SdlSound sound(clock_, files_);
-    Open(sound, dir_ / "tone.wav", "SFX_Jump");
-    Open(sound, dir_ / "other.wav", "SFX_Enemy");
-    Open(sound, dir_ / "note.mid", "BGM_Game");
-    sound.Send("play SFX_Jump from 0");
-    sound.Send("play SFX_Enemy from 0");
+TEST_F(SdlSoundTest, ALengthTheModelGuessesIsTheDecodedOne) {
+    SdlSound sdl;
+    VirtualClock clock;
+    core::SoundPlayback sound(clock, files_, &sdl);
+    Open(sound, dir_ / "tone.aiff", "BGM_Game");  // the model alone would give it a second
     sound.Send("play BGM_Game from 0");
-    for (const char* alias : {"SFX_Jump", "SFX_Enemy", "BGM_Game"})
-        EXPECT_EQ(sound.Send(std::string("status ") + alias + " mode"), "playing") << alias;
-
-    sound.Send("pause BGM_Game notify");
-    sound.Send("pause SFX_Jump notify");
-    EXPECT_EQ(sound.Send("status BGM_Game mode"), "paused");
-    EXPECT_EQ(sound.Send("status SFX_Jump mode"), "paused");
-    EXPECT_EQ(sound.Send("status SFX_Enemy mode"), "playing");
-    sound.Send("play BGM_Game notify");
-    sound.Send("play SFX_Jump notify");
+    clock.Advance(290);
     EXPECT_EQ(sound.Send("status BGM_Game mode"), "playing");
-    EXPECT_EQ(sound.Send("status SFX_Jump mode"), "playing");
-
-    sound.Send("stop SFX_Enemy notify");
-    EXPECT_EQ(sound.Send("status SFX_Enemy mode"), "stopped");
-    EXPECT_EQ(sound.Send("status SFX_Jump mode"), "playing");
-    sound.Send("close BGM_Game");
-    EXPECT_EQ(sound.Send("status BGM_Game mode"), "");
+    clock.Advance(20);
+    EXPECT_EQ(sound.Send("status BGM_Game mode"), "stopped");
 }
 
-TEST_F(SdlSoundTest, ASecondMusicFileTakesTheMusicStream) {
-    SdlSound sound(clock_, files_);
+TEST_F(SdlSoundTest, ASecondMusicAliasTakesTheStreamAndTheFirstLeavesItAlone) {
+    SdlSound sdl;
+    VirtualClock clock;
+    core::SoundPlayback sound(clock, files_, &sdl);
     Open(sound, dir_ / "note.mid", "BGM_Game");
     Open(sound, dir_ / "second.mid", "SFX_Clear");
     sound.Send("play BGM_Game from 0");
     sound.Send("play SFX_Clear from 0");
-    EXPECT_EQ(sound.Send("status BGM_Game mode"), "stopped");
-    EXPECT_EQ(sound.Send("status SFX_Clear mode"), "playing");
+    sound.Send("pause BGM_Game");  // its music is cut off already: SFX_Clear's plays on
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    sound.Send("stop BGM_Game");
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    sound.Send("pause SFX_Clear");
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    sound.Send("close SFX_Clear");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(SdlSoundTest, FilesThatAreNoRegularFileBindNothingWithoutWaiting) {
-    SdlSound sound(clock_, files_);
+    SdlSound sdl;
+    PosixClock clock;
+    core::SoundPlayback sound(clock, files_, &sdl);
     for (const lf::testing::NonRegularFile& odd : lf::testing::MakeNonRegularFiles(dir_)) {
         SCOPED_TRACE(odd.kind);
         Open(sound, odd.path, "BGM_Game");
@@ -135,31 +147,11 @@ TEST_F(SdlSoundTest, FilesThatAreNoRegularFileBindNothingWithoutWaiting) {
     }
 }
 
-TEST_F(SdlSoundTest, BadFilesBindNothingAndAnOpenAliasKeepsItsFile) {
-    SdlSound sound(clock_, files_);
-    Open(sound, dir_ / "missing.wav", "A");
-    Open(sound, dir_ / "junk.wav", "B");
-    for (const char* alias : {"A", "B"}) {
-        sound.Send(std::string("play ") + alias + " from 0");
-        EXPECT_EQ(sound.Send(std::string("status ") + alias + " mode"), "") << alias;
-    }
-    Open(sound, dir_ / "tone.wav", "C");
-    Open(sound, dir_ / "junk.wav", "C");
-    sound.Send("play C from 0");
-    EXPECT_EQ(sound.Send("status C mode"), "playing");
-}
-
-TEST_F(SdlSoundTest, WithoutADeviceItKeepsTimeSilently) {
+TEST_F(SdlSoundTest, WithoutADeviceNothingLoads) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    VirtualClock clock;
-    SdlSound sound(clock, files_);
-    EXPECT_FALSE(sound.HasDevice());
-    Open(sound, dir_ / "tone.wav", "A");
-    sound.Send("play A from 0");
-    clock.Advance(299);
-    EXPECT_EQ(sound.Send("status A mode"), "playing");
-    clock.Advance(1);
-    EXPECT_EQ(sound.Send("status A mode"), "stopped");
+    SdlSound sdl;
+    EXPECT_FALSE(sdl.HasDevice());
+    EXPECT_FALSE(sdl.Load("a", core::SoundFile{dir_ / "tone.wav", lf::testing::WavTone(300), false}).loaded);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Tiny sound files built in memory: WAV tones, Standard MIDI Files, Ogg page headers.
+// Tiny sound files built in memory: WAV and AIFF tones, Standard MIDI Files.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -31,6 +31,20 @@ inline std::string WavTone(int ms, int rate = 8000) {
     std::string fmt = Le(1, 2) + Le(1, 2) + Le(rate, 4) + Le(rate * 2, 4) + Le(2, 2) + Le(16, 2);
     std::string body = "WAVE" + std::string("fmt ") + Le(16, 4) + fmt + "data" + Le(data.size(), 4) + data;
     return "RIFF" + Le(body.size(), 4) + body;
+}
+
+// The same tone as AIFF, a format whose length the sound model does not read (it guesses one second).
+inline std::string AiffTone(int ms) {
+    const int rate = 8000;
+    int samples = rate * ms / 1000;
+    std::string data;
+    for (int i = 0; i < samples; ++i) data += Be(static_cast<uint16_t>((i / 10) % 2 ? 12000 : -12000), 2);
+    // 8000 as an 80-bit extended float: 1.953125 * 2^12.
+    const std::string rate80 = std::string("\x40\x0B\xFA", 3) + std::string(7, '\0');
+    std::string comm = "COMM" + Be(18, 4) + Be(1, 2) + Be(samples, 4) + Be(16, 2) + rate80;
+    std::string ssnd = "SSND" + Be(8 + data.size(), 4) + Be(0, 4) + Be(0, 4) + data;
+    std::string body = "AIFF" + comm + ssnd;
+    return "FORM" + Be(body.size(), 4) + body;
 }
 
 inline std::string Vlq(uint32_t value) {

@@ -38,92 +38,15 @@ protected:
     SoundModel sound_{clock_, files_};
 };
 
-TEST_F(SoundModelTest, ASoundPlaysForItsFilesLengthThenStops) {
-    Open("Half.wav", "SFX_Jump");
-    Open("tune.mid", "BGM_Game");
-    EXPECT_EQ(Status("SFX_Jump"), "stopped");  // not played since it was opened
-    sound_.Send("play SFX_Jump from 0");
-    sound_.Send("play BGM_Game from 0");
-    clock_.Advance(499);
-    EXPECT_EQ(Status("SFX_Jump"), "playing");
-    clock_.Advance(1);
-    EXPECT_EQ(Status("SFX_Jump"), "stopped");
-    EXPECT_EQ(Status("BGM_Game"), "playing");  // aliases keep time independently
-    clock_.Advance(1000);
-    EXPECT_EQ(Status("BGM_Game"), "stopped");
-}
-
-TEST_F(SoundModelTest, PlayFromZeroRestartsAndPauseKeepsThePosition) {
-    Open("Half.wav", "A");
-    sound_.Send("play A from 0");
-    clock_.Advance(400);
-    sound_.Send("play A from 0");  // cut off and started again
-    clock_.Advance(400);
-    EXPECT_EQ(Status("A"), "playing");
-
-    sound_.Send("pause A notify");
-    clock_.Advance(10000);
-    EXPECT_EQ(Status("A"), "paused");
-    sound_.Send("play A notify");  // continues at 400 ms
-    clock_.Advance(99);
-    EXPECT_EQ(Status("A"), "playing");
-    clock_.Advance(1);
-    EXPECT_EQ(Status("A"), "stopped");
-
-    // A paused sound played "from 0" starts again from its beginning.
-    sound_.Send("play A from 0");
-    clock_.Advance(300);
-    sound_.Send("pause A notify");
-    sound_.Send("play A from 0");
-    clock_.Advance(499);
-    EXPECT_EQ(Status("A"), "playing");
-}
-
-TEST_F(SoundModelTest, StopRewindsAndPauseOfAStoppedSoundDoesNothing) {
-    Open("Half.wav", "A");
-    sound_.Send("play A from 0");
-    clock_.Advance(300);
-    sound_.Send("stop A notify");
-    EXPECT_EQ(Status("A"), "stopped");
-    sound_.Send("pause A notify");
-    EXPECT_EQ(Status("A"), "stopped");
-    sound_.Send("play A notify");  // from the beginning: the stop rewound it
-    clock_.Advance(499);
-    EXPECT_EQ(Status("A"), "playing");
-}
-
-TEST_F(SoundModelTest, ContinuingASoundThatRanToItsEndPlaysNothing) {
-    Open("Half.wav", "A");
-    Open("Half.wav", "B");
-    sound_.Send("play A from 0");
-    clock_.Advance(600);
-    sound_.Send("pause A notify");  // stopped already: nothing to halt
-    sound_.Send("play A notify");
-    EXPECT_EQ(Status("A"), "stopped");
-    sound_.Send("play B notify");  // never played: continues from its start
-    clock_.Advance(499);
-    EXPECT_EQ(Status("B"), "playing");
-    clock_.Advance(1);
-    EXPECT_EQ(Status("B"), "stopped");
-}
-
-TEST_F(SoundModelTest, OpeningAnOpenAliasKeepsTheEarlierFile) {
-    Open("Half.wav", "A");
-    Open("long.wav", "a");  // aliases ignore letter case
-    sound_.Send("play A from 0");
-    clock_.Advance(500);
-    EXPECT_EQ(Status("A"), "stopped");
-}
+// The commands' rules are in the table of sound cases (SoundCases.h, run by SoundPlaybackTest);
+// here what only the model has: which files bind, and the lengths it keeps.
 
 TEST_F(SoundModelTest, MissingOrUnplayableFilesBindNothing) {
     Open("absent.wav", "A");
     Open("broken.wav", "B");
-    for (const char* alias : {"A", "B", "Never"}) {
-        SCOPED_TRACE(alias);
-        EXPECT_FALSE(sound_.IsBound(alias));
-        EXPECT_EQ(sound_.Send(std::string("play ") + alias + " from 0"), "");
-        EXPECT_EQ(Status(alias), "");  // no reply: the play frame's restart test then stays quiet
-    }
+    for (const char* alias : {"A", "B", "Never"}) EXPECT_FALSE(sound_.IsBound(alias)) << alias;
+    Open("Half.wav", "C");
+    EXPECT_TRUE(sound_.IsBound("c"));
 }
 
 TEST_F(SoundModelTest, FilesThatAreNoSoundOrNoRegularFileBindNothing) {
@@ -145,19 +68,25 @@ TEST_F(SoundModelTest, FilesThatAreNoSoundOrNoRegularFileBindNothing) {
     EXPECT_EQ(Status("BGM_Game"), "stopped");
 }
 
-TEST_F(SoundModelTest, CloseFreesTheAliasForAnotherFile) {
-    Open("Half.wav", "A");
-    Open("tune.mid", "B");
-    sound_.Send("play A from 0");
-    sound_.Send("close A");
-    EXPECT_EQ(Status("A"), "");
-    Open("long.wav", "A");
-    sound_.Send("play A from 0");
-    clock_.Advance(1999);
-    EXPECT_EQ(Status("A"), "playing");
-    sound_.Send("close all");
-    EXPECT_FALSE(sound_.IsBound("A"));
-    EXPECT_FALSE(sound_.IsBound("B"));
+TEST_F(SoundModelTest, APlayersLengthReplacesOnlyAGuessedOneAndOnlyASensibleOne) {
+    lf::testing::WriteFile(dir_ / "tone.aiff", lf::testing::AiffTone(300));
+    Open("tone.aiff", "Guessed");
+    Open("tone.aiff", "Absurd");
+    Open("long.wav", "Read");
+    sound_.TakePlayersLength("GUESSED", 300);  // aliases ignore letter case
+    sound_.TakePlayersLength("Absurd", -5);
+    sound_.TakePlayersLength("Read", 100);
+    sound_.TakePlayersLength("Unbound", 100);
+    EXPECT_FALSE(sound_.IsBound("Unbound"));
+    for (const char* alias : {"Guessed", "Absurd", "Read"}) sound_.Send(std::string("play ") + alias + " from 0");
+    clock_.Advance(300);
+    EXPECT_EQ(Status("Guessed"), "stopped");
+    EXPECT_EQ(Status("Absurd"), "playing");
+    clock_.Advance(FallbackSoundMs - 300);
+    EXPECT_EQ(Status("Absurd"), "stopped");
+    EXPECT_EQ(Status("Read"), "playing");
+    clock_.Advance(1000);
+    EXPECT_EQ(Status("Read"), "stopped");
 }
 
 TEST_F(SoundModelTest, FileNamesAreFoundWhateverTheirCaseAndSeparators) {
@@ -217,6 +146,7 @@ TEST(SoundLength, ReadsTheLengthOfEachFormat) {
         SCOPED_TRACE(c.name);
         SoundLength length = SoundLengthOf(c.bytes);
         EXPECT_EQ(length.playable, c.playable);
+        EXPECT_EQ(length.guessed, std::string(c.name) == "unknown format");
         if (c.playable) {
             EXPECT_EQ(length.ms, c.ms);
         }
@@ -272,6 +202,7 @@ TEST(SoundLength, OnlyTheFormatsTheWindowPlaysGetTheFallbackLength) {
         SCOPED_TRACE(c.name);
         SoundLength length = SoundLengthOf(c.bytes);
         EXPECT_EQ(length.playable, c.playable);
+        EXPECT_EQ(length.guessed, c.playable);  // no length read: guessed
         if (c.playable) {
             EXPECT_EQ(length.ms, c.ms);
         }

@@ -1,5 +1,5 @@
-// The page's sound player. The program's sound service (WebSound) decides every reply on the
-// game's clock; this file only makes the sound it asks for. Each alias is its own sound: decoded
+// The page's sound player. The program's sound model decides every reply on the game's clock, as
+// in every build (core/SoundPlayback); this file only makes the sound WebSound asks for. Each alias is its own sound: decoded
 // files (WAV and whatever the browser's decodeAudioData reads) play as buffer sources, MIDI files
 // through one FluidSynth synthesizer (js-synthesizer) with the bundled General MIDI soundfont,
 // which holds one piece of music at a time, as the desktop's mixer does.

@@ -203,7 +203,7 @@ SoundLength Ogg(const std::string& b) {
         rate = 48000;  // Opus granules always count at 48 kHz
         preSkip = static_cast<unsigned char>(b[packet + 10]) | static_cast<unsigned char>(b[packet + 11]) << 8;
     } else {
-        return {true, FallbackSoundMs};  // another codec in Ogg: no length known here
+        return {true, FallbackSoundMs, true};  // another codec in Ogg: no length known here
     }
     if (rate == 0) return {};
     size_t last = b.rfind("OggS");
@@ -285,7 +285,7 @@ SoundLength SoundLengthOf(const std::string& bytes) {
     }
     if (Tag(bytes, 0, "MThd")) return Midi(bytes, 0);
     if (Tag(bytes, 0, "OggS")) return Ogg(bytes);
-    if (IsOtherSoundFormat(bytes)) return {true, FallbackSoundMs};
+    if (IsOtherSoundFormat(bytes)) return {true, FallbackSoundMs, true};
     return {};  // no sound at all: the window backend refuses it too
 }
 

@@ -20,6 +20,7 @@ struct SoundLength {
     // or an empty file
     bool playable = false;
     int64_t ms = 0;
+    bool guessed = false;  // a format whose length is not read here: ms is FallbackSoundMs
 };
 
 SoundLength SoundLengthOf(const std::string& bytes);

@@ -10,6 +10,13 @@ bool SoundModel::IsBound(const std::string& alias) const {
     return aliases_.count(core::ParseSoundCommand("close " + alias).alias) != 0;
 }
 
+void SoundModel::TakePlayersLength(const std::string& name, int64_t ms) {
+    auto found = aliases_.find(core::ParseSoundCommand("close " + name).alias);
+    if (found == aliases_.end() || !found->second.lengthGuessed || ms < 0 || ms > MaxSoundMs) return;
+    found->second.lengthMs = ms;
+    found->second.lengthGuessed = false;
+}
+
 void SoundModel::Update(Alias& alias) {
     if (alias.mode != Mode::Playing) return;
     // The clock may wrap; the difference of two readings stays right.
@@ -27,7 +34,10 @@ std::string SoundModel::Send(const std::string& text) {
     if (command.verb == core::SoundVerb::Open) {
         if (aliases_.count(command.alias)) return {};  // an open alias keeps its earlier file
         SoundLength length = SoundFileLength(files_, core::ResolveNativePath(files_, command.file));
-        if (length.playable) aliases_[command.alias].lengthMs = length.ms;
+        if (!length.playable) return {};
+        Alias& alias = aliases_[command.alias];
+        alias.lengthMs = length.ms;
+        alias.lengthGuessed = length.guessed;
         return {};
     }
     if (command.verb == core::SoundVerb::CloseAll) {

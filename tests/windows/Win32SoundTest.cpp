@@ -1,15 +1,12 @@
-// The MCI sound service: the command texts it sends, and, on a machine without an output device
-// (Wine without a sound driver), the same answers as the headless sound at every moment.
+// The MCI sound player: the command texts it sends, and the table of sound cases through it, whose
+// replies stay the model's on a machine without an output device (Wine without a sound driver).
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
-#include <vector>
 
-#include "SoundFixtures.h"
+#include "SoundCases.h"
 #include "core/SoundCommand.h"
-#include "core/SoundModel.h"
-#include "platform/headless/VirtualClock.h"
+#include "core/SoundPlayback.h"
 #include "platform/win32/Win32Sound.h"
 #include "support/NativePlatform.h"
 
@@ -63,95 +60,50 @@ TEST(MciDeviceType, TheFilesOwnBytesChooseTheDevice) {
     for (const Case& c : cases) EXPECT_EQ(MciDeviceTypeOf(c.head), c.type) << c.head;
 }
 
-// Win32Sound and SoundModel side by side, each on a clock of its own moved in step. The
-// script meets every answer, so the comparison is not one of empty texts alone.
-class Win32SoundWithoutOutput : public ::testing::Test {
+// The table of sound cases through MCI. Under Wine without a sound driver no device has an
+// output: the player then loads nothing and every reply is the model's alone; driven without that
+// check, MCI opens each alias all the same and gets every call.
+class Win32SoundCases : public ::testing::TestWithParam<lf::testing::SoundCase> {
 protected:
-    Win32SoundWithoutOutput() {
-        lf::testing::WriteFile(dir_ / "Half.wav", lf::testing::WavTone(500));
-        lf::testing::WriteFile(dir_ / "tune.mid", lf::testing::MidiNote(1500));
-        lf::testing::WriteFile(dir_ / "broken.wav", std::string("RIFF\x04\x00\x00\x00WAVE", 12));
-        lf::testing::WriteFile(dir_ / "noise.xyz", "not a sound at all");
-    }
-    void SetUp() override {
-        if (SystemHasSoundOutput()) GTEST_SKIP() << "this machine has a sound device: MCI keeps its own time";
-    }
-    std::string Path(const std::string& name) { return (dir_ / name).string(); }
-
-    void ExpectAnswersAsTheHeadlessSound(Win32Sound& sound) {
-        const struct Step {
-            int advanceMs;
-            std::string command;
-        } steps[] = {
-            {0, "open \"" + Path("half.WAV") + "\" alias SFX_Jump"},  // found whatever its letter case
-            {0, "open \"" + Path("tune.mid") + "\" alias BGM_Game"},
-            {0, "open \"" + Path("broken.wav") + "\" alias SFX_Enemy"},
-            {0, "open \"" + Path("missing.wav") + "\" alias SFX_Clear"},
-            {0, "open \"" + Path("noise.xyz") + "\" alias SFX_Select"},
-            {0, "status BGM_Game mode"},
-            {0, "play BGM_Game from 0"},
-            {0, "play SFX_Jump from 0"},
-            {300, "status SFX_Jump mode"},
-            {0, "play SFX_Jump from 0"},
-            {499, "status SFX_Jump mode"},
-            {1, "status SFX_Jump mode"},
-            {0, "pause BGM_Game notify"},
-            {5000, "status BGM_Game mode"},
-            {0, "play BGM_Game notify"},
-            {300, "status BGM_Game mode"},
-            {0, "status SFX_Enemy mode"},
-            {0, "status SFX_Clear mode"},
-            {0, "status SFX_Select mode"},
-            {0, "play SFX_Clear from 0"},
-            {2000, "status BGM_Game mode"},
-            {0, "play BGM_Game notify"},
-            {0, "status BGM_Game mode"},
-            {0, "stop BGM_Game notify"},
-            {0, "play BGM_Game notify"},
-            {0, "status bgm_game MODE"},
-            {0, "open \"" + Path("Half.wav") + "\" alias BGM_Game"},
-            {0, "close SFX_Jump"},
-            {0, "status SFX_Jump mode"},
-            {0, "open \"" + Path("tune.mid") + "\" alias SFX_Jump"},
-            {0, "play SFX_Jump from 0"},
-            {0, "status SFX_Jump mode"},
-            {0, "status BGM_Game mode"},
-            {0, "close all"},
-            {0, "status BGM_Game mode"},
-            {0, "open \"" + Path("Half.wav") + "\" alias BGM_Game"},
-            {0, "play BGM_Game"},
-            {0, "status BGM_Game mode"},
-            {0, "nonsense words"},
-        };
-        std::set<std::string> answers;
-        for (const Step& step : steps) {
-            SCOPED_TRACE(step.command);
-            clock_.Advance(step.advanceMs);
-            headlessClock_.Advance(step.advanceMs);
-            const std::string expected = headless_.Send(step.command);
-            EXPECT_EQ(sound.Send(step.command), expected);
-            answers.insert(expected);
-        }
-        EXPECT_EQ(answers, (std::set<std::string>{"", "playing", "paused", "stopped"}));
+    Win32SoundCases() { lf::testing::WriteSoundCaseFiles(dir_.path()); }
+    void Run(lf::testing::RecordingPlayer& player) {
+        core::SoundPlayback sound(clock_, files_, &player);
+        lf::testing::RunSoundCase(GetParam(), sound, clock_, dir_.path(), files_);
     }
 
     lf::testing::TempDir dir_;
     NativeFiles files_;
-    VirtualClock clock_, headlessClock_;
-    core::SoundModel headless_{headlessClock_, files_};
+    VirtualClock clock_;
 };
 
-TEST_F(Win32SoundWithoutOutput, TheWholeServiceKeepsTheHeadlessSoundsTime) {
-    Win32Sound sound(clock_, files_);
-    EXPECT_FALSE(sound.HasDevice());
-    ExpectAnswersAsTheHeadlessSound(sound);
+TEST_P(Win32SoundCases, OnMciDrivenWithoutOutput) {
+    Win32Sound mci(false);
+    lf::testing::RecordingPlayer player(&mci);
+    Run(player);
+    EXPECT_EQ(player.calls, GetParam().calls);
 }
 
-// Through MCI, each alias whose device has no output (or that MCI cannot open) is timed instead.
-TEST_F(Win32SoundWithoutOutput, AliasesMciCannotSoundAreTimedOneByOne) {
-    Win32Sound sound(clock_, files_, true);
-    ASSERT_TRUE(sound.HasDevice());
-    ExpectAnswersAsTheHeadlessSound(sound);
+TEST_P(Win32SoundCases, OnMciWhereNothingHasOutput) {
+    if (SystemHasSoundOutput()) GTEST_SKIP() << "this machine has a sound device";
+    Win32Sound mci;
+    lf::testing::RecordingPlayer player(&mci);
+    Run(player);
+    for (const std::string& call : player.calls) EXPECT_EQ(call.rfind("load ", 0), 0u) << call;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, Win32SoundCases, ::testing::ValuesIn(lf::testing::SoundCases()),
+                         lf::testing::SoundCaseName);
+
+TEST(Win32Sound, AnOpenFileTellsItsLengthAndAMissingOneLoadsNothing) {
+    lf::testing::TempDir dir;
+    lf::testing::WriteFile(dir / "Half.wav", lf::testing::WavTone(500));
+    Win32Sound mci(false);
+    const std::string wave = lf::testing::WavTone(500);
+    const core::SoundPlayer::LoadResult loaded =
+        mci.Load("a", core::SoundFile{(dir / "Half.wav").string(), wave, false});
+    EXPECT_TRUE(loaded.loaded);
+    EXPECT_EQ(loaded.lengthMs, std::optional<int64_t>(500));
+    EXPECT_FALSE(mci.Load("b", core::SoundFile{(dir / "missing.wav").string(), wave, false}).loaded);
 }
 
 }  // namespace

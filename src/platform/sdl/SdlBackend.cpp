@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/SoundPlayback.h"
 #include "core/Volume.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixClock.h"
@@ -22,7 +23,7 @@ class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const BackendOptions& options)
         : window_(options.scale, options.fullscreen, keyboard_),
-          sound_(clock_, files_),
+          sound_(clock_, files_, soundPlayer_.HasDevice() ? &soundPlayer_ : nullptr),
           text_(MakeFontText()),
           dialogs_(window_, text_.get(), files_),
           pads_(keyboard_, options.keySettings),
@@ -32,7 +33,7 @@ public:
         window_.SetGamepads(&pads_);
         window_.SetScreenshots(options.screenshotDir, &images_, &files_);
         window_.SetCaptureFiles(&captureFiles_);
-        sound_.SetVolume(volume_);
+        soundPlayer_.SetVolume(volume_);
         window_.SetVolumeKeys([this](int virtualKey) { StepVolume(core::VolumeStepOfKey(virtualKey, GameKeys())); });
         pads_.SetVolumeStep([this](int step) { StepVolume(step); });
     }
@@ -50,7 +51,7 @@ public:
         return services;
     }
 
-    void PrepareProgramExit() override { sound_.LeaveDeviceOpenAtExit(); }
+    void PrepareProgramExit() override { soundPlayer_.LeaveDeviceOpenAtExit(); }
 
 private:
     // Without key settings (a test's window) no key is the game's, so both volume keys act.
@@ -59,7 +60,7 @@ private:
     void StepVolume(int step) {
         if (step == 0) return;
         volume_ = core::StepVolume(volume_, step);
-        sound_.SetVolume(volume_);
+        soundPlayer_.SetVolume(volume_);
         window_.ShowNotice(core::VolumeNotice(volume_));
         if (volumeChanged_) volumeChanged_(volume_);
     }
@@ -70,7 +71,8 @@ private:
     PosixClock clock_;
     SdlKeyboard keyboard_;
     SdlWindow window_;
-    SdlSound sound_;
+    SdlSound soundPlayer_;
+    core::SoundPlayback sound_;  // without an audio device the sound model answers alone
     std::unique_ptr<TextRenderer> text_;
     SdlDialogs dialogs_;
     ImageFileLoader images_;

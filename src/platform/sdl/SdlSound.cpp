@@ -4,42 +4,21 @@
 #include <SDL_mixer.h>
 
 #include <cstdlib>
-#include <fstream>
 
-#include "core/FileNames.h"
-#include "core/SoundCommand.h"
-#include "core/SoundModel.h"
+#include "core/SoundLength.h"
 #include "core/Volume.h"
 
 namespace lf::platform {
 
-namespace {
-
-bool IsMidiFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[12] = {};
-    in.read(head, sizeof head);
-    std::string bytes(head, static_cast<size_t>(in.gcount()));
-    return bytes.compare(0, 4, "MThd") == 0 ||
-           (bytes.size() == 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "RMID") == 0);
-}
-
-}  // namespace
-
-SdlSound::SdlSound(Clock& clock, FileSystem& files) : files_(files) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_MID | MIX_INIT_OPUS);
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-            device_ = true;
-        } else {
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-    }
-    if (!device_) {
-        silent_ = std::make_unique<core::SoundModel>(clock, files);
+SdlSound::SdlSound() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_MID | MIX_INIT_OPUS);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    device_ = true;
     // FluidSynth plays nothing without a soundfont; a user's own SDL_SOUNDFONTS wins.
     const char* fonts = std::getenv("SDL_SOUNDFONTS");
     if (!fonts || !*fonts) Mix_SetSoundFonts(DefaultSoundFont);
@@ -81,48 +60,54 @@ int SdlSound::TakeChannel() {
     return channelCount_ - 1;
 }
 
-void SdlSound::Open(const std::string& name, const std::string& file) {
-    if (aliases_.count(name)) return;  // an open alias keeps its earlier file
-    const std::string path = core::ResolveNativePath(files_, file);
-    // SDL_mixer would open a FIFO or a device and wait on it; such a file binds nothing.
-    if (files_.KindOf(path) != FileKind::File) return;
-    Alias alias;
-    if (!IsMidiFile(path)) alias.chunk = Mix_LoadWAV(path.c_str());
-    if (!alias.chunk) alias.music = Mix_LoadMUS(path.c_str());
-    if (!alias.chunk && !alias.music) return;  // missing or unplayable: nothing bound
-    if (alias.chunk) alias.channel = TakeChannel();
-    aliases_.emplace(name, alias);
+std::optional<int64_t> SdlSound::ChunkMs(const Mix_Chunk& chunk) {
+    // The chunk holds the whole sound in the device's format.
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return std::nullopt;
+    const int64_t frameBytes = static_cast<int64_t>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    if (frameBytes <= 0) return std::nullopt;
+    return static_cast<int64_t>(chunk.alen) / frameBytes * 1000 / frequency;
 }
 
-void SdlSound::Close(const std::string& name) {
-    auto found = aliases_.find(name);
-    if (found == aliases_.end()) return;
-    Alias& alias = found->second;
+std::optional<int64_t> SdlSound::MusicMs(Mix_Music& music) {
+    // Negative when the decoder does not know; the model refuses a length beyond a day anyway.
+    const double seconds = Mix_MusicDuration(&music);
+    if (!(seconds >= 0) || seconds * 1000 > static_cast<double>(core::MaxSoundMs)) return std::nullopt;
+    return static_cast<int64_t>(seconds * 1000 + 0.5);
+}
+
+core::SoundPlayer::LoadResult SdlSound::Load(const std::string& name, const core::SoundFile& file) {
+    if (!device_ || aliases_.count(name)) return {};
+    Alias alias;
+    if (!file.midi) alias.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), file.bytes.size()), 1);
+    if (!alias.chunk) alias.music = Mix_LoadMUS(file.path.c_str());
+    if (!alias.chunk && !alias.music) return {};  // a format SDL_mixer does not decode: silent
+    if (alias.chunk) alias.channel = TakeChannel();
+    aliases_.emplace(name, alias);
+    return {.loaded = true, .lengthMs = alias.chunk ? ChunkMs(*alias.chunk) : MusicMs(*alias.music)};
+}
+
+void SdlSound::HaltMusicOf(const Alias& alias) {
+    if (musicOwner_ != &alias) return;  // another alias's music took the stream
+    Mix_HaltMusic();
+    musicOwner_ = nullptr;
+}
+
+void SdlSound::Unload(const std::string& name, Alias& alias) {
     if (alias.chunk) {
         Mix_HaltChannel(alias.channel);
         Mix_FreeChunk(alias.chunk);
         freeChannels_.push_back(alias.channel);
     }
     if (alias.music) {
-        if (musicOwner_ == &alias) {
-            Mix_HaltMusic();
-            musicOwner_ = nullptr;
-        }
+        HaltMusicOf(alias);
         Mix_FreeMusic(alias.music);
     }
-    aliases_.erase(found);
+    aliases_.erase(name);
 }
 
-void SdlSound::Play(Alias& alias, bool fromStart) {
-    if (!fromStart) {
-        const char* status = Status(alias);
-        if (status == core::StatusPaused) return Resume(alias);
-        if (status == core::StatusPlaying) return;
-        // Continuing a sound that ran to its end plays nothing.
-        if (alias.playedSinceRewind) return;
-    }
-    alias.paused = false;
-    alias.playedSinceRewind = true;
+void SdlSound::Start(Alias& alias) {
     if (alias.chunk) {
         Mix_HaltChannel(alias.channel);
         Mix_PlayChannel(alias.channel, alias.chunk, 0);
@@ -132,84 +117,28 @@ void SdlSound::Play(Alias& alias, bool fromStart) {
     }
 }
 
-void SdlSound::Pause(Alias& alias) {
-    if (Status(alias) != core::StatusPlaying) return;
-    alias.paused = true;
-    if (alias.chunk)
-        Mix_Pause(alias.channel);
-    else
-        Mix_PauseMusic();
-}
-
-void SdlSound::Resume(Alias& alias) {
-    if (Status(alias) != core::StatusPaused) return;
-    alias.paused = false;
-    if (alias.chunk)
-        Mix_Resume(alias.channel);
-    else
-        Mix_ResumeMusic();
-}
-
-void SdlSound::Stop(Alias& alias) {
-    alias.paused = false;
-    alias.playedSinceRewind = false;
-    if (alias.chunk) {
-        Mix_HaltChannel(alias.channel);
-    } else if (musicOwner_ == &alias) {
-        Mix_HaltMusic();
-        musicOwner_ = nullptr;
+void SdlSound::Act(core::SoundAction action, const std::string& name) {
+    Alias& alias = aliases_.at(name);
+    // A music alias whose stream another one took has nothing left to pause or resume.
+    const bool ownsMusic = musicOwner_ == &alias;
+    switch (action) {
+        case core::SoundAction::Unload:
+            return Unload(name, alias);
+        case core::SoundAction::Start:
+            return Start(alias);
+        case core::SoundAction::Pause:
+            if (alias.chunk) Mix_Pause(alias.channel);
+            if (ownsMusic) Mix_PauseMusic();
+            return;
+        case core::SoundAction::Resume:
+            if (alias.chunk) Mix_Resume(alias.channel);
+            if (ownsMusic) Mix_ResumeMusic();
+            return;
+        case core::SoundAction::Halt:
+            if (alias.chunk) Mix_HaltChannel(alias.channel);
+            HaltMusicOf(alias);
+            return;
     }
-}
-
-const char* SdlSound::Status(Alias& alias) {
-    bool active = alias.chunk ? Mix_Playing(alias.channel) != 0 : musicOwner_ == &alias && Mix_PlayingMusic() != 0;
-    if (!active) {
-        alias.paused = false;
-        return core::StatusStopped;
-    }
-    return alias.paused ? core::StatusPaused : core::StatusPlaying;
-}
-
-std::string SdlSound::Send(const std::string& text) {
-    if (!device_) return silent_->Send(text);
-    const core::SoundCommand command = core::ParseSoundCommand(text);
-    switch (command.verb) {
-        case core::SoundVerb::Invalid:
-            return {};
-        case core::SoundVerb::Open:
-            Open(command.alias, command.file);
-            return {};
-        case core::SoundVerb::Close:
-            Close(command.alias);
-            return {};
-        case core::SoundVerb::CloseAll:
-            while (!aliases_.empty()) Close(aliases_.begin()->first);
-            return {};
-        default:
-            break;
-    }
-    auto found = aliases_.find(command.alias);
-    if (found == aliases_.end()) return {};
-    Alias& alias = found->second;
-    switch (command.verb) {
-        case core::SoundVerb::Play:
-            Play(alias, command.fromStart);
-            break;
-        case core::SoundVerb::Pause:
-            Pause(alias);
-            break;
-        case core::SoundVerb::Resume:
-            Resume(alias);
-            break;
-        case core::SoundVerb::Stop:
-            Stop(alias);
-            break;
-        case core::SoundVerb::StatusMode:
-            return Status(alias);
-        default:
-            break;
-    }
-    return {};
 }
 
 }  // namespace lf::platform

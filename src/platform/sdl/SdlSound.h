@@ -1,45 +1,40 @@
-// The sound service over SDL2_mixer.
+// The sound player over SDL2_mixer; the replies come from the sound model, as in every build
+// (core/SoundPlayback.h). Without an audio device there is no player and the model answers alone.
 //
-// Sound design: every alias is its own sound. Files that SDL_mixer can decode into memory (WAV,
-// Ogg, MP3, FLAC ...) become a Mix_Chunk on a channel reserved for that alias, so effects and menu
-// sounds play together and each restart cuts off only its own alias. MIDI files (and anything only
-// the streaming decoders read) become Mix_Music, played through FluidSynth with the General MIDI
-// soundfont. SDL_mixer has one music stream: when a second music alias starts, the first one is
-// cut off and answers "stopped". Games have one music file (BGM_Game), so in practice only the
-// rare MIDI effect meets this limit.
+// Every alias is its own sound. Files that SDL_mixer can decode into memory (WAV, Ogg, MP3, FLAC
+// ...) become a Mix_Chunk on a channel reserved for that alias, so effects and menu sounds play
+// together and each restart cuts off only its own alias. MIDI files (and anything only the
+// streaming decoders read) become Mix_Music, played through FluidSynth with the General MIDI
+// soundfont. SDL_mixer has one music stream: when a second music alias starts, the first one falls
+// silent (its replies still run its length). Games have one music file (BGM_Game), so in practice
+// only the rare MIDI effect meets this limit.
 //
-// "play NAME notify" continues a paused alias and starts a stopped one from its beginning; "stop"
-// rewinds. Without an audio device the service keeps time like the headless one, on the clock it
-// is given, and stays silent.
+// Load tells the length of what it loaded: a chunk's from its bytes in the device's format, a
+// music's from Mix_MusicDuration, so a file the model cannot time (MP3, FLAC ...) runs its length.
 #pragma once
+#include <cstdint>
 #include <map>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/Services.h"
+#include "core/SoundPlayback.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
-
-namespace lf::core {
-class SoundModel;
-}
 
 namespace lf::platform {
 
 inline constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-class SdlSound : public SoundService {
+class SdlSound : public core::SoundPlayer {
 public:
-    // Sound files are found through `files`, whatever the letter case of their names.
-    SdlSound(Clock& clock, FileSystem& files);
+    SdlSound();  // opens the audio device
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    std::string Send(const std::string& command) override;
-    // False when no audio device could be opened (the service then runs silent).
+    // False when no audio device could be opened: nothing may then be loaded.
     bool HasDevice() const { return device_; }
     // Closing the device waits for SDL's audio thread to drain two buffers (about 50 ms); when the
     // process ends right after this object, the destructor only silences and frees the sounds and
@@ -48,27 +43,24 @@ public:
     // The player's volume, 0 to core::VolumeMax, for every alias and the music.
     void SetVolume(int level);
 
+    LoadResult Load(const std::string& alias, const core::SoundFile& file) override;
+    void Act(core::SoundAction action, const std::string& alias) override;
+
 private:
     struct Alias {
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
         int channel = -1;
-        bool paused = false;
-        bool playedSinceRewind = false;  // started since opened or stopped: once stopped, it is at its end
     };
-    void Open(const std::string& alias, const std::string& file);  // file: a native path
-    void Close(const std::string& alias);
-    void Play(Alias& alias, bool fromStart);
-    void Pause(Alias& alias);
-    void Resume(Alias& alias);
-    void Stop(Alias& alias);
-    const char* Status(Alias& alias);
+    void Unload(const std::string& name, Alias& alias);
+    void Start(Alias& alias);
     int TakeChannel();
+    static std::optional<int64_t> ChunkMs(const Mix_Chunk& chunk);
+    static std::optional<int64_t> MusicMs(Mix_Music& music);
+    void HaltMusicOf(const Alias& alias);
 
-    FileSystem& files_;
     bool device_ = false;
     bool leaveDeviceOpen_ = false;
-    std::unique_ptr<core::SoundModel> silent_;
     std::map<std::string, Alias> aliases_;
     std::vector<int> freeChannels_;
     int channelCount_ = 0;

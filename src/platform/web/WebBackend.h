@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "core/SoundPlayback.h"
 #include "platform/Backend.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/web/WebClock.h"
@@ -25,8 +26,9 @@ public:
     WebWindow window{keyboard};
     ImageFileLoader images;
     std::unique_ptr<TextRenderer> text;
-    // Answers as the headless service does; web/sound.js makes the sound.
-    WebSound sound{clock, files};
+    // The sound model answers, as in a headless run; web/sound.js makes the sound.
+    WebSound soundPlayer;
+    core::SoundPlayback sound{clock, files, &soundPlayer};
     std::unique_ptr<Dialogs> dialogs;
 };
 

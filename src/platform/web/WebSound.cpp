@@ -23,13 +23,12 @@ WebSound::~WebSound() { lf_web_sound_act("unloadAll", ""); }
 
 void WebSound::SetVolume(int level) { lf_web_sound_volume(core::ScaledVolume(level, 1000) / 1000.0); }
 
-void WebSound::PagePlayer::Load(const std::string& alias, const std::string& bytes, bool midi) {
-    lf_web_sound_load(alias.c_str(), bytes.data(), bytes.size(), midi ? 1 : 0);
+core::SoundPlayer::LoadResult WebSound::Load(const std::string& alias, const core::SoundFile& file) {
+    lf_web_sound_load(alias.c_str(), file.bytes.data(), file.bytes.size(), file.midi ? 1 : 0);
+    return {.loaded = true, .lengthMs = std::nullopt};
 }
-void WebSound::PagePlayer::Unload(const std::string& alias) { lf_web_sound_act("unload", alias.c_str()); }
-void WebSound::PagePlayer::Start(const std::string& alias) { lf_web_sound_act("start", alias.c_str()); }
-void WebSound::PagePlayer::Pause(const std::string& alias) { lf_web_sound_act("pause", alias.c_str()); }
-void WebSound::PagePlayer::Resume(const std::string& alias) { lf_web_sound_act("resume", alias.c_str()); }
-void WebSound::PagePlayer::Halt(const std::string& alias) { lf_web_sound_act("halt", alias.c_str()); }
+void WebSound::Act(core::SoundAction action, const std::string& alias) {
+    lf_web_sound_act(core::SoundActionName(action), alias.c_str());
+}
 
 }  // namespace lf::platform

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Backend.h"
 
+#include "core/SoundPlayback.h"
 #include "core/Volume.h"
 #include "platform/NativeServices.h"
 #include "platform/win32/WicImages.h"
@@ -19,7 +20,7 @@ public:
     explicit Win32Backend(const BackendOptions& options)
         : window_(options.scale, options.fullscreen, keyboard_), dialogs_(window_) {
         window_.SetScreenshots(options.screenshotDir, &images_, &files_);
-        sound_.SetVolume(core::StepVolume(options.volume, 0));
+        soundPlayer_.SetVolume(core::StepVolume(options.volume, 0));
     }
 
     Services GetServices() override {
@@ -41,8 +42,10 @@ private:
     Win32Clock clock_;
     Win32Keyboard keyboard_;
     Win32Window window_;
-    // Without an output device, sounds run their length on the real clock and are not heard.
-    Win32Sound sound_{clock_, files_};
+    // Without an output device the sound model answers alone: sounds run their length on the real
+    // clock and are not heard.
+    Win32Sound soundPlayer_;
+    core::SoundPlayback sound_{clock_, files_, soundPlayer_.HasDevice() ? &soundPlayer_ : nullptr};
     std::unique_ptr<TextRenderer> text_ = MakeNativeText();
     Win32Dialogs dialogs_;
     WicImages images_;

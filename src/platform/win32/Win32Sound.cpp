@@ -5,26 +5,15 @@
 #include <mmsystem.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cwchar>
 
 #include "core/CodePage.h"
-#include "core/FileNames.h"
-#include "core/SoundLength.h"
-#include "core/SoundModel.h"
 #include "core/Volume.h"
 #include "platform/win32/WideText.h"
 
 namespace lf::platform {
 
 namespace {
-
-std::string FileHead(const std::string& nativePath) {
-    std::ifstream in(std::filesystem::path(WideFromUtf8(nativePath)), std::ios::binary);
-    char head[12] = {};
-    in.read(head, sizeof head);
-    return std::string(head, static_cast<size_t>(in.gcount()));
-}
 
 // MCI takes Windows' separators in an element name.
 std::wstring BackslashPath(const std::string& nativePath) {
@@ -45,8 +34,6 @@ std::wstring ShortPath(const std::wstring& path) {
 
 // Aliases are code-page bytes (folded to lower case by the parser).
 std::wstring WideAlias(const std::string& alias) { return WideFromUtf8(core::AnsiToUtf8(alias)); }
-
-bool Starts(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
@@ -91,11 +78,8 @@ std::wstring MciCommandText(const core::SoundCommand& command, const std::string
 
 bool SystemHasSoundOutput() { return ::waveOutGetNumDevs() > 0 || ::midiOutGetNumDevs() > 0; }
 
-Win32Sound::Win32Sound(Clock& clock, FileSystem& files, bool useMci)
-    : files_(files), device_(useMci), silent_(std::make_unique<core::SoundModel>(clock, files)) {}
-
 Win32Sound::~Win32Sound() {
-    if (device_ && !aliases_.empty()) Mci(L"close all");
+    if (!opened_.empty()) Mci(L"close all");
 }
 
 bool Win32Sound::Mci(const std::wstring& text, std::wstring* reply) {
@@ -103,6 +87,10 @@ bool Win32Sound::Mci(const std::wstring& text, std::wstring* reply) {
     const MCIERROR error = ::mciSendStringW(text.c_str(), buffer, 255, nullptr);
     if (reply) *reply = buffer;
     return error == 0;
+}
+
+bool Win32Sound::Send(core::SoundVerb verb, const std::string& alias, bool fromStart) {
+    return Mci(MciCommandText(core::SoundCommand{.verb = verb, .alias = alias, .file = {}, .fromStart = fromStart}));
 }
 
 void Win32Sound::SetVolume(int level) {
@@ -114,129 +102,58 @@ void Win32Sound::SetVolume(int level) {
         ::midiOutSetVolume(reinterpret_cast<HMIDIOUT>(static_cast<UINT_PTR>(id)), both);
 }
 
-void Win32Sound::Open(const core::SoundCommand& command, const std::string& text) {
-    if (aliases_.count(command.alias)) return;  // an open alias keeps its earlier file
-    const std::string path = core::ResolveNativePath(files_, command.file);
-    // A FIFO or a device would keep MCI waiting; such a file binds nothing.
-    if (files_.KindOf(path) != FileKind::File) return;
-    const std::string type = MciDeviceTypeOf(FileHead(path));
-    // MCI opens an alias even for a device type with no output behind it (Wine does), and such an
-    // alias would answer "stopped" at once: it is timed instead.
-    const bool noOutput =
-        (type == "waveaudio" && ::waveOutGetNumDevs() == 0) || (type == "sequencer" && ::midiOutGetNumDevs() == 0);
-    bool opened = !noOutput && Mci(MciCommandText(command, path, type));
-    if (!opened && !noOutput) {
-        // A path MCI cannot take whole (too long, or beyond the characters it passes on).
-        const std::wstring shortPath = ShortPath(BackslashPath(path));
-        if (!shortPath.empty() && shortPath != BackslashPath(path))
-            opened = Mci(MciCommandText(command, Utf8FromWide(shortPath), type));
-    }
-    if (opened) {
-        aliases_[command.alias] = Alias{};
-        return;
-    }
-    silent_->Send(text);
-    if (silent_->IsBound(command.alias)) aliases_[command.alias] = Alias{.timedOnly = true};
-}
-
-const char* Win32Sound::Status(const core::SoundCommand& command, Alias& alias) {
+std::optional<int64_t> Win32Sound::LengthMs(const std::string& alias) {
+    const std::wstring name = WideAlias(alias);
     std::wstring reply;
-    core::SoundCommand status = command;
-    status.verb = core::SoundVerb::StatusMode;
-    Mci(MciCommandText(status), &reply);
-    if (Starts(reply, L"playing")) {
-        alias.paused = false;
-        return core::StatusPlaying;
-    }
-    // The sequencer may answer "stopped" while paused; its position is kept all the same.
-    if (alias.paused && (Starts(reply, L"paused") || Starts(reply, L"stopped"))) return core::StatusPaused;
-    alias.paused = false;
-    return core::StatusStopped;
+    if (!Mci(L"set " + name + L" time format milliseconds") || !Mci(L"status " + name + L" length", &reply))
+        return std::nullopt;
+    wchar_t* end = nullptr;
+    const long long ms = std::wcstoll(reply.c_str(), &end, 10);
+    if (end == reply.c_str() || ms < 0) return std::nullopt;
+    return ms;
 }
 
-void Win32Sound::Play(const core::SoundCommand& command, Alias& alias) {
-    if (!command.fromStart) {
-        const char* status = Status(command, alias);
-        if (status == core::StatusPaused) return Resume(command, alias);
-        if (status == core::StatusPlaying) return;
-        // Continuing a sound that ran to its end plays nothing.
-        if (alias.playedSinceRewind) return;
+core::SoundPlayer::LoadResult Win32Sound::Load(const std::string& alias, const core::SoundFile& file) {
+    if (opened_.count(alias)) return {};
+    const std::string type = MciDeviceTypeOf(file.bytes.substr(0, 12));
+    // MCI opens an alias even for a device type with no output behind it (Wine does): nothing
+    // would be heard.
+    if (needsOutput_ &&
+        ((type == "waveaudio" && ::waveOutGetNumDevs() == 0) || (type == "sequencer" && ::midiOutGetNumDevs() == 0)))
+        return {};
+    const core::SoundCommand open{.verb = core::SoundVerb::Open, .alias = alias, .file = {}, .fromStart = false};
+    bool opened = Mci(MciCommandText(open, file.path, type));
+    if (!opened) {
+        // A path MCI cannot take whole (too long, or beyond the characters it passes on).
+        const std::wstring shortPath = ShortPath(BackslashPath(file.path));
+        if (!shortPath.empty() && shortPath != BackslashPath(file.path))
+            opened = Mci(MciCommandText(open, Utf8FromWide(shortPath), type));
     }
-    alias.paused = false;
-    alias.playedSinceRewind = true;
-    core::SoundCommand fromStart = command;
-    fromStart.fromStart = true;
-    Mci(MciCommandText(fromStart));
+    if (!opened) return {};
+    opened_.insert(alias);
+    return {.loaded = true, .lengthMs = LengthMs(alias)};
 }
 
-void Win32Sound::Pause(const core::SoundCommand& command, Alias& alias) {
-    if (Status(command, alias) != core::StatusPlaying) return;
-    if (Mci(MciCommandText(command))) alias.paused = true;
-}
-
-void Win32Sound::Resume(const core::SoundCommand& command, Alias& alias) {
-    if (Status(command, alias) != core::StatusPaused) return;
-    core::SoundCommand resume = command;
-    resume.verb = core::SoundVerb::Resume;
-    alias.paused = false;
-    Mci(MciCommandText(resume));
-}
-
-void Win32Sound::Stop(const core::SoundCommand& command, Alias& alias) {
-    alias.paused = false;
-    alias.playedSinceRewind = false;
-    Mci(MciCommandText(command));
-    Mci(L"seek " + WideAlias(command.alias) + L" to start");
-}
-
-std::string Win32Sound::Send(const std::string& text) {
-    if (!device_) return silent_->Send(text);
-    const core::SoundCommand command = core::ParseSoundCommand(text);
-    switch (command.verb) {
-        case core::SoundVerb::Invalid:
-            return {};
-        case core::SoundVerb::Open:
-            Open(command, text);
-            return {};
-        case core::SoundVerb::CloseAll:
-            if (!aliases_.empty()) Mci(MciCommandText(command));
-            silent_->Send(text);
-            aliases_.clear();
-            return {};
-        default:
-            break;
+void Win32Sound::Act(core::SoundAction action, const std::string& alias) {
+    switch (action) {
+        case core::SoundAction::Unload:
+            Send(core::SoundVerb::Close, alias);
+            opened_.erase(alias);
+            return;
+        case core::SoundAction::Start:
+            Send(core::SoundVerb::Play, alias, true);
+            return;
+        case core::SoundAction::Pause:
+            Send(core::SoundVerb::Pause, alias);
+            return;
+        case core::SoundAction::Resume:
+            Send(core::SoundVerb::Resume, alias);
+            return;
+        case core::SoundAction::Halt:
+            Send(core::SoundVerb::Stop, alias);
+            Mci(L"seek " + WideAlias(alias) + L" to start");
+            return;
     }
-    auto found = aliases_.find(command.alias);
-    if (found == aliases_.end()) return {};
-    Alias& alias = found->second;
-    if (alias.timedOnly) {
-        std::string reply = silent_->Send(text);
-        if (command.verb == core::SoundVerb::Close) aliases_.erase(found);
-        return reply;
-    }
-    switch (command.verb) {
-        case core::SoundVerb::Close:
-            Mci(MciCommandText(command));
-            aliases_.erase(found);
-            break;
-        case core::SoundVerb::Play:
-            Play(command, alias);
-            break;
-        case core::SoundVerb::Pause:
-            Pause(command, alias);
-            break;
-        case core::SoundVerb::Resume:
-            Resume(command, alias);
-            break;
-        case core::SoundVerb::Stop:
-            Stop(command, alias);
-            break;
-        case core::SoundVerb::StatusMode:
-            return Status(command, alias);
-        default:
-            break;
-    }
-    return {};
 }
 
 }  // namespace lf::platform
