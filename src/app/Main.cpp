@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "chrome/ChromeBackend.h"
 #include "core/CodePage.h"
 #include "core/Random.h"
 #include "game/LoadGame.h"
@@ -218,7 +219,7 @@ int main(int argc, char** argv) {
             backendOptions.volumeChanged = [&files, &e](int level) {
                 shell::WriteProgramSettings(files, e.Paths.SystemDir, shell::ProgramSettings{level});
             };
-            backend = MakeWindowBackend(backendOptions);
+            backend = chrome::WithChrome(MakeWindowBackend(backendOptions), backendOptions);
         }
     } catch (const platform::NoDisplay& reason) {
         std::cerr << "leapforge: no display: " << reason.what() << "; use --headless to run without a window\n";
