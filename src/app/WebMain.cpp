@@ -3,6 +3,8 @@
 // the arguments; the page lays the demo games in /leapforge/games and the font in /leapforge/fonts.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "chrome/ChromeBackend.h"
 #include "core/CodePage.h"
 #include "core/Random.h"
 #include "game/LoadGame.h"
@@ -18,6 +21,7 @@
 #include "platform/web/WebBackend.h"
 #include "shell/InstalledGames.h"
 #include "shell/Options.h"
+#include "shell/ProgramSettings.h"
 #include "shell/Runner.h"
 #include "shell/Startup.h"
 #include "shell/UsageChecks.h"
@@ -72,10 +76,22 @@ int Run(int argc, char** argv) {
     backendOptions.dialogShots = options.dialogShots;
     backendOptions.programDir = e.Paths.ProgramDir;
     std::unique_ptr<platform::Backend> backend;
-    if (options.headless)
+    if (options.headless) {
         backend = std::make_unique<platform::HeadlessBackend>(backendOptions);
-    else
-        backend = std::make_unique<platform::WebBackend>();
+    } else {
+        // The window chrome's: F12 and F9 files are downloads, kept in the page only until then.
+        backendOptions.screenshotDir = "/screenshots";
+        backendOptions.keySettings = [&e] {
+            std::array<int, 8> keys{};
+            std::copy(e.Settings.Keys.begin(), e.Settings.Keys.end(), keys.begin());
+            return keys;
+        };
+        backendOptions.volume = shell::ReadProgramSettings(files, e.Paths.SystemDir).volume;
+        backendOptions.volumeChanged = [&files, &e](int level) {
+            shell::WriteProgramSettings(files, e.Paths.SystemDir, shell::ProgramSettings{level});
+        };
+        backend = chrome::WithChrome(std::make_unique<platform::WebBackend>(), backendOptions);
+    }
     // Saves are stored within their frame: the page has no second thread to hand them to.
     e.io = backend->GetServices();
 

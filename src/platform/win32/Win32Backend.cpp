@@ -1,6 +1,5 @@
 #include "platform/win32/Win32Backend.h"
 
-#include "core/Volume.h"
 #include "platform/NativeServices.h"
 #include "platform/win32/WicImages.h"
 #include "platform/win32/Win32Clock.h"
@@ -17,10 +16,7 @@ namespace {
 class Win32Backend : public Backend {
 public:
     explicit Win32Backend(const BackendOptions& options)
-        : window_(options.scale, options.fullscreen, keyboard_), dialogs_(window_) {
-        window_.SetScreenshots(options.screenshotDir, &images_, &files_);
-        sound_.SetVolume(core::StepVolume(options.volume, 0));
-    }
+        : window_(options.scale, options.fullscreen, keyboard_), dialogs_(window_) {}
 
     Services GetServices() override {
         Services services;
@@ -34,6 +30,8 @@ public:
         services.files = &files_;
         return services;
     }
+    WindowHost* GetWindowHost() override { return &window_; }
+    void SetVolume(int level) override { sound_.SetVolume(level); }
 
 private:
     // Declared in the order they depend on one another; destroyed in reverse.
