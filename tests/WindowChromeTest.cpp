@@ -2,6 +2,8 @@
 // for how long, the files F12 and F9 leave, and the volume it sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -25,7 +27,7 @@ class FakeWindow : public platform::Window, public platform::WindowHost {
 public:
     void PumpEvents() override {
         if (closeRequested_) open_ = false;
-        if (events) events->EventsDelivered();
+        TellEventsDelivered();
     }
     void SetCloseHandler(std::function<bool()>) override {}
     void Present(const core::Surface& picture) override { presented = picture; }
@@ -36,7 +38,6 @@ public:
     bool IsOpen() const override { return open_; }
     void RequestClose() override { closeRequested_ = true; }
 
-    void SetEvents(platform::WindowEvents* to) override { events = to; }
     void SetFullscreen(bool on) override { fullscreen = on; }
     bool IsFullscreen() const override { return fullscreen; }
     int PictureScale() const override { return scale; }
@@ -45,11 +46,11 @@ public:
     void FileSaved(const std::string& path, const std::string& name) override { saved.push_back(path + "|" + name); }
 
     void Press(int key, bool shift = false, bool alt = false, bool repeat = false) {
-        events->KeyPressed(platform::WindowKeyPress{key, repeat, shift, alt});
+        TellKeyPressed(platform::WindowKeyPress{key, repeat, shift, alt});
     }
+    void PadShoulder(int step) { TellVolumeButton(step); }
     const std::string& Title() const { return titles.back(); }
 
-    platform::WindowEvents* events = nullptr;
     core::Surface presented{224, 224, 0x000080};
     std::vector<std::string> titles{"Leapforge"};
     std::vector<std::string> saved;
@@ -89,12 +90,16 @@ protected:
         services.setVolume = [this](int level) { soundVolume = level; };
         chrome.emplace(window, window, std::move(services), options);
     }
-    // The files in the screenshot folder, by name.
-    std::vector<std::string> Shots() {
-        std::vector<std::string> names;
-        if (auto entries = files.ListDirectory("/system/screenshots"))
-            for (const auto& entry : *entries) names.push_back(entry.name);
-        return names;
+    // The files in the screenshot folder, by name, with their bytes (a path joined by the native
+    // path type has the system's separator before the name).
+    std::map<std::string, std::string> Shots() {
+        std::map<std::string, std::string> shots;
+        for (const auto& [path, bytes] : files.files) {
+            const std::string folder = "/system/screenshots";
+            if (path.rfind(folder, 0) == 0 && path.size() > folder.size() + 1)
+                shots[path.substr(folder.size() + 1)] = bytes;
+        }
+        return shots;
     }
 
     platform::VirtualClock clock;
@@ -113,7 +118,7 @@ TEST_F(WindowChromeTest, VolumeKeysStepTheSoundAndShowTheLevelUnlessTheGameHasTh
     EXPECT_EQ(soundVolume, 8);
     EXPECT_EQ(window.Title(), "Volume 8/10");
     window.Press(vk::Equals);
-    for (int i = 0; i < 5; ++i) window.events->VolumeButton(+1);  // a pad's right shoulder
+    for (int i = 0; i < 5; ++i) window.PadShoulder(+1);
     EXPECT_EQ(window.Title(), "Volume 10/10");
     EXPECT_EQ(kept, (std::vector<int>{9, 8, 9, 10, 10, 10, 10, 10}));  // each press is kept, at the top too
     window.Press(vk::NumPadMinus);
@@ -148,13 +153,13 @@ TEST_F(WindowChromeTest, F12SavesThePictureNamedByTheMomentAndShiftSavesItAtTheW
     window.Press(F12);
     window.Press(F12, false, false, true);  // a repeat takes no second picture
     window.Press(F12, true);
-    const std::vector<std::string> shots = Shots();
+    const std::map<std::string, std::string> shots = Shots();
     ASSERT_EQ(shots.size(), 2u);
     const std::regex named("leapforge-[0-9]{8}-[0-9]{6}-[0-9]{3}(-2)?\\.png");
     std::vector<std::string> contents;
-    for (const std::string& name : shots) {
+    for (const auto& [name, bytes] : shots) {
         EXPECT_TRUE(std::regex_match(name, named)) << name;
-        contents.push_back(files.ReadFile("/system/screenshots/" + name).value_or(""));
+        contents.push_back(bytes);
     }
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"png 224", "png 672"}));
@@ -214,9 +219,9 @@ TEST_F(WindowChromeTest, ClosingWhileRecordingFinishesTheFile) {
     chrome->RequestClose();
     chrome->PumpEvents();
     EXPECT_FALSE(chrome->IsOpen());
-    const std::vector<std::string> shots = Shots();
+    const std::map<std::string, std::string> shots = Shots();
     ASSERT_EQ(shots.size(), 1u);
-    EXPECT_EQ(platform::DecodeGifFrames(files.ReadFile("/system/screenshots/" + shots[0]).value_or("")).size(), 1u);
+    EXPECT_EQ(platform::DecodeGifFrames(shots.begin()->second).size(), 1u);
 }
 
 TEST_F(WindowChromeTest, WithoutAScreenshotFolderF12AndF9DoNothing) {

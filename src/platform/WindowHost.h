@@ -35,7 +35,7 @@ class WindowHost {
 public:
     virtual ~WindowHost() = default;
     // Where the window's events go; null for none.
-    virtual void SetEvents(WindowEvents* events) = 0;
+    void SetEvents(WindowEvents* events) { events_ = events; }
     virtual void SetFullscreen(bool fullscreen) = 0;
     virtual bool IsFullscreen() const = 0;
     // The whole factor the picture is drawn at now.
@@ -46,6 +46,21 @@ public:
     virtual void ShowTitle(const std::string& utf8) = 0;
     // A screenshot or recording is finished at `path`; the page hands it to the browser as a download.
     virtual void FileSaved(const std::string& /*path*/, const std::string& /*name*/) {}
+
+protected:
+    // What the window calls as its events happen; nothing while no one listens.
+    void TellKeyPressed(const WindowKeyPress& press) {
+        if (events_) events_->KeyPressed(press);
+    }
+    void TellVolumeButton(int step) {
+        if (events_) events_->VolumeButton(step);
+    }
+    void TellEventsDelivered() {
+        if (events_) events_->EventsDelivered();
+    }
+
+private:
+    WindowEvents* events_ = nullptr;
 };
 
 }  // namespace lf::platform

@@ -26,9 +26,7 @@ public:
           dialogs_(window_, text_.get(), files_),
           pads_(keyboard_, options.keySettings) {
         window_.SetGamepads(&pads_);
-        pads_.SetVolumeStep([this](int step) {
-            if (WindowEvents* events = window_.Events()) events->VolumeButton(step);
-        });
+        pads_.SetVolumeStep([this](int step) { window_.VolumeButton(step); });
     }
 
     Services GetServices() override {

@@ -163,9 +163,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
             break;
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
-            if (events_)
-                events_->KeyPressed(WindowKeyPress{VirtualKeyOf(key.sym, key.scancode), event.key.repeat != 0,
-                                                   (key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_ALT) != 0});
+            TellKeyPressed(WindowKeyPress{VirtualKeyOf(key.sym, key.scancode), event.key.repeat != 0,
+                                          (key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_ALT) != 0});
             if (!modal) keyboard_.HandleEvent(event.key);
             break;
         }
@@ -191,7 +190,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
 void SdlWindow::DeliverPending() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, false);
-    if (events_) events_->EventsDelivered();
+    TellEventsDelivered();
 }
 
 void SdlWindow::PumpEvents() {

@@ -50,18 +50,10 @@ public:
     bool FastForwardHeld() override;
     std::optional<std::string> TakeDroppedFile() override { return std::exchange(dropped_, std::nullopt); }
 
-    // WindowHost
-    void SetEvents(WindowEvents* events) override { events_ = events; }
-    void SetFullscreen(bool fullscreen) override;
-    bool IsFullscreen() const override { return fullscreen_; }
-    int PictureScale() const override;
-    void CopyPresented(core::Surface& into) override { into = Presented(); }
-    void ShowTitle(const std::string& utf8) override;
-
     // Controller events go to the pads (none: they are dropped).
     void SetGamepads(SdlGamepads* pads) { pads_ = pads; }
-    // Where the pads' volume buttons and the key presses go; null for none.
-    WindowEvents* Events() const { return events_; }
+    // A pad's shoulder button, for the chrome.
+    void VolumeButton(int step) { TellVolumeButton(step); }
 
     // For modal boxes drawn in the window.
     // One event as the window takes it. While `modal`, key presses do not reach the keyboard (the
@@ -79,6 +71,13 @@ public:
     // A box may open before start-up shows the window: it is shown for the box, then hidden again.
     bool IsShown() const;
     void Hide();
+
+    // For the chrome (WindowHost): the picture's factor is that of what the window shows now.
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override { return fullscreen_; }
+    int PictureScale() const override;
+    void CopyPresented(core::Surface& into) override { into = Presented(); }
+    void ShowTitle(const std::string& utf8) override;
 
 private:
     // A picture on the GPU side and its size.
@@ -105,7 +104,6 @@ private:
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     SdlGamepads* pads_ = nullptr;
-    WindowEvents* events_ = nullptr;
     std::optional<std::string> dropped_;
 };
 

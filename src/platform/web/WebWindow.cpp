@@ -74,7 +74,7 @@ void WebWindow::PumpEvents() {
         std::free(text);
         Handle(event);
     }
-    if (events_) events_->EventsDelivered();
+    TellEventsDelivered();
     if (std::exchange(closeRequested_, false) && open_ && (!closeHandler_ || closeHandler_())) Close();
 }
 
@@ -87,9 +87,9 @@ void WebWindow::Handle(const std::string& event) {
         const int virtualKey = VirtualKeyOfWebKey(fields[3], fields[4]);
         const bool down = fields[1] == "down";
         const std::string modifiers = fields.size() == 6 ? fields[5] : "";
-        if (down && events_)
-            events_->KeyPressed(WindowKeyPress{virtualKey, fields[2] == "1", modifiers.find('S') != std::string::npos,
-                                               modifiers.find('A') != std::string::npos});
+        if (down)
+            TellKeyPressed(WindowKeyPress{virtualKey, fields[2] == "1", modifiers.find('S') != std::string::npos,
+                                          modifiers.find('A') != std::string::npos});
         keyboard_.KeyEvent(virtualKey, down);
     } else if (kind == "focus" && fields.size() == 2) {
         active_ = fields[1] == "in";

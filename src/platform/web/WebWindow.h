@@ -29,8 +29,7 @@ public:
     bool FastForwardHeld() override { return active_ && keyboard_.IsDown(TabKey); }
     std::optional<std::string> TakeDroppedFile() override;
 
-    // WindowHost
-    void SetEvents(WindowEvents* events) override { events_ = events; }
+    // WindowHost: full screen, the scale and downloads are the page's (app.js).
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
     int PictureScale() const override;
@@ -44,7 +43,6 @@ private:
 
     WebKeyboard& keyboard_;
     FileSystem& files_;
-    WindowEvents* events_ = nullptr;
     std::function<bool()> closeHandler_;
     std::vector<uint8_t> rgba_;  // the presented picture
     int presentedWidth_ = 0, presentedHeight_ = 0;

@@ -136,7 +136,7 @@ void Win32Window::PumpEvents() {
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
-    if (events_) events_->EventsDelivered();
+    TellEventsDelivered();
     // The close box and a quit request arrive as one close, so the close handler sees one request.
     if (!closeRequested_) return;
     closeRequested_ = false;
@@ -187,11 +187,10 @@ void Win32Window::Paint(void* deviceContext) {
 }
 
 void Win32Window::KeyMessage(bool down, uintptr_t wParam, intptr_t lParam) {
-    if (down && events_) {
-        // Bit 30: the key was down already (an auto-repeat); bit 29: Alt is held.
-        events_->KeyPressed(WindowKeyPress{VirtualKeyOfMessage(wParam, lParam), (lParam & (1 << 30)) != 0,
-                                           ShiftDown(), (lParam & (1 << 29)) != 0});
-    }
+    // Bit 30: the key was down already (an auto-repeat); bit 29: Alt is held.
+    if (down)
+        TellKeyPressed(WindowKeyPress{VirtualKeyOfMessage(wParam, lParam), (lParam & (1 << 30)) != 0, ShiftDown(),
+                                      (lParam & (1 << 29)) != 0});
     keyboard_.HandleMessage(down, wParam, lParam);
 }
 

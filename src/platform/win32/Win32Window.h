@@ -42,18 +42,17 @@ public:
     bool FastForwardHeld() override;
     std::optional<std::string> TakeDroppedFile() override { return std::exchange(dropped_, std::nullopt); }
 
-    // WindowHost
-    void SetEvents(WindowEvents* events) override { events_ = events; }
+    // The HWND, for the boxes it owns; null once closed.
+    void* Handle() const { return window_; }
+    // While a box is open drops are ignored (the box has the keys itself).
+    void SetModal(bool modal) { modal_ = modal; }
+
+    // For the chrome (WindowHost): full screen fills the monitor with a frameless window.
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return fullscreen_; }
     int PictureScale() const override;
     void CopyPresented(core::Surface& into) override { into = presented_; }
     void ShowTitle(const std::string& utf8) override;
-
-    // The HWND, for the boxes it owns; null once closed.
-    void* Handle() const { return window_; }
-    // While a box is open drops are ignored (the box has the keys itself).
-    void SetModal(bool modal) { modal_ = modal; }
 
     // The window procedure's work; public for the procedure only.
     intptr_t HandleMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
@@ -74,7 +73,6 @@ private:
     int windowedRect_[4] = {};  // left, top, right, bottom before full screen
     core::Surface presented_;
     std::vector<uint32_t> dib_;  // the presented picture as the DIB's blue-green-red words
-    WindowEvents* events_ = nullptr;
     std::optional<std::string> dropped_;
 };
 
