@@ -3,7 +3,7 @@
 # `-` and `=` step the volume, show it in the title and keep it in system/leapforge.ini; F12 saves
 # the picture as a PNG in system/screenshots (Shift+F12 at the window's scale) and shows its name;
 # F9 records an animated GIF there ("Recording NAME", then "Saved NAME") that another decoder reads
-# frame by frame. The keys still reach the game: the trace of the title menu is the same.
+# frame by frame. None of these keys moves the title menu's cursor.
 # Usage: window_chrome.sh LEAPFORGE_EXE SOURCE_DIR WINE WINEPREFIX
 for tool in Xvfb xdotool identify; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
