@@ -36,8 +36,6 @@ enum class GifEncoding { OnWorkerThread, OnCallerThread };
 // OnWorkerThread where the build has threads.
 GifEncoding DefaultGifEncoding();
 
-class GifEncoder;
-
 class GifRecorder {
 public:
     // Pictures beyond this many waiting for the worker are left out (their turns go to the picture
