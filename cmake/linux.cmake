@@ -6,18 +6,16 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-# giflib ships no pkg-config file; CMake's own module finds it.
-find_package(GIF REQUIRED)
 
 # Text output through FreeType and fontconfig, shared by both backends.
 file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS src/platform/text/*.cpp)
 add_library(leapforge_text STATIC ${TEXT_SOURCES})
 target_link_libraries(leapforge_text PUBLIC leapforge_core PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 
-# Image files through SDL2_image (no window needed), shared by both backends; GIF capture through giflib.
+# Image files through SDL2_image (no window needed), shared by both backends.
 file(GLOB IMAGE_SOURCES CONFIGURE_DEPENDS src/platform/image/*.cpp)
 add_library(leapforge_image STATIC ${IMAGE_SOURCES})
-target_link_libraries(leapforge_image PUBLIC leapforge_core leapforge_posix PkgConfig::SDL2_IMAGE PkgConfig::SDL2 GIF::GIF)
+target_link_libraries(leapforge_image PUBLIC leapforge_core leapforge_posix PkgConfig::SDL2_IMAGE PkgConfig::SDL2)
 
 # Files through POSIX calls, shared by both backends.
 file(GLOB POSIX_SOURCES CONFIGURE_DEPENDS src/platform/posix/*.cpp)

@@ -4,9 +4,10 @@
 
 #include <set>
 
+#include "chrome/GifEncoder.h"
+#include "chrome/GifLzw.h"
+#include "chrome/GifRecorder.h"
 #include "platform/image/GifDecoder.h"
-#include "platform/image/GifEncoder.h"
-#include "platform/image/GifRecorder.h"
 #include "platform/memory/MemoryFiles.h"
 #include "shell/WriteLeftovers.h"
 
@@ -37,11 +38,11 @@ public:
 // Encodes the frames with the given delays and returns the finished file's bytes.
 std::string Encode(const std::vector<core::Surface>& frames, const std::vector<int>& delays) {
     StringOutput out;
-    platform::GifEncoder encoder(out, frames.front().Width(), frames.front().Height());
+    chrome::GifEncoder encoder(out, frames.front().Width(), frames.front().Height());
     EXPECT_TRUE(encoder.Ok());
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(encoder.AddFrame(frames[i], delays[i]));
     EXPECT_TRUE(encoder.Finish());
-    EXPECT_TRUE(platform::PatchGlobalPalette(out.text, encoder.GlobalPalette()));
+    EXPECT_TRUE(chrome::PatchGlobalPalette(out.text, encoder.GlobalPalette()));
     return out.text;
 }
 
@@ -51,11 +52,10 @@ TEST(GifCapture, DelaysAlternateSoFortyTurnsTakeOneSecond) {
         int delayCs;
     };
     const Case cases[] = {{0, 1, 2}, {1, 1, 3}, {2, 1, 2}, {3, 1, 3}, {1, 2, 5}, {0, 40, 100}, {39, 1, 3}};
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::GifDelayCs(c.start, c.turns), c.delayCs) << c.start << "+" << c.turns;
+    for (const Case& c : cases) EXPECT_EQ(chrome::GifDelayCs(c.start, c.turns), c.delayCs) << c.start << "+" << c.turns;
     // Split anyhow, the pieces of a second add up to it.
     int sum = 0;
-    for (int64_t turn = 0; turn < 40; turn += 3) sum += platform::GifDelayCs(turn, std::min<int64_t>(3, 40 - turn));
+    for (int64_t turn = 0; turn < 40; turn += 3) sum += chrome::GifDelayCs(turn, std::min<int64_t>(3, 40 - turn));
     EXPECT_EQ(sum, 100);
 }
 
@@ -106,15 +106,107 @@ TEST(GifCapture, AFrameOfMoreThan256ColoursIsReducedToThreeThreeTwoBits) {
     EXPECT_GT(colours.size(), 16u);
 }
 
-TEST(GifCapture, TheRecordingGetsItsNameOnlyWhenFinished) {
+// A few colours in a scrambled order: strings stay short, so the code table fills and is cleared
+// again many times within one frame.
+uint32_t Scrambled(int x, int y, uint32_t colours) {
+    const uint32_t index = ((static_cast<uint32_t>(y * 7919 + x) * 2654435761u) >> 13) % colours;
+    return index | (index * 7 & 0xFF) << 8 | (255 - index) << 16;
+}
+
+TEST(GifCapture, CompressionSurvivesFullTablesAndLongRuns) {
+    struct Case {
+        const char* what;
+        core::Surface picture;
+    };
+    const Case cases[] = {
+        {"256 colours scrambled", Picture(224, 224, [](int x, int y) { return Scrambled(x, y, 256); })},
+        {"3 colours scrambled", Picture(224, 224, [](int x, int y) { return Scrambled(x, y, 3); })},
+        {"one colour", core::Surface(224, 224, 0x404040)},
+        {"stripes", Picture(224, 224, [](int x, int) { return x % 16 < 8 ? 0xFFu : 0xFF00u; })},
+        {"one pixel", core::Surface(1, 1, 0x0000FF)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<GifFrame> decoded = DecodeGifFrames(Encode({c.picture}, {2}));
+        ASSERT_EQ(decoded.size(), 1u) << c.what;
+        EXPECT_TRUE(decoded[0].picture == c.picture) << c.what;
+    }
+}
+
+// Reads LZW image data as a decoder does, to its end code: how many indices its codes stand for,
+// or -1 when the end code is missing, misread or followed by more than the last byte's padding.
+int64_t IndicesBeforeTheEndCode(const std::string& data) {
+    const int minCodeSize = static_cast<uint8_t>(data[0]);
+    std::string bytes;
+    size_t at = 1;
+    for (size_t size; at < data.size() && (size = static_cast<uint8_t>(data[at])) != 0; at += size + 1)
+        bytes += data.substr(at + 1, size);
+    if (at + 1 != data.size()) return -1;  // the empty block ends the data
+    const uint32_t clear = 1u << minCodeSize, end = clear + 1;
+    std::vector<int64_t> length(4096, 1);
+    int bits = minCodeSize + 1;
+    uint32_t next = clear + 2;
+    int64_t previous = -1, indices = 0;
+    size_t bit = 0;
+    while (bit + bits <= bytes.size() * 8) {
+        uint32_t code = 0;
+        for (int i = 0; i < bits; ++i, ++bit) code |= ((static_cast<uint8_t>(bytes[bit / 8]) >> (bit % 8)) & 1u) << i;
+        if (code == end) return bytes.size() * 8 - bit < 8 ? indices : -1;
+        if (code == clear) {
+            bits = minCodeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code > next) return -1;
+        if (previous >= 0 && next < 4096) {
+            length[next] = length[static_cast<size_t>(previous)] + 1;
+            if (++next == (1u << bits) && bits < 12) ++bits;
+        }
+        indices += length[code];
+        previous = code;
+    }
+    return -1;
+}
+
+TEST(GifCapture, EveryLengthEndsWithTheEndCodeWhereADecoderReadsIt) {
+    // The last code may fall just where the decoder widens its codes, or just before or after a
+    // clear: each length ends one code further, over several orders of the indices.
+    for (int order = 0; order < 4; ++order) {
+        for (int length = 1; length <= 9000; length += length < 1100 ? 1 : 53) {
+            std::vector<uint8_t> indices(static_cast<size_t>(length));
+            for (int i = 0; i < length; ++i)
+                indices[static_cast<size_t>(i)] = static_cast<uint8_t>(Scrambled(i, order, 256));
+            ASSERT_EQ(IndicesBeforeTheEndCode(chrome::GifImageData(indices, 8)), length) << order << ", " << length;
+        }
+    }
+}
+
+TEST(GifCapture, TheImageDataEndsWithAnEndCodeAndAnEmptyBlock) {
+    // Indices of 2 bits: 3-bit codes clear (4), 1, 2 and end (5); the table stays below 8 entries.
+    const std::string data = chrome::GifImageData({1, 2}, 2);
+    // 4 | 1 << 3 | 2 << 6 | 5 << 9 = 0b101 010 001 100 -> bytes 0x8C, 0x0A.
+    EXPECT_EQ(data, std::string("\x02\x02\x8C\x0A\x00", 5));
+}
+
+// The recorder's cases run with the encoder on its worker thread and on the caller's (the page).
+class GifRecording : public ::testing::TestWithParam<chrome::GifEncoding> {};
+
+INSTANTIATE_TEST_SUITE_P(Encodings, GifRecording,
+                         ::testing::Values(chrome::GifEncoding::OnWorkerThread, chrome::GifEncoding::OnCallerThread),
+                         [](const ::testing::TestParamInfo<chrome::GifEncoding>& info) {
+                             return info.param == chrome::GifEncoding::OnWorkerThread ? "OnWorkerThread"
+                                                                                      : "OnCallerThread";
+                         });
+
+TEST_P(GifRecording, GetsItsNameOnlyWhenFinished) {
     platform::MemoryFiles files;
     ASSERT_TRUE(files.CreateDirectories("/shots"));
     const std::string name = "leapforge-20261218-120501-123.gif";
-    const std::string temporary = platform::GifRecordingTemporary(name);
+    const std::string temporary = chrome::GifRecordingTemporary(name);
     EXPECT_TRUE(shell::IsScreenshotLeftover(temporary));
     const core::Surface a(224, 224, 0x111111), b(224, 224, 0x222222), c(224, 224, 0x333333);
     {
-        platform::GifRecorder recorder(files, "/shots", name, 224, 224);
+        chrome::GifRecorder recorder(files, "/shots", name, 224, 224, GetParam());
         recorder.AddTurnWithoutPicture();  // before the first picture: not recorded
         recorder.AddPicture(a);
         recorder.AddPicture(b);
@@ -141,11 +233,11 @@ TEST(GifCapture, TheRecordingGetsItsNameOnlyWhenFinished) {
     EXPECT_EQ(decoded[2].delayCs, 2);
 }
 
-TEST(GifCapture, ARecordingWithoutPicturesLeavesNoFile) {
+TEST_P(GifRecording, WithoutPicturesLeavesNoFile) {
     platform::MemoryFiles files;
     ASSERT_TRUE(files.CreateDirectories("/shots"));
     {
-        platform::GifRecorder recorder(files, "/shots", "empty.gif", 224, 224);
+        chrome::GifRecorder recorder(files, "/shots", "empty.gif", 224, 224, GetParam());
         recorder.AddTurnWithoutPicture();
     }  // finished by its destructor, as when the program quits
     const auto entries = files.ListDirectory("/shots");
@@ -153,9 +245,9 @@ TEST(GifCapture, ARecordingWithoutPicturesLeavesNoFile) {
     EXPECT_TRUE(entries->empty());
 }
 
-TEST(GifCapture, ARecordingInAMissingFolderSavesNothing) {
+TEST_P(GifRecording, InAMissingFolderSavesNothing) {
     platform::MemoryFiles files;
-    platform::GifRecorder recorder(files, "/nowhere", "x.gif", 224, 224);
+    chrome::GifRecorder recorder(files, "/nowhere", "x.gif", 224, 224, GetParam());
     recorder.AddPicture(core::Surface(224, 224, 5));
     recorder.Stop();
     recorder.Wait();

@@ -110,6 +110,15 @@
     }));
   }
 
+  // The bytes as a file the browser downloads.
+  function download(name, bytes, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type}));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
   // --- the interactive run ----------------------------------------------------------------------
 
   const events = [];
@@ -145,6 +154,14 @@
       if (!open) notice.textContent = 'The game has ended. Reload the page to play again.';
     },
     fileChanged: () => {},
+    // The window chrome's calls: full screen (within the key's user activation), the picture's
+    // scale, and a screenshot or recording handed over as a download.
+    setFullscreen(on) {
+      if (on !== !!document.fullscreenElement) toggleFullscreen();
+    },
+    isFullscreen: () => !!document.fullscreenElement,
+    scale: () => scale,
+    download: (name, bytes) => download(name, bytes, /\.gif$/i.test(name) ? 'image/gif' : 'image/png'),
     programEnded: status => {
       notice.textContent = `The game has ended (status ${status}). Reload the page to play again.`;
       program = null;
@@ -163,20 +180,21 @@
     return module;
   }
 
-  // Keys go to the game while the page has focus; the browser keeps reload, its developer tools
-  // and shortcuts with Ctrl or Meta (Ctrl alone is a game key).
+  // A key event for the program: "key down|up repeat code key modifiers" (S for Shift, A for Alt).
+  function keyLine(code, key, down, repeat, modifiers) {
+    return ['key', down ? 'down' : 'up', repeat ? '1' : '0', code, key, modifiers].join('\t');
+  }
+
+  // Keys go to the game while the page has focus (F11 and Alt+Enter, F12 and F9 too: the program's
+  // window chrome acts on them); the browser keeps reload and shortcuts with Ctrl or Meta (Ctrl
+  // alone is a game key).
   function keyEvent(event, down) {
     if (!program || event.target instanceof HTMLInputElement) return;
-    if (event.code === 'F11' || (event.code === 'Enter' && event.altKey)) {
-      if (down && !event.repeat) toggleFullscreen();
-      event.preventDefault();
-      return;
-    }
-    const browserKey = event.code === 'F5' || event.code === 'F12' ||
-        ((event.ctrlKey || event.metaKey) && !/^(Control|Meta)/.test(event.code));
+    const browserKey = event.code === 'F5' || ((event.ctrlKey || event.metaKey) && !/^(Control|Meta)/.test(event.code));
     if (browserKey) return;
     event.preventDefault();
-    events.push(['key', down ? 'down' : 'up', event.repeat ? '1' : '0', event.code, event.key].join('\t'));
+    const modifiers = (event.shiftKey ? 'S' : '') + (event.altKey ? 'A' : '');
+    events.push(keyLine(event.code, event.key, down, event.repeat, modifiers));
   }
   addEventListener('keydown', event => keyEvent(event, true));
   addEventListener('keyup', event => keyEvent(event, false));
@@ -286,12 +304,8 @@
 
   document.getElementById('export-system').addEventListener('click', () => {
     if (!program) return;
-    const zip = LeapforgeZip.write(systemFiles(program.FS, SystemDir, 'system/', []));
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([zip], {type: 'application/zip'}));
-    link.download = 'leapforge-system.zip';
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    download('leapforge-system.zip', LeapforgeZip.write(systemFiles(program.FS, SystemDir, 'system/', [])),
+             'application/zip');
   });
 
   // Imported files replace the stored ones; the page reloads, so the program reads them at start.
@@ -332,8 +346,8 @@
     runReplay,
     // The last picture the program presented: {width, height, rgba}.
     picture: () => lastPicture && {width: lastPicture.width, height: lastPicture.height, rgba: lastPicture.data},
-    // A key of the page as the user's: code and key as in a KeyboardEvent.
-    key: (code, key, down) => events.push(['key', down ? 'down' : 'up', '0', code, key].join('\t')),
+    // A key of the page as the user's: code and key as in a KeyboardEvent, modifiers 'S' (Shift), 'A' (Alt).
+    key: (code, key, down, modifiers = '') => events.push(keyLine(code, key, down, false, modifiers)),
     open: folder => events.push(`drop\t${folder}`),
     // A game as dropped files [{path, bytes}] or as a dropped zip's bytes.
     openFiles,

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "chrome/ChromeBackend.h"
 #include "core/CodePage.h"
 #include "core/Random.h"
 #include "game/LoadGame.h"
@@ -133,7 +134,8 @@ platform::BackendOptions BackendOptionsFor(Start& start) {
         std::copy(e.Settings.Keys.begin(), e.Settings.Keys.end(), keys.begin());
         return keys;
     };
-    backendOptions.screenshotDir = start.e.Paths.SystemDir + "/screenshots";
+    backendOptions.screenshotDir =
+        start.platform.screenshotDir.empty() ? start.e.Paths.SystemDir + "/screenshots" : start.platform.screenshotDir;
     return backendOptions;
 }
 
@@ -175,7 +177,7 @@ std::unique_ptr<platform::Backend> MakeBackend(Start& start, platform::BackendOp
     backendOptions.volumeChanged = [&files, &e](int level) {
         shell::WriteProgramSettings(files, e.Paths.SystemDir, shell::ProgramSettings{level});
     };
-    return start.platform.makeWindowBackend(backendOptions);
+    return chrome::WithChrome(start.platform.makeWindowBackend(backendOptions), backendOptions);
 }
 
 // --configure-keys: a copy that is playing would write its own keys over ours when it quits.

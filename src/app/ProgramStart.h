@@ -28,6 +28,8 @@ struct ProgramPlatform {
     // A platform whose system directory is always the same place (the page's /system); empty: the
     // first of `system` beside the program and the user's data directory.
     std::string fixedSystemDir;
+    // Where F12 and F9 put their files; empty: `screenshots` in the system directory.
+    std::string screenshotDir;
     WindowBackendFactory makeWindowBackend;
     FilesFactory makeFiles = platform::MakeNativeFiles;
     // Saves of a window run are stored off the frame thread by the background writer.

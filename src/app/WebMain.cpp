@@ -28,6 +28,8 @@ lf::app::ProgramPlatform PagePlatform(int argc, char** argv) {
     platform.workingDir = std::filesystem::current_path(ec).string();
     // Kept in the browser's IndexedDB by the page (app.js).
     platform.fixedSystemDir = "/system";
+    // F12 and F9 files are downloads, kept in the page only until then (outside the saved /system).
+    platform.screenshotDir = "/screenshots";
     platform.makeWindowBackend = [](const lf::platform::BackendOptions&) {
         return std::make_unique<lf::platform::WebBackend>();
     };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Services.h"
+#include "platform/WindowHost.h"
 
 namespace lf::platform {
 
@@ -22,7 +23,8 @@ struct BackendOptions {
     std::string answerDialog;
     std::vector<std::pair<int, std::string>> dialogShots;  // headless: box or chooser number, PNG file
     std::string programDir;
-    KeySettingsSource keySettings;                 // what a gamepad's buttons stand for; defaults when empty
+    KeySettingsSource keySettings;  // what a gamepad's buttons stand for, the keys the volume leaves alone
+    // For the window's chrome (src/chrome/):
     std::string screenshotDir;                     // where F12 saves the picture and F9 records; none when empty
     int volume = 10;                               // the player's volume at start, 0 to core::VolumeMax
     std::function<void(int level)> volumeChanged;  // told of each change of the volume in the window
@@ -41,6 +43,10 @@ public:
     // The program ends once the backend is gone: what the system releases at exit anyway (an audio
     // device) may be left to it, so the exit does not wait.
     virtual void PrepareProgramExit() {}
+    // The window's controls for the chrome above it; none without a window of the player's.
+    virtual WindowHost* GetWindowHost() { return nullptr; }
+    // The player's volume for sounds and music, 0 to core::VolumeMax.
+    virtual void SetVolume(int /*level*/) {}
 };
 
 }  // namespace lf::platform

@@ -40,6 +40,8 @@ gif="$WORK/system/screenshots/$name"
 "$GIF_FRAMES" "$gif" "$WORK/decoded" >"$WORK/delays" || fail "our decoder cannot read $name"
 count=$(wc -l <"$WORK/delays")
 [ "$count" -ge 10 ] || fail "1.5 s of recording gave $count frames"
+# Another decoder (ImageMagick's) reads the same frames.
+[ "$(identify "$gif" | wc -l)" = "$count" ] || fail "ImageMagick reads $(identify "$gif" | wc -l) frames of $count"
 
 # Each decoded frame's pixel signature must be one of the drawn frames', at the turn its delays say.
 python3 - "$WORK" <<'PY' || fail "the recorded frames are not the frames drawn, in time"

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/SoundPlayback.h"
-#include "core/Volume.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/posix/PosixClock.h"
 #include "platform/posix/PosixFiles.h"
@@ -26,16 +25,9 @@ public:
           sound_(clock_, files_, soundPlayer_.HasDevice() ? &soundPlayer_ : nullptr),
           text_(MakeFontText()),
           dialogs_(window_, text_.get(), files_),
-          pads_(keyboard_, options.keySettings),
-          keySettings_(options.keySettings),
-          volumeChanged_(options.volumeChanged),
-          volume_(core::StepVolume(options.volume, 0)) {
+          pads_(keyboard_, options.keySettings) {
         window_.SetGamepads(&pads_);
-        window_.SetScreenshots(options.screenshotDir, &images_, &files_);
-        window_.SetCaptureFiles(&captureFiles_);
-        soundPlayer_.SetVolume(volume_);
-        window_.SetVolumeKeys([this](int virtualKey) { StepVolume(core::VolumeStepOfKey(virtualKey, GameKeys())); });
-        pads_.SetVolumeStep([this](int step) { StepVolume(step); });
+        pads_.SetVolumeStep([this](int step) { window_.VolumeButton(step); });
     }
 
     Services GetServices() override {
@@ -52,22 +44,12 @@ public:
     }
 
     void PrepareProgramExit() override { soundPlayer_.LeaveDeviceOpenAtExit(); }
+    WindowHost* GetWindowHost() override { return &window_; }
+    void SetVolume(int level) override { soundPlayer_.SetVolume(level); }
 
 private:
-    // Without key settings (a test's window) no key is the game's, so both volume keys act.
-    std::array<int, 8> GameKeys() const { return keySettings_ ? keySettings_() : std::array<int, 8>{}; }
-
-    void StepVolume(int step) {
-        if (step == 0) return;
-        volume_ = core::StepVolume(volume_, step);
-        soundPlayer_.SetVolume(volume_);
-        window_.ShowNotice(core::VolumeNotice(volume_));
-        if (volumeChanged_) volumeChanged_(volume_);
-    }
-
     // Declared in the order they depend on one another; destroyed in reverse.
     PosixFiles files_;
-    PosixFiles captureFiles_;  // the GIF recorder's thread writes through its own
     PosixClock clock_;
     SdlKeyboard keyboard_;
     SdlWindow window_;
@@ -77,9 +59,6 @@ private:
     SdlDialogs dialogs_;
     ImageFileLoader images_;
     SdlGamepads pads_;
-    KeySettingsSource keySettings_;
-    std::function<void(int level)> volumeChanged_;
-    int volume_;
 };
 
 }  // namespace

@@ -6,9 +6,6 @@
 #include <stdexcept>
 
 #include "core/CodePage.h"
-#include "core/Screenshot.h"
-#include "core/VirtualKeys.h"
-#include "platform/image/GifRecorder.h"
 #include "platform/sdl/NoDisplay.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlKeyboard.h"
@@ -18,7 +15,6 @@ namespace lf::platform {
 namespace {
 
 constexpr int PictureSize = 224;
-constexpr uint32_t TitleNoticeMs = 2000;
 
 // 16 x 16: a figure in red leaping over a stone block, on sky blue. RGBA bytes.
 void SetIcon(SDL_Window* window) {
@@ -90,14 +86,10 @@ SdlWindow::SdlWindow(int scale, bool fullscreen, SdlKeyboard& keyboard) : keyboa
 
 SdlWindow::~SdlWindow() {
     Close();
-    if (finishing_) finishing_->Wait();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::Close() {
-    // Quitting while recording keeps what was recorded.
-    StopCapture();
-    if (finishing_) finishing_->Wait();
     for (Picture* picture : {&frame_, &box_}) {
         if (picture->texture) SDL_DestroyTexture(picture->texture);
         *picture = Picture{};
@@ -122,81 +114,15 @@ void SdlWindow::Hide() {
     if (window_) SDL_HideWindow(window_);
 }
 
-void SdlWindow::SetTitle(const std::string& ansiTitle) {
-    title_ = core::AnsiToUtf8(ansiTitle);
-    // A screenshot notice keeps the title until its time is up, then this title comes back.
-    if (!noticeUp_) ShowTitle(CurrentTitle());
-}
-
-std::string SdlWindow::CurrentTitle() const { return capture_ ? "Recording " + capture_->Name() : title_; }
-
-void SdlWindow::ShowNotice(const std::string& utf8) {
-    noticeUp_ = true;
-    noticeEnds_ = SDL_GetTicks() + TitleNoticeMs;
-    ShowTitle(utf8);
-}
+void SdlWindow::SetTitle(const std::string& ansiTitle) { ShowTitle(core::AnsiToUtf8(ansiTitle)); }
 
 void SdlWindow::ShowTitle(const std::string& utf8) {
     if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
 }
 
-void SdlWindow::EndTitleNotice() {
-    if (!noticeUp_ || !SDL_TICKS_PASSED(SDL_GetTicks(), noticeEnds_)) return;
-    noticeUp_ = false;
-    ShowTitle(CurrentTitle());
-}
-
-void SdlWindow::ToggleCapture() {
-    if (capture_) {
-        StopCapture();
-        return;
-    }
-    if (screenshotDir_.empty() || !captureFiles_ || !files_) return;
-    files_->CreateDirectories(screenshotDir_);
-    if (files_->KindOf(screenshotDir_) != FileKind::Directory) {
-        ShowNotice("Cannot record in " + screenshotDir_);
-        return;
-    }
-    // One recording finishing at a time: the one before is waited for (usually long done).
-    if (finishing_) {
-        finishing_->Wait();
-        CheckFinishedCapture();
-    }
-    const std::string name =
-        core::FreeScreenshotName(*files_, screenshotDir_, std::chrono::system_clock::now(), ".gif");
-    capture_ = std::make_unique<GifRecorder>(*captureFiles_, screenshotDir_, name, PictureSize, PictureSize);
-    noticeUp_ = false;
-    ShowTitle(CurrentTitle());
-}
-
-void SdlWindow::StopCapture() {
-    if (!capture_) return;
-    if (finishing_) finishing_->Wait();
-    capture_->Stop();
-    finishing_ = std::move(capture_);
-    ShowTitle(CurrentTitle());
-}
-
-void SdlWindow::CheckFinishedCapture() {
-    if (!finishing_ || !finishing_->Done()) return;
-    finishing_->Wait();
-    ShowNotice((finishing_->Saved() ? "Saved " : "Not saved: ") + finishing_->Name());
-    finishing_.reset();
-}
-
-void SdlWindow::TurnWithoutPresent() {
-    if (capture_) capture_->AddTurnWithoutPicture();
-}
-
-std::string SdlWindow::TakeScreenshot(bool atWindowScale) {
-    if (screenshotDir_.empty() || !images_ || !files_) return {};
+int SdlWindow::PictureScale() const {
     int x = 0, y = 0, factor = 1;
-    if (!atWindowScale || !PictureRect(x, y, factor)) factor = 1;
-    std::string name =
-        core::SaveScreenshot(Presented(), factor, screenshotDir_, *images_, *files_, std::chrono::system_clock::now());
-    if (name.empty()) return name;
-    ShowNotice(name);
-    return name;
+    return PictureRect(x, y, factor) ? factor : 1;
 }
 
 bool SdlWindow::FastForwardHeld() {
@@ -206,9 +132,9 @@ bool SdlWindow::FastForwardHeld() {
 
 bool SdlWindow::IsActive() { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
-void SdlWindow::ToggleFullscreen() {
+void SdlWindow::SetFullscreen(bool fullscreen) {
     if (!window_) return;
-    fullscreen_ = !fullscreen_;
+    fullscreen_ = fullscreen;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Render();
 }
@@ -237,14 +163,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
             break;
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
-            bool toggle = key.scancode == SDL_SCANCODE_F11 ||
-                          ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) &&
-                           (key.mod & KMOD_ALT));
-            if (toggle && !event.key.repeat) ToggleFullscreen();
-            if (key.scancode == SDL_SCANCODE_F12 && !event.key.repeat) TakeScreenshot((key.mod & KMOD_SHIFT) != 0);
-            if (key.scancode == SDL_SCANCODE_F9 && !event.key.repeat) ToggleCapture();
-            if ((key.scancode == SDL_SCANCODE_MINUS || key.scancode == SDL_SCANCODE_EQUALS) && volumeKeys_)
-                volumeKeys_(key.scancode == SDL_SCANCODE_MINUS ? core::vk::Minus : core::vk::Equals);
+            TellKeyPressed(WindowKeyPress{VirtualKeyOf(key.sym, key.scancode), event.key.repeat != 0,
+                                          (key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_ALT) != 0});
             if (!modal) keyboard_.HandleEvent(event.key);
             break;
         }
@@ -270,8 +190,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event, bool modal) {
 void SdlWindow::DeliverPending() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, false);
-    CheckFinishedCapture();
-    EndTitleNotice();
+    TellEventsDelivered();
 }
 
 void SdlWindow::PumpEvents() {
@@ -285,7 +204,6 @@ void SdlWindow::PumpEvents() {
 
 void SdlWindow::Present(const core::Surface& picture) {
     if (keepsCopy_) presentedCopy_ = picture;
-    if (capture_) capture_->AddPicture(picture);
     if (!Upload(frame_, picture)) return;
     showing_ = &frame_;
     Render();

@@ -5,24 +5,20 @@
 // it) read them back from that texture. A box's picture has a texture of its own, so the frame
 // shows again without another upload.
 //
-// Comfort keys handled here: F11 (or Alt+Enter) toggles full screen; F12 saves the presented
-// picture as a PNG (Shift+F12 at the window's scale) and shows the file's name in the title for
-// two seconds. F9 starts and stops recording the presented pictures as an animated GIF in the
-// same folder; the title says "Recording NAME" while it runs and "Saved NAME" once the file is in
-// place. These keys still reach the key query as well, like any key, so a recording keeps them;
-// no mode reads them. `-` and `=` go to the volume handler and reach the key query too. Tab held
-// in the focused window asks for fast-forward. A file or folder dropped onto the window waits for
-// the program to take it; one dropped while a box is open is ignored.
+// Each key press goes to the window chrome (WindowEvents, src/chrome/) before the key query, and
+// the chrome drives the window through WindowHost. Tab held in the focused window asks for
+// fast-forward. A file or folder dropped onto the window waits for the program to take it; one
+// dropped while a box is open is ignored.
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "core/Surface.h"
 #include "platform/Services.h"
+#include "platform/WindowHost.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -33,9 +29,8 @@ namespace lf::platform {
 
 class SdlKeyboard;
 class SdlGamepads;
-class GifRecorder;
 
-class SdlWindow : public Window {
+class SdlWindow : public Window, public WindowHost {
 public:
     // Throws std::runtime_error when no window can be made (no display).
     SdlWindow(int scale, bool fullscreen, SdlKeyboard& keyboard);
@@ -53,27 +48,12 @@ public:
     bool IsOpen() const override { return window_ != nullptr; }
     void RequestClose() override { closeRequested_ = true; }
     bool FastForwardHeld() override;
-    void TurnWithoutPresent() override;
     std::optional<std::string> TakeDroppedFile() override { return std::exchange(dropped_, std::nullopt); }
 
     // Controller events go to the pads (none: they are dropped).
     void SetGamepads(SdlGamepads* pads) { pads_ = pads; }
-    // Where F12 saves; an empty dir, no loader or no file system turns screenshots off.
-    void SetScreenshots(std::string dir, ImageLoader* images, FileSystem* files) {
-        screenshotDir_ = std::move(dir);
-        images_ = images;
-        files_ = files;
-    }
-    // Saves the presented picture as F12 does; returns the file name, empty when nothing was written.
-    std::string TakeScreenshot(bool atWindowScale);
-    // The file system the GIF recorder's thread writes through (none: F9 does nothing).
-    void SetCaptureFiles(FileSystem* files) { captureFiles_ = files; }
-    // F9: starts a recording, or stops the one going on.
-    void ToggleCapture();
-    // Told of each press of `-` or `=` with its virtual key.
-    void SetVolumeKeys(std::function<void(int virtualKey)> handler) { volumeKeys_ = std::move(handler); }
-    // Shows a text in the title for two seconds, then the title comes back.
-    void ShowNotice(const std::string& utf8);
+    // A pad's shoulder button, for the chrome.
+    void VolumeButton(int step) { TellVolumeButton(step); }
 
     // For modal boxes drawn in the window.
     // One event as the window takes it. While `modal`, key presses do not reach the keyboard (the
@@ -88,10 +68,16 @@ public:
     core::Surface Presented();
     // Window coordinates of the mouse to picture coordinates; false outside the picture.
     bool ToPicture(int windowX, int windowY, int& pictureX, int& pictureY) const;
-    void ToggleFullscreen();
     // A box may open before start-up shows the window: it is shown for the box, then hidden again.
     bool IsShown() const;
     void Hide();
+
+    // For the chrome (WindowHost): the picture's factor is that of what the window shows now.
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override { return fullscreen_; }
+    int PictureScale() const override;
+    void CopyPresented(core::Surface& into) override { into = Presented(); }
+    void ShowTitle(const std::string& utf8) override;
 
 private:
     // A picture on the GPU side and its size.
@@ -104,12 +90,6 @@ private:
     bool Upload(Picture& into, const core::Surface& picture);
     void Render();
     bool PictureRect(int& x, int& y, int& factor) const;
-    void ShowTitle(const std::string& utf8);
-    // The window's title, or the recording's name while one runs.
-    std::string CurrentTitle() const;
-    void EndTitleNotice();
-    void CheckFinishedCapture();
-    void StopCapture();
 
     SdlKeyboard& keyboard_;
     SDL_Window* window_ = nullptr;
@@ -124,16 +104,6 @@ private:
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     SdlGamepads* pads_ = nullptr;
-    std::string screenshotDir_;
-    ImageLoader* images_ = nullptr;
-    FileSystem* files_ = nullptr;
-    std::string title_ = "Leapforge";  // UTF-8; what the title shows when no notice is up
-    bool noticeUp_ = false;
-    uint32_t noticeEnds_ = 0;  // SDL ticks
-    FileSystem* captureFiles_ = nullptr;
-    std::unique_ptr<GifRecorder> capture_;    // the recording going on
-    std::unique_ptr<GifRecorder> finishing_;  // a stopped one whose file is being put in place
-    std::function<void(int virtualKey)> volumeKeys_;
     std::optional<std::string> dropped_;
 };
 

@@ -19,11 +19,13 @@ public:
     WebBackend();
     ~WebBackend() override;
     Services GetServices() override;
+    WindowHost* GetWindowHost() override { return &window; }
+    void SetVolume(int level) override { sound.SetVolume(level); }
 
     WebFiles files;
     WebClock clock;
     WebKeyboard keyboard;
-    WebWindow window{keyboard};
+    WebWindow window{keyboard, files};
     ImageFileLoader images;
     std::unique_ptr<TextRenderer> text;
     // The sound model answers, as in a headless run; web/sound.js makes the sound.

@@ -1,7 +1,6 @@
 #include "platform/win32/Win32Backend.h"
 
 #include "core/SoundPlayback.h"
-#include "core/Volume.h"
 #include "platform/NativeServices.h"
 #include "platform/win32/WicImages.h"
 #include "platform/win32/Win32Clock.h"
@@ -18,10 +17,7 @@ namespace {
 class Win32Backend : public Backend {
 public:
     explicit Win32Backend(const BackendOptions& options)
-        : window_(options.scale, options.fullscreen, keyboard_), dialogs_(window_) {
-        window_.SetScreenshots(options.screenshotDir, &images_, &files_);
-        soundPlayer_.SetVolume(core::StepVolume(options.volume, 0));
-    }
+        : window_(options.scale, options.fullscreen, keyboard_), dialogs_(window_) {}
 
     Services GetServices() override {
         Services services;
@@ -35,6 +31,8 @@ public:
         services.files = &files_;
         return services;
     }
+    WindowHost* GetWindowHost() override { return &window_; }
+    void SetVolume(int level) override { soundPlayer_.SetVolume(level); }
 
 private:
     // Declared in the order they depend on one another; destroyed in reverse.

@@ -4,11 +4,9 @@
 // after windows.h
 #include <shellapi.h>
 
-#include <chrono>
 #include <stdexcept>
 
 #include "core/CodePage.h"
-#include "core/Screenshot.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/WindowPicture.h"
@@ -18,7 +16,6 @@ namespace lf::platform {
 namespace {
 
 constexpr int PictureSize = 224;
-constexpr uint64_t TitleNoticeMs = 2000;
 constexpr wchar_t ClassName[] = L"LeapforgeWindow";
 constexpr DWORD WindowedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
@@ -69,7 +66,7 @@ Win32Window::Win32Window(int scale, bool fullscreen, Win32Keyboard& keyboard) : 
     if (!window_) throw std::runtime_error("cannot open a window (error " + std::to_string(::GetLastError()) + ")");
     presented_.Resize(PictureSize, PictureSize);
     FillDib(presented_, dib_);
-    if (fullscreen) ToggleFullscreen();
+    if (fullscreen) SetFullscreen(true);
 }
 
 Win32Window::~Win32Window() { Close(); }
@@ -88,26 +85,10 @@ void Win32Window::Show() {
     Repaint();
 }
 
-void Win32Window::SetTitle(const std::string& ansiTitle) {
-    title_ = core::AnsiToUtf8(ansiTitle);
-    // A screenshot notice keeps the title until its time is up, then this title comes back.
-    if (!noticeUp_) ShowTitle(title_);
-}
-
-void Win32Window::ShowNotice(const std::string& utf8) {
-    noticeUp_ = true;
-    noticeEnds_ = ::GetTickCount64() + TitleNoticeMs;
-    ShowTitle(utf8);
-}
+void Win32Window::SetTitle(const std::string& ansiTitle) { ShowTitle(core::AnsiToUtf8(ansiTitle)); }
 
 void Win32Window::ShowTitle(const std::string& utf8) {
     if (window_) ::SetWindowTextW(Hwnd(window_), WideFromUtf8(utf8).c_str());
-}
-
-void Win32Window::EndTitleNotice() {
-    if (!noticeUp_ || ::GetTickCount64() < noticeEnds_) return;
-    noticeUp_ = false;
-    ShowTitle(title_);
 }
 
 bool Win32Window::IsActive() { return window_ && ::GetForegroundWindow() == Hwnd(window_); }
@@ -117,22 +98,16 @@ bool Win32Window::FastForwardHeld() {
     return IsActive() && (::GetKeyState(VK_TAB) & 0x8000) != 0;
 }
 
-std::string Win32Window::TakeScreenshot(bool atWindowScale) {
-    if (screenshotDir_.empty() || !images_ || !files_) return {};
-    int factor = 1;
+int Win32Window::PictureScale() const {
     RECT client{};
-    if (atWindowScale && window_ && ::GetClientRect(Hwnd(window_), &client))
-        factor = FitPicture(client.right, client.bottom, presented_.Width(), presented_.Height()).factor;
-    std::string name =
-        core::SaveScreenshot(presented_, factor, screenshotDir_, *images_, *files_, std::chrono::system_clock::now());
-    if (!name.empty()) ShowNotice(name);
-    return name;
+    if (!window_ || !::GetClientRect(Hwnd(window_), &client)) return 1;
+    return FitPicture(client.right, client.bottom, presented_.Width(), presented_.Height()).factor;
 }
 
-void Win32Window::ToggleFullscreen() {
-    if (!window_) return;
+void Win32Window::SetFullscreen(bool fullscreen) {
+    if (!window_ || fullscreen == fullscreen_) return;
     HWND hwnd = Hwnd(window_);
-    fullscreen_ = !fullscreen_;
+    fullscreen_ = fullscreen;
     if (fullscreen_) {
         RECT rect{};
         ::GetWindowRect(hwnd, &rect);
@@ -161,7 +136,7 @@ void Win32Window::PumpEvents() {
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
-    EndTitleNotice();
+    TellEventsDelivered();
     // The close box and a quit request arrive as one close, so the close handler sees one request.
     if (!closeRequested_) return;
     closeRequested_ = false;
@@ -211,13 +186,11 @@ void Win32Window::Paint(void* deviceContext) {
                     SRCCOPY);
 }
 
-void Win32Window::KeyMessage(bool down, bool systemKey, uintptr_t wParam, intptr_t lParam) {
-    const bool repeat = down && (lParam & (1 << 30)) != 0;
-    const bool altDown = (lParam & (1 << 29)) != 0;
-    if (down && !repeat) {
-        if (wParam == VK_F11 || (wParam == VK_RETURN && systemKey && altDown)) ToggleFullscreen();
-        if (wParam == VK_F12) TakeScreenshot(ShiftDown());
-    }
+void Win32Window::KeyMessage(bool down, uintptr_t wParam, intptr_t lParam) {
+    // Bit 30: the key was down already (an auto-repeat); bit 29: Alt is held.
+    if (down)
+        TellKeyPressed(WindowKeyPress{VirtualKeyOfMessage(wParam, lParam), (lParam & (1 << 30)) != 0, ShiftDown(),
+                                      (lParam & (1 << 29)) != 0});
     keyboard_.HandleMessage(down, wParam, lParam);
 }
 
@@ -255,11 +228,11 @@ intptr_t Win32Window::HandleMessage(unsigned message, uintptr_t wParam, intptr_t
             break;
         case WM_KEYDOWN:
         case WM_KEYUP:
-            KeyMessage(message == WM_KEYDOWN, false, wParam, lParam);
+            KeyMessage(message == WM_KEYDOWN, wParam, lParam);
             return 0;
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
-            KeyMessage(message == WM_SYSKEYDOWN, true, wParam, lParam);
+            KeyMessage(message == WM_SYSKEYDOWN, wParam, lParam);
             // Alt+F4 still closes; Alt and F10 alone would open the absent menu and swallow keys.
             if (message == WM_SYSKEYDOWN && wParam == VK_F4) break;
             return 0;

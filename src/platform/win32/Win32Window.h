@@ -2,10 +2,9 @@
 // whole factor that fits (nearest neighbour), centred on black. The window has a fixed size, the
 // picture at the start scale.
 //
-// Comfort keys handled here: F11 (or Alt+Enter) toggles full screen; F12 saves the presented
-// picture as a PNG (Shift+F12 at the window's scale) and shows the file's name in the title for
-// two seconds. They still reach the key query as well, like any key. Tab held in the focused window
-// asks for fast-forward. A file or folder dropped onto the window waits for the program to take it;
+// Each key press goes to the window chrome (WindowEvents, src/chrome/) before the key query, and
+// the chrome drives the window through WindowHost. Tab held in the focused window asks for
+// fast-forward. A file or folder dropped onto the window waits for the program to take it;
 // one dropped while a box is open is ignored. The close box (and Alt+F4) asks the close handler.
 #pragma once
 #include <cstdint>
@@ -17,12 +16,13 @@
 
 #include "core/Surface.h"
 #include "platform/Services.h"
+#include "platform/WindowHost.h"
 
 namespace lf::platform {
 
 class Win32Keyboard;
 
-class Win32Window : public Window {
+class Win32Window : public Window, public WindowHost {
 public:
     // Throws std::runtime_error when the window cannot be made. It starts hidden.
     Win32Window(int scale, bool fullscreen, Win32Keyboard& keyboard);
@@ -42,22 +42,17 @@ public:
     bool FastForwardHeld() override;
     std::optional<std::string> TakeDroppedFile() override { return std::exchange(dropped_, std::nullopt); }
 
-    // Where F12 saves; an empty dir, no loader or no file system turns screenshots off.
-    void SetScreenshots(std::string dir, ImageLoader* images, FileSystem* files) {
-        screenshotDir_ = std::move(dir);
-        images_ = images;
-        files_ = files;
-    }
-    // Saves the presented picture as F12 does; returns the file name, empty when nothing was written.
-    std::string TakeScreenshot(bool atWindowScale);
-    // Shows a text in the title for two seconds, then the title comes back.
-    void ShowNotice(const std::string& utf8);
-    void ToggleFullscreen();
-
     // The HWND, for the boxes it owns; null once closed.
     void* Handle() const { return window_; }
     // While a box is open drops are ignored (the box has the keys itself).
     void SetModal(bool modal) { modal_ = modal; }
+
+    // For the chrome (WindowHost): full screen fills the monitor with a frameless window.
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override { return fullscreen_; }
+    int PictureScale() const override;
+    void CopyPresented(core::Surface& into) override { into = presented_; }
+    void ShowTitle(const std::string& utf8) override;
 
     // The window procedure's work; public for the procedure only.
     intptr_t HandleMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
@@ -65,9 +60,7 @@ public:
 private:
     void Paint(void* dc);
     void Repaint();
-    void ShowTitle(const std::string& utf8);
-    void EndTitleNotice();
-    void KeyMessage(bool down, bool systemKey, uintptr_t wParam, intptr_t lParam);
+    void KeyMessage(bool down, uintptr_t wParam, intptr_t lParam);
     void DropFiles(void* drop);
 
     Win32Keyboard& keyboard_;
@@ -80,12 +73,6 @@ private:
     int windowedRect_[4] = {};  // left, top, right, bottom before full screen
     core::Surface presented_;
     std::vector<uint32_t> dib_;  // the presented picture as the DIB's blue-green-red words
-    std::string screenshotDir_;
-    ImageLoader* images_ = nullptr;
-    FileSystem* files_ = nullptr;
-    std::string title_ = "Leapforge";  // UTF-8; what the title shows when no notice is up
-    bool noticeUp_ = false;
-    uint64_t noticeEnds_ = 0;  // GetTickCount64
     std::optional<std::string> dropped_;
 };
 

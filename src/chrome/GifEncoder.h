@@ -1,4 +1,5 @@
-// Animated GIF files of the game's picture, written through giflib as a stream of pieces.
+// Animated GIF files of the game's picture, written as a stream of pieces: the header first, then
+// each frame as it comes, then the trailer.
 //
 // Palette: the file has one global colour table of 256 entries that fills up with the colours of
 // the frames in the order they first appear. The table's final content is only known at the end,
@@ -16,9 +17,7 @@
 #include "core/Surface.h"
 #include "platform/Files.h"
 
-typedef struct GifFileType GifFileType;
-
-namespace lf::platform {
+namespace lf::chrome {
 
 // Where the global colour table starts in the file: after the signature and the screen descriptor.
 inline constexpr size_t GifGlobalPaletteOffset = 13;
@@ -28,12 +27,11 @@ class GifEncoder {
 public:
     // Starts a looping animation of width × height pixels written to `out`; Ok() tells whether the
     // header could be written.
-    GifEncoder(OutputFile& out, int width, int height);
-    ~GifEncoder();
+    GifEncoder(platform::OutputFile& out, int width, int height);
     GifEncoder(const GifEncoder&) = delete;
     GifEncoder& operator=(const GifEncoder&) = delete;
 
-    bool Ok() const { return gif_ != nullptr && ok_; }
+    bool Ok() const { return ok_; }
     // One frame of the encoder's size shown for delayCs hundredths of a second.
     bool AddFrame(const core::Surface& picture, int delayCs);
     // Writes the trailer; the file is complete once PatchGlobalPalette has run over its bytes.
@@ -42,11 +40,12 @@ public:
     std::string GlobalPalette() const;
 
 private:
-    friend int WritePiece(GifFileType*, const unsigned char*, int);
-    OutputFile& out_;
-    GifFileType* gif_ = nullptr;
+    bool Write(const std::string& bytes);
+
+    platform::OutputFile& out_;
     int width_, height_;
     bool ok_ = true;
+    bool finished_ = false;
     std::array<uint32_t, 256> global_{};
     int globalUsed_ = 0;
     std::unordered_map<uint32_t, uint8_t> globalIndex_;
@@ -55,4 +54,4 @@ private:
 // Puts the final global colour table into a finished file's bytes; false when they are too short.
 bool PatchGlobalPalette(std::string& fileBytes, const std::string& palette);
 
-}  // namespace lf::platform
+}  // namespace lf::chrome

@@ -1,7 +1,8 @@
 // Records the presented pictures as an animated GIF while the game runs.
 //
 // The frame thread only copies each picture into a queue; a worker thread of the recorder encodes
-// them. The file grows under a hidden temporary name (".NAME.part" beside it) and gets its final
+// them. A build without threads (the page) encodes each picture on the frame thread instead, once
+// its length is known. The file grows under a hidden temporary name (".NAME.part" beside it) and gets its final
 // name only when the recording is finished, so a crash leaves no broken GIF under a real name.
 //
 // Timing follows the game's turns of 25 ms: a picture lasts as many turns as pass until the next
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,13 +22,19 @@
 #include "core/Surface.h"
 #include "platform/Files.h"
 
-namespace lf::platform {
+namespace lf::chrome {
 
 // The delay in 1/100 s of a picture from turn `start` lasting `turns` turns.
 int GifDelayCs(int64_t start, int64_t turns);
 
 // The temporary a recording named `name` grows in.
 std::string GifRecordingTemporary(const std::string& name);
+
+// Where the pictures are encoded: on the recorder's own thread, or within the calls that give them.
+enum class GifEncoding { OnWorkerThread, OnCallerThread };
+
+// OnWorkerThread where the build has threads.
+GifEncoding DefaultGifEncoding();
 
 class GifRecorder {
 public:
@@ -35,7 +43,8 @@ public:
     static constexpr size_t MaxWaiting = 400;
 
     // Starts recording into dir/name (dir must exist); `files` is used by the worker thread only.
-    GifRecorder(FileSystem& files, std::string dir, std::string name, int width, int height);
+    GifRecorder(platform::FileSystem& files, std::string dir, std::string name, int width, int height,
+                GifEncoding encoding = DefaultGifEncoding());
     // Finishes the file when Stop has not, and waits for the worker.
     ~GifRecorder();
     GifRecorder(const GifRecorder&) = delete;
@@ -60,10 +69,14 @@ private:
         core::Surface picture;
         int64_t turns = 0;
     };
+    // The file being written, its encoder and what it has taken so far; only the encoding thread
+    // touches it.
+    struct Encoding;
     void Push(Waiting frame);
     void Work();
+    void Finished(bool saved);
 
-    FileSystem& files_;
+    platform::FileSystem& files_;
     std::string dir_, name_;
     int width_, height_;
     // The latest picture, kept on the frame thread until its length is known.
@@ -76,7 +89,8 @@ private:
     bool ending_ = false;
     bool done_ = false;
     bool saved_ = false;
+    std::unique_ptr<Encoding> encoding_;
     std::thread worker_;
 };
 
-}  // namespace lf::platform
+}  // namespace lf::chrome
