@@ -22,18 +22,33 @@ TEST(Volume, StepsStayWithinSilentAndFull) {
     for (const Case& c : cases) EXPECT_EQ(core::StepVolume(c.level, c.step), c.result) << c.level << " " << c.step;
 }
 
-TEST(Volume, MinusAndEqualsStepOnlyWhenTheGameDoesNotUseThem) {
-    EXPECT_EQ(core::VolumeStepOfKey(vk::Minus, DefaultGameKeys), -1);
-    EXPECT_EQ(core::VolumeStepOfKey(vk::Equals, DefaultGameKeys), 1);
-    EXPECT_EQ(core::VolumeStepOfKey(vk::NumPadMinus, DefaultGameKeys), 0);
-    EXPECT_EQ(core::VolumeStepOfKey(vk::Space, DefaultGameKeys), 0);
-    std::array<int, 8> minusIsJump = DefaultGameKeys;
-    minusIsJump[0] = vk::Minus;
-    EXPECT_EQ(core::VolumeStepOfKey(vk::Minus, minusIsJump), 0);
-    EXPECT_EQ(core::VolumeStepOfKey(vk::Equals, minusIsJump), 1);
-    std::array<int, 8> equalsIsExtra = DefaultGameKeys;
-    equalsIsExtra[1] = vk::Equals;  // even the key that never acts stays the game's
-    EXPECT_EQ(core::VolumeStepOfKey(vk::Equals, equalsIsExtra), 0);
+TEST(Volume, MinusAndEqualsAndTheKeypadsStepOnlyWhenTheGameDoesNotUseThem) {
+    auto withKey = [](size_t role, int key) {
+        std::array<int, 8> keys = DefaultGameKeys;
+        keys[role] = key;
+        return keys;
+    };
+    struct Case {
+        const char* what;
+        int key;
+        std::array<int, 8> gameKeys;
+        int step;
+    };
+    const Case cases[] = {
+        {"minus", vk::Minus, DefaultGameKeys, -1},
+        {"equals", vk::Equals, DefaultGameKeys, 1},
+        {"keypad minus", vk::NumPadMinus, DefaultGameKeys, -1},
+        {"keypad plus", vk::NumPadPlus, DefaultGameKeys, 1},
+        {"another key", vk::Space, DefaultGameKeys, 0},
+        {"keypad star", vk::NumPadMultiply, DefaultGameKeys, 0},
+        {"minus as jump", vk::Minus, withKey(0, vk::Minus), 0},
+        {"equals beside minus as jump", vk::Equals, withKey(0, vk::Minus), 1},
+        // even the key that never acts stays the game's
+        {"equals as extra", vk::Equals, withKey(1, vk::Equals), 0},
+        {"keypad plus as right", vk::NumPadPlus, withKey(3, vk::NumPadPlus), 0},
+        {"keypad minus beside minus as jump", vk::NumPadMinus, withKey(0, vk::Minus), -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(core::VolumeStepOfKey(c.key, c.gameKeys), c.step) << c.what;
 }
 
 TEST(Volume, LevelsScaleToTheMixersRangeAndReadInTheTitle) {

@@ -121,8 +121,11 @@ TEST_F(WindowChromeTest, VolumeKeysStepTheSoundAndShowTheLevelUnlessTheGameHasTh
     for (int i = 0; i < 5; ++i) window.PadShoulder(+1);
     EXPECT_EQ(window.Title(), "Volume 10/10");
     EXPECT_EQ(kept, (std::vector<int>{9, 8, 9, 10, 10, 10, 10, 10}));  // each press is kept, at the top too
-    window.Press(vk::NumPadMinus);
     window.Press(vk::Space);
+    EXPECT_EQ(soundVolume, 10);
+    window.Press(vk::NumPadMinus);  // the keypad's keys step too
+    EXPECT_EQ(soundVolume, 9);
+    window.Press(vk::NumPadPlus);
     EXPECT_EQ(soundVolume, 10);
 
     // `-` as the jump key: it is the game's only; `=` still steps.

@@ -13,7 +13,9 @@ int StepVolume(int level, int step) {
 }
 
 int VolumeStepOfKey(int virtualKey, const std::array<int, 8>& gameKeys) {
-    int step = virtualKey == vk::Minus ? -1 : virtualKey == vk::Equals ? 1 : 0;
+    int step = 0;
+    if (virtualKey == vk::Minus || virtualKey == vk::NumPadMinus) step = -1;
+    if (virtualKey == vk::Equals || virtualKey == vk::NumPadPlus) step = 1;
     if (step != 0 && std::find(gameKeys.begin(), gameKeys.end(), virtualKey) != gameKeys.end()) return 0;
     return step;
 }

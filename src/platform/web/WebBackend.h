@@ -20,7 +20,7 @@ public:
     ~WebBackend() override;
     Services GetServices() override;
     WindowHost* GetWindowHost() override { return &window; }
-    void SetVolume(int level) override { sound.SetVolume(level); }
+    void SetVolume(int level) override { soundPlayer.SetVolume(level); }
 
     WebFiles files;
     WebClock clock;
