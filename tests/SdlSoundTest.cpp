@@ -125,6 +125,34 @@ TEST_F(SdlSoundTest, ASecondMusicFileTakesTheMusicStream) {
     EXPECT_EQ(sound.Send("status SFX_Clear mode"), "playing");
 }
 
+// MIDI music opened before the window's first picture loads once that picture is up, on a thread
+// of its own, or when a command first names it: either way the answers are those of a music loaded
+// at its open.
+TEST_F(SdlSoundTest, MusicOpenedBeforeTheFirstPictureAnswersAsIfLoadedAtOnce) {
+    for (const bool pictureShown : {false, true}) {
+        SCOPED_TRACE(pictureShown ? "loaded after the first picture" : "loaded when first named");
+        SdlSound sound(clock_, files_);
+        Open(sound, dir_ / "note.mid", "BGM_Game");
+        Open(sound, dir_ / "second.mid", "BGM_Game");  // the open alias keeps its first file
+        Open(sound, dir_ / "second.mid", "SFX_Clear");
+        Open(sound, dir_ / "note.mid", "SFX_Enemy");
+        if (pictureShown) sound.LoadDeferredMusic();
+        Open(sound, dir_ / "tone.wav", "SFX_Jump");
+        Open(sound, dir_ / "second.mid", "SFX_Goal");  // opened after the loads started
+        EXPECT_EQ(sound.Send("status BGM_Game mode"), "stopped");
+        sound.Send("play BGM_Game from 0");
+        EXPECT_EQ(sound.Send("status BGM_Game mode"), "playing");
+        sound.Send("play SFX_Jump from 0");
+        EXPECT_EQ(sound.Send("status SFX_Jump mode"), "playing");
+        EXPECT_EQ(sound.Send("status SFX_Goal mode"), "stopped");
+        sound.Send("close SFX_Clear");
+        EXPECT_EQ(sound.Send("status SFX_Clear mode"), "");
+        sound.Send("close all");
+        for (const char* alias : {"BGM_Game", "SFX_Enemy", "SFX_Jump", "SFX_Goal"})
+            EXPECT_EQ(sound.Send(std::string("status ") + alias + " mode"), "") << alias;
+    }
+}
+
 TEST_F(SdlSoundTest, FilesThatAreNoRegularFileBindNothingWithoutWaiting) {
     SdlSound sound(clock_, files_);
     for (const lf::testing::NonRegularFile& odd : lf::testing::MakeNonRegularFiles(dir_)) {

@@ -35,6 +35,8 @@ public:
         sound_.SetVolume(volume_);
         window_.SetVolumeKeys([this](int virtualKey) { StepVolume(core::VolumeStepOfKey(virtualKey, GameKeys())); });
         pads_.SetVolumeStep([this](int step) { StepVolume(step); });
+        // The soundfont loads once the first picture is up, not before it.
+        window_.SetAfterFirstPicture([this] { sound_.LoadDeferredMusic(); });
     }
 
     Services GetServices() override {

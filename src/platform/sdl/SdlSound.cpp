@@ -48,6 +48,7 @@ SdlSound::SdlSound(Clock& clock, FileSystem& files) : files_(files) {
 
 SdlSound::~SdlSound() {
     if (!device_) return;
+    deferred_.Clear();
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& [name, alias] : aliases_) {
@@ -82,16 +83,25 @@ int SdlSound::TakeChannel() {
 }
 
 void SdlSound::Open(const std::string& name, const std::string& file) {
-    if (aliases_.count(name)) return;  // an open alias keeps its earlier file
+    if (aliases_.count(name) || deferred_.Holds(name)) return;  // an open alias keeps its earlier file
     const std::string path = core::ResolveNativePath(files_, file);
     // SDL_mixer would open a FIFO or a device and wait on it; such a file binds nothing.
     if (files_.KindOf(path) != FileKind::File) return;
+    const bool midi = IsMidiFile(path);
+    if (midi && deferred_.Defer(name, path)) return;
     Alias alias;
-    if (!IsMidiFile(path)) alias.chunk = Mix_LoadWAV(path.c_str());
+    if (!midi) alias.chunk = Mix_LoadWAV(path.c_str());
     if (!alias.chunk) alias.music = Mix_LoadMUS(path.c_str());
     if (!alias.chunk && !alias.music) return;  // missing or unplayable: nothing bound
     if (alias.chunk) alias.channel = TakeChannel();
     aliases_.emplace(name, alias);
+}
+
+void SdlSound::BindDeferred(const std::string& name) {
+    if (!deferred_.Holds(name)) return;
+    Alias alias;
+    alias.music = deferred_.Take(name);
+    if (alias.music) aliases_.emplace(name, alias);
 }
 
 void SdlSound::Close(const std::string& name) {
@@ -173,9 +183,13 @@ const char* SdlSound::Status(Alias& alias) {
 std::string SdlSound::Send(const std::string& text) {
     if (!device_) return silent_->Send(text);
     const core::SoundCommand command = core::ParseSoundCommand(text);
+    if (command.verb == core::SoundVerb::Invalid) return {};
+    if (command.verb == core::SoundVerb::CloseAll) {
+        for (const std::string& alias : deferred_.Aliases()) BindDeferred(alias);
+    } else {
+        BindDeferred(command.alias);
+    }
     switch (command.verb) {
-        case core::SoundVerb::Invalid:
-            return {};
         case core::SoundVerb::Open:
             Open(command.alias, command.file);
             return {};

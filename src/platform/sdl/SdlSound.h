@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Services.h"
+#include "platform/sdl/DeferredMusic.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -47,6 +48,9 @@ public:
     void LeaveDeviceOpenAtExit() { leaveDeviceOpen_ = true; }
     // The player's volume, 0 to core::VolumeMax, for every alias and the music.
     void SetVolume(int level);
+    // The window shows its first picture: the MIDI music opened until now starts loading (see
+    // DeferredMusic.h), and what opens later loads at once.
+    void LoadDeferredMusic() { deferred_.Start(); }
 
 private:
     struct Alias {
@@ -64,6 +68,8 @@ private:
     void Stop(Alias& alias);
     const char* Status(Alias& alias);
     int TakeChannel();
+    // Binds a deferred MIDI alias once a command names it.
+    void BindDeferred(const std::string& alias);
 
     FileSystem& files_;
     bool device_ = false;
@@ -74,6 +80,7 @@ private:
     int channelCount_ = 0;
     int mixVolume_ = 128;                // MIX_MAX_VOLUME
     const Alias* musicOwner_ = nullptr;  // the alias whose music is in SDL_mixer's music stream
+    DeferredMusic deferred_;
 };
 
 }  // namespace lf::platform

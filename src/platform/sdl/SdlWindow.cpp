@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/CodePage.h"
 #include "core/Screenshot.h"
@@ -286,9 +287,11 @@ void SdlWindow::PumpEvents() {
 void SdlWindow::Present(const core::Surface& picture) {
     if (keepsCopy_) presentedCopy_ = picture;
     if (capture_) capture_->AddPicture(picture);
-    if (!Upload(frame_, picture)) return;
-    showing_ = &frame_;
-    Render();
+    if (Upload(frame_, picture)) {
+        showing_ = &frame_;
+        Render();
+    }
+    if (afterFirstPicture_) std::exchange(afterFirstPicture_, nullptr)();
 }
 
 void SdlWindow::ShowPicture(const core::Surface& picture) {

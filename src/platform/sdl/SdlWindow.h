@@ -72,6 +72,8 @@ public:
     void ToggleCapture();
     // Told of each press of `-` or `=` with its virtual key.
     void SetVolumeKeys(std::function<void(int virtualKey)> handler) { volumeKeys_ = std::move(handler); }
+    // Called once, when the first picture presented is up (or could not be shown).
+    void SetAfterFirstPicture(std::function<void()> handler) { afterFirstPicture_ = std::move(handler); }
     // Shows a text in the title for two seconds, then the title comes back.
     void ShowNotice(const std::string& utf8);
 
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<GifRecorder> capture_;    // the recording going on
     std::unique_ptr<GifRecorder> finishing_;  // a stopped one whose file is being put in place
     std::function<void(int virtualKey)> volumeKeys_;
+    std::function<void()> afterFirstPicture_;
     std::optional<std::string> dropped_;
 };
 
