@@ -72,8 +72,8 @@ int main() {
             break;
         }
         const std::string where = ", " + std::to_string(files) + " files";
-        bench::Figure("start-up listings of the system folder" + where, static_cast<double>(calls.listings), "calls");
-        bench::Figure("start-up stat calls in the system folder" + where, static_cast<double>(calls.stats), "calls");
+        bench::Figure("listings at start-up" + where, static_cast<double>(calls.listings), "calls");
+        bench::Figure("stat calls in it at start-up" + where, static_cast<double>(calls.stats), "calls");
     }
     fs::remove_all(dir);
     return status;

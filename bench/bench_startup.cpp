@@ -175,12 +175,12 @@ int main(int argc, char** argv) {
     waitpid(xvfb, nullptr, 0);
     if (!ran) return 1;
     bench::Figure("first picture, bare SDL window, median", Median(bareWall), "ms");
-    bench::Figure("first picture, program with MIDI music, median", Median(wall), "ms");
+    bench::Figure("first picture, program (MIDI music), median", Median(wall), "ms");
     bench::Figure("first picture: program / bare window", Median(wall) / Median(bareWall), "x");
-    bench::Figure("CPU to the first picture, bare window", Median(bareCpu), "ms");
-    bench::Figure("CPU to the first picture, program", Median(cpu), "ms");
-    bench::Figure("CPU to the first picture: program / bare window", Median(cpu) / Median(bareCpu), "x");
-    bench::Figure("CPU to the 40th picture, bare window", Median(bareSecondCpu), "ms");
-    bench::Figure("CPU to the 40th picture, program", Median(secondCpu), "ms");
+    bench::Figure("first picture CPU, bare window", Median(bareCpu), "ms");
+    bench::Figure("first picture CPU, program", Median(cpu), "ms");
+    bench::Figure("first picture CPU: program / bare window", Median(cpu) / Median(bareCpu), "x");
+    bench::Figure("40th picture CPU, bare window", Median(bareSecondCpu), "ms");
+    bench::Figure("40th picture CPU, program", Median(secondCpu), "ms");
     return 0;
 }
