@@ -131,6 +131,18 @@ TEST_F(SdlSoundTest, ASecondMusicFileTakesTheMusicStream) {
 TEST_F(SdlSoundTest, MusicOpenedBeforeTheFirstPictureAnswersAsIfLoadedAtOnce) {
     for (const bool pictureShown : {false, true}) {
         SCOPED_TRACE(pictureShown ? "loaded after the first picture" : "loaded when first named");
+        {
+            SdlSound sound(clock_, files_);
+            ASSERT_TRUE(sound.HasDevice());
+            Open(sound, dir_ / "note.mid", "BGM_Game");
+            if (pictureShown) sound.LoadDeferredMusic();
+            EXPECT_EQ(sound.Send("status BGM_Game mode"), "stopped");
+            sound.Send("play BGM_Game from 0");
+            EXPECT_EQ(sound.Send("status BGM_Game mode"), "playing");
+            EXPECT_EQ(WaitForEnd(sound, "BGM_Game"), "stopped");
+        }  // closing the device finishes the file
+        EXPECT_GT(Loudest(), 1000) << "the music reached the device";
+
         SdlSound sound(clock_, files_);
         Open(sound, dir_ / "note.mid", "BGM_Game");
         Open(sound, dir_ / "second.mid", "BGM_Game");  // the open alias keeps its first file
@@ -139,7 +151,6 @@ TEST_F(SdlSoundTest, MusicOpenedBeforeTheFirstPictureAnswersAsIfLoadedAtOnce) {
         if (pictureShown) sound.LoadDeferredMusic();
         Open(sound, dir_ / "tone.wav", "SFX_Jump");
         Open(sound, dir_ / "second.mid", "SFX_Goal");  // opened after the loads started
-        EXPECT_EQ(sound.Send("status BGM_Game mode"), "stopped");
         sound.Send("play BGM_Game from 0");
         EXPECT_EQ(sound.Send("status BGM_Game mode"), "playing");
         sound.Send("play SFX_Jump from 0");
