@@ -13,6 +13,13 @@ namespace lf::platform {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page's files are in memory: listing them again costs no system call worth sparing.
+constexpr bool KeepsListings = false;
+#else
+constexpr bool KeepsListings = true;
+#endif
+
 FileKind KindOfMode(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::File;
     if (S_ISDIR(mode)) return FileKind::Directory;
@@ -174,7 +181,7 @@ std::optional<std::vector<DirectoryEntry>> PosixFiles::ListDirectory(const std::
     ::clock_gettime(CLOCK_REALTIME, &now);
     const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
     const bool settled = stamp && nowNs - std::max(stamp->modifiedNs, stamp->changedNs) > 1000000000LL;
-    if (entries && settled && !linksFollowed) listings_[path] = {*stamp, *entries};
+    if (entries && settled && !linksFollowed && KeepsListings) listings_[path] = {*stamp, *entries};
     return entries;
 }
 
