@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <system_error>
+#include <thread>
 
 #include "GameFixtures.h"
 #include "NonRegularFiles.h"
@@ -87,6 +89,47 @@ TEST_F(PosixFilesTest, ListsEveryNameWithItsKind) {
     EXPECT_FALSE(files.ListDirectory(At("plain")));
     EXPECT_EQ(files.KindOf(At("missing")), FileKind::Missing);
     EXPECT_EQ(files.KindOf(At("dangling")), FileKind::Missing);
+}
+
+// A listing is kept with the directory's stamp and shared by later callers: every change of the
+// directory after it (a file added, removed, renamed, replaced by a directory) must still be seen,
+// and so must a link whose target changes kind, which leaves the listed directory's stamp alone.
+TEST_F(PosixFilesTest, ListingsKeptForAQuietDirectoryFollowEveryChange) {
+    using Names = std::vector<std::string>;
+    auto listed = [&](const std::string& folder) {
+        Names names;
+        const auto entries = files.ListDirectory(folder);
+        if (!entries) return Names{"(not listed)"};
+        for (const DirectoryEntry& entry : *entries)
+            names.push_back(entry.name + (entry.kind == FileKind::Directory ? "/" : ""));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    Put(At("a"), "x");
+    Put(At("b"), "x");
+    fs::create_directories(At("elsewhere/target"));
+    fs::create_directory(At("links"));
+    fs::create_symlink(At("elsewhere/target"), At("links/link"));
+    // Only a directory left alone for over a second is kept (a change within one tick of the file
+    // system's clock leaves its stamp as it was).
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string top = dir.path().string();
+    EXPECT_EQ(listed(top), (Names{"a", "b", "elsewhere/", "links/"}));
+    EXPECT_EQ(listed(top), (Names{"a", "b", "elsewhere/", "links/"}));
+    Put(At("c"), "x");
+    EXPECT_EQ(listed(top), (Names{"a", "b", "c", "elsewhere/", "links/"}));
+    fs::remove(At("a"));
+    EXPECT_EQ(listed(top), (Names{"b", "c", "elsewhere/", "links/"}));
+    fs::rename(At("b"), At("B"));
+    EXPECT_EQ(listed(top), (Names{"B", "c", "elsewhere/", "links/"}));
+    fs::remove(At("c"));
+    fs::create_directory(At("c"));
+    EXPECT_EQ(listed(top), (Names{"B", "c/", "elsewhere/", "links/"}));
+
+    EXPECT_EQ(listed(At("links")), Names{"link/"});
+    fs::remove(At("elsewhere/target"));
+    Put(At("elsewhere/target"), "x");
+    EXPECT_EQ(listed(At("links")), Names{"link"});
 }
 
 TEST_F(PosixFilesTest, ReplacingWritesExactlyTheNewBytesAndLeavesNothingBeside) {

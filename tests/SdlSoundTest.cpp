@@ -135,6 +135,35 @@ TEST_F(SdlSoundTest, ASecondMusicAliasTakesTheStreamAndTheFirstLeavesItAlone) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+// MIDI music opened before the window's first picture loads once that picture is up, on a thread
+// of its own, or when a command first names it: either way it reaches the device as a music loaded
+// at its open, and one closed unplayed is freed.
+TEST_F(SdlSoundTest, MusicOpenedBeforeTheFirstPictureReachesTheDeviceOnceLoaded) {
+    for (const bool pictureShown : {false, true}) {
+        SCOPED_TRACE(pictureShown ? "loaded after the first picture" : "loaded when first named");
+        {
+            SdlSound sdl;
+            ASSERT_TRUE(sdl.HasDevice());
+            PosixClock clock;
+            core::SoundPlayback sound(clock, files_, &sdl);
+            Open(sound, dir_ / "note.mid", "BGM_Game");
+            Open(sound, dir_ / "second.mid", "SFX_Clear");  // closed before anything takes it
+            if (pictureShown) sdl.LoadDeferredMusic();
+            Open(sound, dir_ / "second.mid", "SFX_Enemy");  // after the loads started, if they did
+            sound.Send("close SFX_Clear");
+            sound.Send("play BGM_Game from 0");
+            EXPECT_EQ(Mix_PlayingMusic(), 1);
+            for (int i = 0; i < 100 && sound.Send("status BGM_Game mode") == "playing"; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            sound.Send("play SFX_Enemy from 0");
+            EXPECT_EQ(Mix_PlayingMusic(), 1) << "music opened after the first picture plays too";
+            sound.Send("close all");
+            EXPECT_EQ(Mix_PlayingMusic(), 0);
+        }  // closing the device finishes the file
+        EXPECT_GT(Loudest(), 1000) << "the music reached the device";
+    }
+}
+
 TEST_F(SdlSoundTest, FilesThatAreNoRegularFileBindNothingWithoutWaiting) {
     SdlSound sdl;
     PosixClock clock;

@@ -1,7 +1,7 @@
 #include "shell/Trace.h"
 
+#include <charconv>
 #include <cstdio>
-#include <sstream>
 
 namespace lf::shell {
 
@@ -37,25 +37,59 @@ std::string JsonString(const std::string& utf8) {
     return out + "\"";
 }
 
+namespace {
+
+// Appends a number in decimal, as a stream writes it, without a stream's locale and buffers: the
+// trace takes a line every turn.
+void Append(std::string& out, long long number) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, end.ptr);
+}
+
+}  // namespace
+
 std::string TraceLine(const state::Engine& e, int32_t frame, const std::optional<std::string>& failure) {
-    std::ostringstream out;
-    out << "{\"frame\": " << frame << ", \"mode\": " << static_cast<int>(e.Loop.Mode)
-        << ", \"failed\": " << (failure ? JsonString(*failure) : "false") << ", \"loaded\": " << (e.GameLoaded ? 1 : 0)
-        << ", \"cursor\": " << e.MenuCursor << ", \"x\": " << e.Player.X << ", \"y\": " << e.Player.Y
-        << ", \"sx\": " << e.Player.SpeedX << ", \"sy\": " << e.Player.SpeedY
-        << ", \"air\": " << (e.Player.InAir ? "true" : "false") << ", \"pose\": " << int(e.Player.Pose)
-        << ", \"pframe\": " << int(e.Player.Sprite) << ", \"time\": " << e.Round.TimeLeft << ", \"walkers\": [";
+    std::string out;
+    out.reserve(256 + 24 * static_cast<size_t>(e.Enemies.WalkerLast + e.Enemies.BouncerLast + 2));
+    auto field = [&out](const char* name, long long value) {
+        out += name;
+        Append(out, value);
+    };
+    field("{\"frame\": ", frame);
+    field(", \"mode\": ", static_cast<int>(e.Loop.Mode));
+    out += ", \"failed\": ";
+    out += failure ? JsonString(*failure) : "false";
+    field(", \"loaded\": ", e.GameLoaded ? 1 : 0);
+    field(", \"cursor\": ", e.MenuCursor);
+    field(", \"x\": ", e.Player.X);
+    field(", \"y\": ", e.Player.Y);
+    field(", \"sx\": ", e.Player.SpeedX);
+    field(", \"sy\": ", e.Player.SpeedY);
+    out += ", \"air\": ";
+    out += e.Player.InAir ? "true" : "false";
+    field(", \"pose\": ", static_cast<int>(e.Player.Pose));
+    field(", \"pframe\": ", e.Player.Sprite);
+    field(", \"time\": ", e.Round.TimeLeft);
+    out += ", \"walkers\": [";
     for (int i = 0; i <= e.Enemies.WalkerLast; ++i) {
-        out << (i ? ", " : "") << "[" << e.Enemies.Walkers[i].X << ", " << e.Enemies.Walkers[i].Y << ", "
-            << static_cast<int>(e.Enemies.Walkers[i].State) << ", " << int(e.Enemies.Walkers[i].Facing) << "]";
+        const auto& w = e.Enemies.Walkers[i];
+        field(i ? ", [" : "[", w.X);
+        field(", ", w.Y);
+        field(", ", static_cast<int>(w.State));
+        field(", ", static_cast<int>(w.Facing));
+        out += ']';
     }
-    out << "], \"bouncers\": [";
+    out += "], \"bouncers\": [";
     for (int i = 0; i <= e.Enemies.BouncerLast; ++i) {
-        out << (i ? ", " : "") << "[" << e.Enemies.Bouncers[i].X << ", " << e.Enemies.Bouncers[i].Y << ", "
-            << (e.Enemies.Bouncers[i].Alive ? 1 : 0) << "]";
+        const auto& b = e.Enemies.Bouncers[i];
+        field(i ? ", [" : "[", b.X);
+        field(", ", b.Y);
+        field(", ", b.Alive ? 1 : 0);
+        out += ']';
     }
-    out << "]}";
-    return out.str();
+    out += "]}";
+    return out;
 }
 
 std::string BoxLine(int32_t frame, const std::string& captionUtf8, const std::string& textUtf8) {

@@ -4,7 +4,10 @@ namespace lf::platform {
 
 HeadlessBackend::HeadlessBackend(const BackendOptions& options)
     : text(MakeNativeText()),
-      dialogs(window, text.get(), &images, files, options.hasAnswer, options.answerDialog, options.dialogShots) {}
+      dialogs(window, text.get(), &images, files, options.hasAnswer, options.answerDialog, options.dialogShots) {
+    // The boxes are drawn over the last picture only to be saved as the dialog shots.
+    window.SetKeepsPresented(!options.dialogShots.empty());
+}
 
 HeadlessBackend::~HeadlessBackend() = default;
 

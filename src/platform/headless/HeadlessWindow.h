@@ -1,5 +1,5 @@
-// Headless window: keeps the last presented picture, is always the active window, and takes a
-// close request only when the runner asks for one.
+// Headless window: keeps the last presented picture (for the dialogs, which draw over it), is
+// always the active window, and takes a close request only when the runner asks for one.
 #pragma once
 #include <functional>
 #include <optional>
@@ -15,7 +15,9 @@ class HeadlessWindow : public Window {
 public:
     void PumpEvents() override;
     void SetCloseHandler(std::function<bool()> handler) override { closeHandler_ = std::move(handler); }
-    void Present(const core::Surface& picture) override { presented_ = picture; }
+    void Present(const core::Surface& picture) override {
+        if (keepsPresented_) presented_ = picture;
+    }
     void SetTitle(const std::string& ansiTitle) override { title_ = ansiTitle; }
     bool IsActive() override { return active_; }
     void Show() override { shown_ = true; }
@@ -27,6 +29,9 @@ public:
     // Automation: focus changes, and a file dropped onto the window.
     void SetActive(bool active) { active_ = active; }
     void DropFile(std::string path) { dropped_ = std::move(path); }
+    // Off, the window keeps no picture (Presented() stays empty): a run whose dialog pictures are
+    // never written spares the copy of every frame.
+    void SetKeepsPresented(bool keeps) { keepsPresented_ = keeps; }
     const core::Surface& Presented() const { return presented_; }
     const std::string& Title() const { return title_; }
     bool Shown() const { return shown_; }
@@ -35,6 +40,7 @@ private:
     std::function<bool()> closeHandler_;
     core::Surface presented_;
     std::string title_;
+    bool keepsPresented_ = true;
     bool active_ = true;
     bool shown_ = false;
     bool open_ = true;

@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -11,10 +13,51 @@ namespace lf::platform {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page's files are in memory: listing them again costs no system call worth sparing.
+constexpr bool KeepsListings = false;
+#else
+constexpr bool KeepsListings = true;
+#endif
+
 FileKind KindOfMode(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::File;
     if (S_ISDIR(mode)) return FileKind::Directory;
     return FileKind::Other;
+}
+
+FileKind KindOfPath(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
+    return KindOfMode(info.st_mode);
+}
+
+// The entries of a directory. `linksFollowed` tells whether a kind came from a link's target (or
+// from a stat where the file system records no kinds), which the directory's stamp does not cover.
+std::optional<std::vector<DirectoryEntry>> ReadListing(const std::string& path, bool& linksFollowed) {
+    linksFollowed = false;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    const std::string prefix = path.empty() || path.back() == '/' ? path : path + "/";
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        FileKind kind;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            kind = KindOfPath(prefix + name);
+            linksFollowed = true;
+        } else {
+            // The kind the directory records spares a stat for each entry.
+            kind = entry->d_type == DT_REG   ? FileKind::File
+                   : entry->d_type == DT_DIR ? FileKind::Directory
+                                             : FileKind::Other;
+        }
+        // A dangling link is listed but is neither a file nor a directory.
+        entries.push_back({std::move(name), kind == FileKind::Missing ? FileKind::Other : kind});
+    }
+    ::closedir(dir);
+    return entries;
 }
 
 std::string ParentOf(const std::string& path) {
@@ -84,11 +127,7 @@ std::string ReplacementTempPath(const std::string& path) {
     return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".tmp";
 }
 
-FileKind PosixFiles::KindOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
-    return KindOfMode(info.st_mode);
-}
+FileKind PosixFiles::KindOf(const std::string& path) { return KindOfPath(path); }
 
 std::optional<FileStamp> PosixFiles::StampOf(const std::string& path) {
     struct stat info {};
@@ -128,18 +167,21 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
 std::optional<std::string> PosixFiles::ReadFile(const std::string& path) { return ReadRegularFile(path); }
 
 std::optional<std::vector<DirectoryEntry>> PosixFiles::ListDirectory(const std::string& path) {
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) return std::nullopt;
-    std::vector<DirectoryEntry> entries;
-    const std::string prefix = path.empty() || path.back() == '/' ? path : path + "/";
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        FileKind kind = KindOf(prefix + name);
-        // A dangling link is listed but is neither a file nor a directory.
-        entries.push_back({std::move(name), kind == FileKind::Missing ? FileKind::Other : kind});
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (auto kept = listings_.find(path); kept != listings_.end()) {
+        if (stamp && kept->second.stamp == *stamp) return kept->second.entries;
+        listings_.erase(kept);
     }
-    ::closedir(dir);
+    bool linksFollowed = false;
+    std::optional<std::vector<DirectoryEntry>> entries = ReadListing(path, linksFollowed);
+    // Not kept: a link's kind follows its target, which the directory's stamp does not cover; and a
+    // directory changed within the last second, as a second change within the same tick of the file
+    // system's clock would leave the stamp as it was.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t nowNs = static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    const bool settled = stamp && nowNs - std::max(stamp->modifiedNs, stamp->changedNs) > 1000000000LL;
+    if (entries && settled && !linksFollowed && KeepsListings) listings_[path] = {*stamp, *entries};
     return entries;
 }
 

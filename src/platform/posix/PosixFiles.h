@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/Files.h"
 
@@ -28,6 +29,14 @@ private:
     // Keeps the system's text for `error`; always false, for the failing return.
     bool Failed(int error);
     std::string lastError_;
+    // A directory's listing with the stamp the directory had before it was read: every caller
+    // (the leftovers sweep, the letter-case lookups, the save's listed name) shares one pass over a
+    // large folder while nothing in it has been added, removed or renamed.
+    struct KeptListing {
+        FileStamp stamp;
+        std::vector<DirectoryEntry> entries;
+    };
+    std::unordered_map<std::string, KeptListing> listings_;
 };
 
 // The whole content of a regular file, or of the one a symbolic link names; nothing for anything

@@ -28,6 +28,8 @@ public:
           pads_(keyboard_, options.keySettings) {
         window_.SetGamepads(&pads_);
         pads_.SetVolumeStep([this](int step) { window_.VolumeButton(step); });
+        // The soundfont loads once the first picture is up, not before it.
+        window_.SetAfterFirstPicture([this] { soundPlayer_.LoadDeferredMusic(); });
     }
 
     Services GetServices() override {

@@ -27,6 +27,7 @@ SdlSound::SdlSound() {
 
 SdlSound::~SdlSound() {
     if (!device_) return;
+    deferred_.Clear();
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& [name, alias] : aliases_) {
@@ -80,6 +81,11 @@ std::optional<int64_t> SdlSound::MusicMs(Mix_Music& music) {
 core::SoundPlayer::LoadResult SdlSound::Load(const std::string& name, const core::SoundFile& file) {
     if (!device_ || aliases_.count(name)) return {};
     Alias alias;
+    if (file.midi && deferred_.Defer(name, file.path)) {
+        alias.deferred = true;
+        aliases_.emplace(name, alias);
+        return {.loaded = true, .lengthMs = std::nullopt};  // the model reads a MIDI file's length itself
+    }
     if (!file.midi) alias.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), file.bytes.size()), 1);
     if (!alias.chunk) alias.music = Mix_LoadMUS(file.path.c_str());
     if (!alias.chunk && !alias.music) return {};  // a format SDL_mixer does not decode: silent
@@ -119,6 +125,14 @@ void SdlSound::Start(Alias& alias) {
 
 void SdlSound::Act(core::SoundAction action, const std::string& name) {
     Alias& alias = aliases_.at(name);
+    if (alias.deferred) {
+        alias.deferred = false;
+        alias.music = deferred_.Take(name);
+    }
+    if (!alias.chunk && !alias.music) {  // deferred music that did not load: silent
+        if (action == core::SoundAction::Unload) aliases_.erase(name);
+        return;
+    }
     // A music alias whose stream another one took has nothing left to pause or resume.
     const bool ownsMusic = musicOwner_ == &alias;
     switch (action) {

@@ -9,6 +9,9 @@
 // silent (its replies still run its length). Games have one music file (BGM_Game), so in practice
 // only the rare MIDI effect meets this limit.
 //
+// MIDI music opened before the window's first picture loads after it (DeferredMusic), so the
+// soundfont does not hold the first picture back.
+//
 // Load tells the length of what it loaded: a chunk's from its bytes in the device's format, a
 // music's from Mix_MusicDuration, so a file the model cannot time (MP3, FLAC ...) runs its length.
 #pragma once
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "core/SoundPlayback.h"
+#include "platform/sdl/DeferredMusic.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -42,6 +46,8 @@ public:
     void LeaveDeviceOpenAtExit() { leaveDeviceOpen_ = true; }
     // The player's volume, 0 to core::VolumeMax, for every alias and the music.
     void SetVolume(int level);
+    // The window's first picture is up: MIDI music opened until now loads on a thread of its own.
+    void LoadDeferredMusic() { deferred_.Start(); }
 
     LoadResult Load(const std::string& alias, const core::SoundFile& file) override;
     void Act(core::SoundAction action, const std::string& alias) override;
@@ -51,6 +57,7 @@ private:
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
         int channel = -1;
+        bool deferred = false;  // its music is in deferred_ until the first action takes it
     };
     void Unload(const std::string& name, Alias& alias);
     void Start(Alias& alias);
@@ -66,6 +73,7 @@ private:
     int channelCount_ = 0;
     int mixVolume_ = 128;                // MIX_MAX_VOLUME
     const Alias* musicOwner_ = nullptr;  // the alias whose music is in SDL_mixer's music stream
+    DeferredMusic deferred_;
 };
 
 }  // namespace lf::platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/CodePage.h"
 #include "platform/sdl/NoDisplay.h"
@@ -204,9 +205,11 @@ void SdlWindow::PumpEvents() {
 
 void SdlWindow::Present(const core::Surface& picture) {
     if (keepsCopy_) presentedCopy_ = picture;
-    if (!Upload(frame_, picture)) return;
-    showing_ = &frame_;
-    Render();
+    if (Upload(frame_, picture)) {
+        showing_ = &frame_;
+        Render();
+    }
+    if (afterFirstPicture_) std::exchange(afterFirstPicture_, nullptr)();
 }
 
 void SdlWindow::ShowPicture(const core::Surface& picture) {

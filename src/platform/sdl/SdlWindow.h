@@ -54,6 +54,8 @@ public:
     void SetGamepads(SdlGamepads* pads) { pads_ = pads; }
     // A pad's shoulder button, for the chrome.
     void VolumeButton(int step) { TellVolumeButton(step); }
+    // Called once, when the first picture presented is up (or could not be shown).
+    void SetAfterFirstPicture(std::function<void()> handler) { afterFirstPicture_ = std::move(handler); }
 
     // For modal boxes drawn in the window.
     // One event as the window takes it. While `modal`, key presses do not reach the keyboard (the
@@ -104,6 +106,7 @@ private:
     bool closeRequested_ = false;
     bool fullscreen_ = false;
     SdlGamepads* pads_ = nullptr;
+    std::function<void()> afterFirstPicture_;
     std::optional<std::string> dropped_;
 };
 
