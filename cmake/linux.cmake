@@ -28,8 +28,7 @@ target_link_libraries(leapforge_native INTERFACE leapforge_posix leapforge_text 
 
 file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
 add_library(leapforge_sdl STATIC ${SDL_SOURCES})
-# Without an audio device the SDL sound keeps time as the headless one does (core::SoundModel).
-target_link_libraries(leapforge_sdl PUBLIC leapforge_core leapforge_posix leapforge_text leapforge_image leapforge_headless
+target_link_libraries(leapforge_sdl PUBLIC leapforge_core leapforge_posix leapforge_text leapforge_image
   PkgConfig::SDL2 PkgConfig::SDL2_MIXER)
 set(LEAPFORGE_WINDOW_BACKEND leapforge_sdl)
 set(LEAPFORGE_MAIN src/app/Main.cpp)

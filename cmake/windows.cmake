@@ -5,10 +5,8 @@ file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 add_library(leapforge_win32 STATIC ${WIN32_SOURCES} src/platform/image/GifDecoder.cpp src/platform/image/ImageHeader.cpp)
 # The window backend: user32 and gdi32 for the window and its text, comdlg32 for the open dialog,
 # shell32 for dropped files, winmm for the timer resolution and MCI's sound, ole32 and
-# windowscodecs for WIC's pictures. Without an output device the MCI sound keeps time as the
-# headless one does (core::SoundModel): the two static libraries need each other, which CMake allows.
-target_link_libraries(leapforge_win32 PUBLIC leapforge_core user32 gdi32 comdlg32 shell32 winmm ole32 windowscodecs uuid
-  leapforge_headless)
+# windowscodecs for WIC's pictures.
+target_link_libraries(leapforge_win32 PUBLIC leapforge_core user32 gdi32 comdlg32 shell32 winmm ole32 windowscodecs uuid)
 target_compile_definitions(leapforge_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 
 # What platform/NativeServices.h names: files, pictures and text of this build.

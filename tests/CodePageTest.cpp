@@ -4,12 +4,9 @@
 #include <thread>
 
 #include "core/CodePage.h"
-#include "support/CodePageScope.h"
 
 namespace lf::core {
 namespace {
-
-using testing::CodePageScope;
 
 TEST(CodePage, EachCharacterTheCodePageCannotHoldBecomesOneQuestionMark) {
     struct Case {
@@ -29,7 +26,7 @@ TEST(CodePage, EachCharacterTheCodePageCannotHoldBecomesOneQuestionMark) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codePage) + " " + c.utf8);
-        CodePageScope scope(c.codePage);
+        lf::core::CodePageInUse scope(c.codePage);
         EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi);
     }
 }
@@ -46,7 +43,7 @@ TEST(CodePage, EachCharacterThatDoesNotConvertToUnicodeBecomesOneQuestionMark) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codePage) + " " + c.unicode);
-        CodePageScope scope(c.codePage);
+        lf::core::CodePageInUse scope(c.codePage);
         EXPECT_EQ(AnsiToUtf8(c.ansi), c.unicode);
         EXPECT_EQ(AnsiToUtf32(c.ansi), std::u32string(c.unicode.begin(), c.unicode.end()));
     }
@@ -55,7 +52,7 @@ TEST(CodePage, EachCharacterThatDoesNotConvertToUnicodeBecomesOneQuestionMark) {
 TEST(CodePage, EveryConversionStartsInTheCodePagesFirstState) {
     // ISO-2022-JP shifts into two-byte kanji with ESC $ B and back with ESC ( B; a text that ends
     // shifted must not leave the next one read as kanji.
-    CodePageScope scope("ISO-2022-JP");
+    lf::core::CodePageInUse scope("ISO-2022-JP");
     const std::string endsShifted = "\x1b$B\x30\x21";  // 亜, no shift back
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -93,7 +90,7 @@ TEST(CodePage, TextSplitsIntoTheCharactersOfTheCodePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codePage) + " " + AnsiToUtf8(c.text));
-        CodePageScope scope(c.codePage);
+        lf::core::CodePageInUse scope(c.codePage);
         EXPECT_EQ(AnsiCharacters(c.text), c.characters);
         EXPECT_EQ(AnsiCharacterCodes(c.text).size(), c.characters.size());
     }
@@ -103,7 +100,7 @@ TEST(CodePage, TextSplitsIntoTheCharactersOfTheCodePage) {
 // as each run's characters, and the thread that started them keeps its own.
 TEST(CodePage, EachThreadsRunKeepsItsOwnCodePage) {
     const std::string bytes = "\xa4\xa2";  // EUC-JP あ; CP932 two half-width katakana
-    CodePageScope outer("UTF-8");
+    lf::core::CodePageInUse outer("UTF-8");
     std::string eucJp, cp932, eucJpLeads, cp932Leads;
     std::barrier bothInForce(2);
     auto run = [&](const char* codePage, std::string& text, std::string& characters) {
@@ -138,7 +135,7 @@ TEST(CodePage, CharacterCodesAndBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codePage) + " " + AnsiToUtf8(c.text));
-        CodePageScope scope(c.codePage);
+        lf::core::CodePageInUse scope(c.codePage);
         EXPECT_EQ(AnsiCharacterCodes(c.text), c.codes);
     }
 
@@ -159,7 +156,7 @@ TEST(CodePage, CharacterCodesAndBack) {
     };
     for (const Back& b : backs) {
         SCOPED_TRACE(std::string(b.codePage) + " " + std::to_string(b.code));
-        CodePageScope scope(b.codePage);
+        lf::core::CodePageInUse scope(b.codePage);
         std::string out = "unchanged";
         EXPECT_EQ(AnsiFromCode(b.code, out), b.ansi != nullptr);
         EXPECT_EQ(out, b.ansi ? b.ansi : "unchanged");

@@ -32,13 +32,6 @@ const std::string Invalid = "\x80\xFF";  // neither UTF-8 nor CP932
 
 const std::vector<std::string> Grid = {"02020202", "02010602", "02000002", "02020202"};
 
-// The code page is the program's; each test leaves it as it found it.
-struct CodePageScope {
-    explicit CodePageScope(const std::string& name) { lf::core::SetCodePage(name); }
-    ~CodePageScope() { lf::core::SetCodePage(previous); }
-    std::string previous = lf::core::CodePageName();
-};
-
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -84,7 +77,7 @@ TEST(GameFileEncoding, LoadGameAndCheckReadTheFileAlike) {
     lf::testing::WriteTileset(dir.path() / "tiles.bmp");
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
-        CodePageScope scope(c.codePage);
+        lf::core::CodePageInUse scope(c.codePage);
         const fs::path path = dir.path() / "game.lfa";
         lf::testing::WriteFile(path, (c.marked ? Mark : "") + Game(Grid, c.fileTitle));
         const std::string bytes = ReadBytes(path);
@@ -136,7 +129,7 @@ TEST(GameFileEncoding, TheWholeFileDecidesAndTheFirstNonAsciiLineIsNamed) {
 
 // Every game file we ship or test with reads exactly as it did before UTF-8 was detected.
 TEST(GameFileEncoding, ExistingGameFilesKeepTheirBytes) {
-    CodePageScope scope("CP932");
+    lf::core::CodePageInUse scope("CP932");
     int files = 0;
     for (const char* folder : {"games", "tests"}) {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(LEAPFORGE_SOURCE_DIR) / folder)) {
@@ -222,7 +215,7 @@ TEST(GameFileEncoding, CheckCommandTellsTheEncoding) {
 // A load scans the file in pieces before it reads it: a character cut by a piece's end still
 // counts as UTF-8, and a file the rule reads in the code page is the same game read either way.
 TEST(GameFileEncoding, LoadTellsTheEncodingOfCharactersAcrossPieces) {
-    CodePageScope scope("CP932");
+    lf::core::CodePageInUse scope("CP932");
     lf::platform::MemoryFiles files;
     lf::state::Engine e;
     e.io.files = &files;

@@ -3,7 +3,6 @@
 #include "GameFixtures.h"
 #include "core/CodePage.h"
 #include "game/GameFile.h"
-#include "support/CodePageScope.h"
 
 using lf::game::CellValue;
 using lf::game::GameFileError;
@@ -148,7 +147,7 @@ TEST(GameFile, AWideCharacterIsOneCharacterOfItsCellInAnyCodePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePage);
-        lf::testing::CodePageScope scope(c.codePage);
+        lf::core::CodePageInUse scope(c.codePage);
         EXPECT_EQ(Parse(Header(1, 3) + c.wide + "1023" + c.wide + "\r\n").MapData, (std::vector<int16_t>{0, 2, 3}));
     }
 }

@@ -16,7 +16,6 @@
 #include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 #include "state/Checked.h"
-#include "support/CodePageScope.h"
 #include "support/EngineFixture.h"
 
 namespace lf {
@@ -413,7 +412,7 @@ TEST(SaveFile, ATitleThatCannotBeScrambledStillMatchesItsOwnSave) {
 TEST(SaveFile, MultiByteTitlesScrambleAndSaveByCharacterInAnyCodePage) {
     for (const char* codePage : {"CP932", "UTF-8", "EUC-KR"}) {
         SCOPED_TRACE(codePage);
-        lf::testing::CodePageScope scope(codePage);
+        lf::core::CodePageInUse scope(codePage);
         Saves s;
         s.e.Game.GameTitle = core::Utf8ToAnsi("ゲイ");
         EXPECT_EQ(save::ScrambleText(s.e, s.e.Game.GameTitle), core::Utf8ToAnsi("ケィ"));

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "GameFixtures.h"
+#include "core/CodePage.h"
 #include "engine/Screen.h"
 #include "menus/MenuKeys.h"
 #include "menus/OptionFrame.h"
@@ -10,7 +11,6 @@
 #include "shell/FrameLoop.h"
 #include "shell/Settings.h"
 #include "state/Constants.h"
-#include "support/CodePageScope.h"
 #include "support/EngineFixture.h"
 
 using namespace lf;
@@ -269,7 +269,7 @@ TEST_F(TitleFrameTest, DrawingBySkinMode) {
 TEST_F(TitleFrameTest, TitleIsPlacedByItsCharactersInAnyCodePage) {
     const std::string title = "あいう";
     const auto drawn = [&](const char* codePage) {
-        lf::testing::CodePageScope scope(codePage);
+        lf::core::CodePageInUse scope(codePage);
         e.Game.GameTitle = core::Utf8ToAnsi(title);
         Title();
         --e.Loop.FrameCount;  // the same background every time
