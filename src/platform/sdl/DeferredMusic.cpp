@@ -28,20 +28,10 @@ bool DeferredMusic::Defer(const std::string& alias, const std::string& path) {
     return true;
 }
 
-bool DeferredMusic::Holds(const std::string& alias) const {
-    return std::any_of(noted_.begin(), noted_.end(), [&](const Noted& n) { return n.alias == alias; });
-}
-
-std::vector<std::string> DeferredMusic::Aliases() const {
-    std::vector<std::string> aliases;
-    for (const Noted& n : noted_) aliases.push_back(n.alias);
-    return aliases;
-}
-
 Mix_Music* DeferredMusic::Take(const std::string& alias) {
     auto found = std::find_if(noted_.begin(), noted_.end(), [&](const Noted& n) { return n.alias == alias; });
     if (found == noted_.end()) return nullptr;
-    Wait();
+    WaitForLoads();
     Mix_Music* music = started_ ? found->music : Mix_LoadMUS(found->path.c_str());
     noted_.erase(found);
     return music;
@@ -51,19 +41,19 @@ void DeferredMusic::Start() {
     if (started_) return;
     started_ = true;
     if (noted_.empty()) return;
-    // Only this thread touches the entries until Wait: every other call waits first.
+    // Only this thread touches the entries until WaitForLoads: every other call waits first.
     loader_ = std::thread([this] {
         OneOpenMpThreadHere();
         for (Noted& n : noted_) n.music = Mix_LoadMUS(n.path.c_str());
     });
 }
 
-void DeferredMusic::Wait() {
+void DeferredMusic::WaitForLoads() {
     if (loader_.joinable()) loader_.join();
 }
 
 void DeferredMusic::Clear() {
-    Wait();
+    WaitForLoads();
     for (Noted& n : noted_)
         if (n.music) Mix_FreeMusic(n.music);
     noted_.clear();

@@ -86,6 +86,7 @@ core::SoundPlayer::LoadResult SdlSound::Load(const std::string& name, const core
         aliases_.emplace(name, alias);
         return {.loaded = true, .lengthMs = std::nullopt};  // the model reads a MIDI file's length itself
     }
+    deferred_.WaitForLoads();
     if (!file.midi) alias.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), file.bytes.size()), 1);
     if (!alias.chunk) alias.music = Mix_LoadMUS(file.path.c_str());
     if (!alias.chunk && !alias.music) return {};  // a format SDL_mixer does not decode: silent
