@@ -11,6 +11,17 @@
 #include "platform/memory/MemoryFiles.h"
 #include "shell/WriteLeftovers.h"
 
+namespace lf::chrome {
+
+std::string EncodingName(GifEncoding encoding) {
+    return encoding == GifEncoding::OnWorkerThread ? "OnWorkerThread" : "OnCallerThread";
+}
+
+// Found by gtest's printer, so the case's ctest name holds the name and not the value's bytes.
+void PrintTo(GifEncoding encoding, std::ostream* out) { *out << EncodingName(encoding); }
+
+}  // namespace lf::chrome
+
 namespace lf {
 namespace {
 
@@ -194,8 +205,7 @@ class GifRecording : public ::testing::TestWithParam<chrome::GifEncoding> {};
 INSTANTIATE_TEST_SUITE_P(Encodings, GifRecording,
                          ::testing::Values(chrome::GifEncoding::OnWorkerThread, chrome::GifEncoding::OnCallerThread),
                          [](const ::testing::TestParamInfo<chrome::GifEncoding>& info) {
-                             return info.param == chrome::GifEncoding::OnWorkerThread ? "OnWorkerThread"
-                                                                                      : "OnCallerThread";
+                             return chrome::EncodingName(info.param);
                          });
 
 TEST_P(GifRecording, GetsItsNameOnlyWhenFinished) {
