@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -152,21 +152,44 @@ TEST_F(WindowChromeTest, ANoticeHoldsTheTitleForTwoSecondsThenTheLatestTitleCome
     EXPECT_EQ(window.Title(), "Caverns");
 }
 
+// "leapforge-YYYYMMDD-HHMMSS-mmm.png", or with "-2" before ".png" for the second in one millisecond.
+bool IsShotName(std::string name) {
+    const std::string prefix = "leapforge-", suffix = ".png";
+    if (name.size() > prefix.size() + suffix.size() + 2 && name.compare(name.size() - 6, 6, "-2.png") == 0)
+        name.erase(name.size() - 6, 2);
+    if (name.size() != prefix.size() + 19 + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::string stamp = name.substr(prefix.size(), 19);  // YYYYMMDD-HHMMSS-mmm
+    for (size_t i = 0; i < stamp.size(); ++i) {
+        const bool dash = i == 8 || i == 15;
+        if (dash ? stamp[i] != '-' : !std::isdigit(static_cast<unsigned char>(stamp[i]))) return false;
+    }
+    return true;
+}
+
+TEST(ShotNames, OnlyTheMomentsFormIsAShotsName) {
+    for (const char* good : {"leapforge-20261218-120501-123.png", "leapforge-20261218-120501-123-2.png"})
+        EXPECT_TRUE(IsShotName(good)) << good;
+    for (const char* bad : {"leapforge-20261218-120501-12.png", "leapforge-2026121x-120501-123.png",
+                            "leapforge-20261218-120501-123.gif", "Leapforge", "leapforge-20261218_120501-123.png"})
+        EXPECT_FALSE(IsShotName(bad)) << bad;
+}
+
 TEST_F(WindowChromeTest, F12SavesThePictureNamedByTheMomentAndShiftSavesItAtTheWindowsScale) {
     window.Press(F12);
     window.Press(F12, false, false, true);  // a repeat takes no second picture
     window.Press(F12, true);
     const std::map<std::string, std::string> shots = Shots();
     ASSERT_EQ(shots.size(), 2u);
-    const std::regex named("leapforge-[0-9]{8}-[0-9]{6}-[0-9]{3}(-2)?\\.png");
     std::vector<std::string> contents;
     for (const auto& [name, bytes] : shots) {
-        EXPECT_TRUE(std::regex_match(name, named)) << name;
+        EXPECT_TRUE(IsShotName(name)) << name;
         contents.push_back(bytes);
     }
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"png 224", "png 672"}));
-    EXPECT_TRUE(std::regex_match(window.Title(), named)) << window.Title();
+    EXPECT_TRUE(IsShotName(window.Title())) << window.Title();
     EXPECT_EQ(window.saved.size(), 2u);
 }
 
