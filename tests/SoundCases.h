@@ -91,9 +91,14 @@ public:
         calls.push_back(core::SoundActionName(action) + (" " + alias));
         if (inner_) inner_->Act(action, alias);
     }
+    void Prepare(const std::string& alias) override {
+        ++prepared[alias];
+        if (inner_) inner_->Prepare(alias);
+    }
 
     std::vector<std::string> calls;
     std::map<std::string, core::SoundFile> files;  // what each Load was given
+    std::map<std::string, int> prepared;           // Prepare calls by alias
     std::optional<int64_t> lengthMs;               // without `inner`: the length Load tells
     bool refuse = false;                           // without `inner`: Load loads nothing
 

@@ -116,6 +116,34 @@ TEST_F(SoundPlaybackTest, AFileThePlayerCannotSoundIsTimedAndReachesItNoMore) {
     EXPECT_EQ(player_.calls, (std::vector<std::string>{"load a"}));
 }
 
+// A player that loads lazily (the window's deferred MIDI music) finishes the load before the model
+// starts timing, so a slow load does not eat into the sound's length; only starts prepare.
+TEST(SoundPlaybackPrepare, ALoadFinishedBeforeTheStartCostsTheSoundNoneOfItsLength) {
+    lf::testing::TempDir dir;
+    lf::testing::WriteSoundCaseFiles(dir.path());
+    platform::NativeFiles files;
+    platform::VirtualClock clock;
+    struct SlowToPrepare : RecordingPlayer {
+        platform::VirtualClock* clock = nullptr;
+        void Prepare(const std::string& alias) override {
+            RecordingPlayer::Prepare(alias);
+            clock->Advance(400);
+        }
+    } player;
+    player.clock = &clock;
+    SoundPlayback playback(clock, files, &player);
+    playback.Send("open \"" + (dir / "Half.wav").string() + "\" alias A");  // 500 ms
+    playback.Send("status A mode");
+    playback.Send("pause A");
+    EXPECT_TRUE(player.prepared.empty()) << "only a play or a resume prepares";
+    playback.Send("play A from 0");
+    EXPECT_EQ(player.prepared["a"], 1);
+    clock.Advance(499);
+    EXPECT_EQ(playback.Send("status A mode"), "playing");
+    clock.Advance(1);
+    EXPECT_EQ(playback.Send("status A mode"), "stopped");
+}
+
 TEST(MidiData, KnownByItsHeaderBareOrInRiff) {
     EXPECT_TRUE(IsMidiData(lf::testing::MidiNote(100)));
     EXPECT_TRUE(IsMidiData(std::string("RIFF\x10\x00\x00\x00RMIDdata", 16)));

@@ -64,6 +64,7 @@ std::string SoundPlayback::Send(const std::string& text) {
             break;
     }
     if (!loaded_.count(alias)) return model_.Send(text);
+    if (command.verb == SoundVerb::Play || command.verb == SoundVerb::Resume) player_->Prepare(alias);
     const std::string before = ModeOf(alias);
     std::string reply = model_.Send(text);
     const std::string after = ModeOf(alias);

@@ -44,6 +44,9 @@ public:
     virtual ~SoundPlayer() = default;
     virtual LoadResult Load(const std::string& alias, const SoundFile& file) = 0;
     virtual void Act(SoundAction action, const std::string& alias) = 0;
+    // Before a command that may start the loaded alias: a player that loads lazily finishes the
+    // load here, so the model's timing starts with the sound itself.
+    virtual void Prepare(const std::string& alias) { (void)alias; }
 };
 
 class SoundPlayback : public platform::SoundService {

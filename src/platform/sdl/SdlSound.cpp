@@ -124,12 +124,17 @@ void SdlSound::Start(Alias& alias) {
     }
 }
 
+void SdlSound::TakeDeferred(const std::string& name, Alias& alias) {
+    if (!alias.deferred) return;
+    alias.deferred = false;
+    alias.music = deferred_.Take(name);
+}
+
+void SdlSound::Prepare(const std::string& name) { TakeDeferred(name, aliases_.at(name)); }
+
 void SdlSound::Act(core::SoundAction action, const std::string& name) {
     Alias& alias = aliases_.at(name);
-    if (alias.deferred) {
-        alias.deferred = false;
-        alias.music = deferred_.Take(name);
-    }
+    TakeDeferred(name, alias);
     if (!alias.chunk && !alias.music) {  // deferred music that did not load: silent
         if (action == core::SoundAction::Unload) aliases_.erase(name);
         return;

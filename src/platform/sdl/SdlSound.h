@@ -51,6 +51,7 @@ public:
 
     LoadResult Load(const std::string& alias, const core::SoundFile& file) override;
     void Act(core::SoundAction action, const std::string& alias) override;
+    void Prepare(const std::string& alias) override;
 
 private:
     struct Alias {
@@ -59,6 +60,8 @@ private:
         int channel = -1;
         bool deferred = false;  // its music is in deferred_ until the first action takes it
     };
+    // Deferred music goes into its alias at the first action on it.
+    void TakeDeferred(const std::string& name, Alias& alias);
     void Unload(const std::string& name, Alias& alias);
     void Start(Alias& alias);
     int TakeChannel();
