@@ -8,8 +8,8 @@
 // - F9 starts recording the presented pictures as an animated GIF there, F9 again ends it; the
 //   title says "Recording NAME" meanwhile and "Saved NAME" once the file is in place. Closing the
 //   window finishes the file.
-// - `-` and `=` (and a pad's shoulder buttons) step the volume; the title shows "Volume 7/10".
-//   A volume key that is one of the eight game keys is the game's only.
+// - `-` and `=` (the keypad's `-` and `+`, a pad's shoulder buttons) step the volume; the title
+//   shows "Volume 7/10". A volume key that is one of the eight game keys is the game's only.
 #pragma once
 #include <array>
 #include <functional>
