@@ -84,8 +84,7 @@ void CheckOutputTarget(const NamedFile& output, const std::vector<NamedFile>& ou
     for (const NamedFile& other : outputs) {
         if (&other == &output) break;  // each pair once, told at its second output
         if (SameFile(files, options.workingDir, output.path, other.path))
-            throw std::invalid_argument(output.role + ": " + output.path + " is written by " + other.role +
-                                        " already");
+            throw std::invalid_argument(output.role + ": " + output.path + " is written by " + other.role + " already");
     }
 }
 
