@@ -210,7 +210,9 @@ int Play(Start& start) {
         return Refuse(CannotRun, error.what());
     }
     try {
-        return shell::Main(start.e, options, runner->Hooks());
+        const int status = shell::Main(start.e, options, runner->Hooks());
+        // A full disk under the trace, the sound log or the recording was told as it happened.
+        return runner->FinishOutputs() || status != 0 ? status : CannotRun;
     } catch (const std::exception& error) {
         return Refuse(CannotRun, error.what());
     }
