@@ -81,6 +81,32 @@ TEST_P(OutputPastAFileSizeLimit, IsToldOnceAndTheRunEndsWithStatus1) {
     EXPECT_LE(fs::file_size(s.dir() / GetParam().file), 1024u);
 }
 
+// Under `ulimit -f 0` a save fails at its first byte, told on stderr as any failed save, and the
+// program lives on to write (or fail to write) its settings. Its stderr goes through a pipe, which
+// the limit does not cover.
+TEST(SavePastAFileSizeLimit, IsToldAndTheProgramLivesOn) {
+    Scenario s;
+    s.WriteGame("Full", {"##########", "#S......G#", "##########"}, 100);
+    const fs::path limited = s.dir() / "limited.sh";
+    s.Write("limited.sh", std::string("#!/bin/sh\n{ (ulimit -f 0; exec '") + LEAPFORGE_BINARY +
+                              "' \"$@\") 2>&1; echo $? >status.txt; } | cat >&2\nexit $(cat status.txt)\n");
+    fs::permissions(limited, fs::perms::owner_all);
+    Invocation run;
+    run.program = limited;
+    run.workingDir = s.dir();
+    run.trace = false;
+    run.soundLog = false;
+    run.frames = 60;
+    run.keys = "120 R down\n125 R up\n";
+    run.args = {"--play", "game/g.lfa"};
+    RunResult result = s.Run(run);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Count(result.err, "leapforge: cannot write the save file "), 1u) << result.err;
+    EXPECT_NE(result.err.find("Full.sav: File too large\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("leapforge: cannot write the settings file "), std::string::npos) << result.err;
+    EXPECT_TRUE(result.system.empty()) << "nothing was written";
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputPastAFileSizeLimit,
                          testing::Values(FullCase{"Trace", "--trace", "t.jsonl"},
                                          FullCase{"SoundLog", "--sound-log", "s.log"},
