@@ -17,12 +17,6 @@ using lf::testing::Invocation;
 using lf::testing::RunResult;
 using lf::testing::Scenario;
 
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 TEST(RunOutputs, TheFirstFailedWriteIsToldOnceAndNothingFollowsIt) {
     lf::platform::MemoryFiles files;
     files.freeBytes = 10;
@@ -41,6 +35,12 @@ TEST(RunOutputs, TheFirstFailedWriteIsToldOnceAndNothingFollowsIt) {
 }
 
 #ifndef _WIN32  // no file-size limit there
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
 
 struct FullCase {
     const char* name;
