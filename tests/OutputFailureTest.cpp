@@ -36,6 +36,16 @@ TEST(RunOutputs, TheFirstFailedWriteIsToldOnceAndNothingFollowsIt) {
 
 #ifndef _WIN32  // no file-size limit there
 
+// A script that runs the program under `ulimit -f BLOCKS` (512-byte blocks in most shells). Its
+// stderr goes through a pipe, which the limit does not cover, so the program's lines reach the
+// test even under a limit of 0; the script ends with the program's status.
+fs::path LimitedProgram(const Scenario& s, int blocks) {
+    s.Write("limited.sh", "#!/bin/sh\n{ (ulimit -f " + std::to_string(blocks) + "; exec '" + LEAPFORGE_BINARY +
+                              "' \"$@\") 2>&1; echo $? >status.txt; } | cat >&2\nexit $(cat status.txt)\n");
+    fs::permissions(s.dir() / "limited.sh", fs::perms::owner_all);
+    return s.dir() / "limited.sh";
+}
+
 size_t Count(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -53,14 +63,12 @@ void PrintTo(const FullCase& c, std::ostream* os) { *os << c.name; }
 
 class OutputPastAFileSizeLimit : public testing::TestWithParam<FullCase> {};
 
-// The program runs under `ulimit -f 1` (1 KiB or so): past it a write fails with EFBIG, and
+// The program runs under `ulimit -f 1` (512 bytes): past it a write fails with EFBIG, and
 // SIGXFSZ, which would end the program, is ignored.
 TEST_P(OutputPastAFileSizeLimit, IsToldOnceAndTheRunEndsWithStatus1) {
     Scenario s;
     s.WriteGame("Full", {"##########", "#S......G#", "##########"}, 100);
-    const fs::path limited = s.dir() / "limited.sh";
-    s.Write("limited.sh", std::string("#!/bin/sh\nulimit -f 1\nexec '") + LEAPFORGE_BINARY + "' \"$@\"\n");
-    fs::permissions(limited, fs::perms::owner_all);
+    const fs::path limited = LimitedProgram(s, 1);
     std::string keys;  // enough events that the recording passes the limit too
     for (int frame = 101; frame < 700; frame += 2)
         keys += std::to_string(frame) + (frame % 4 == 1 ? " Space down\n" : " Space up\n");
@@ -82,15 +90,11 @@ TEST_P(OutputPastAFileSizeLimit, IsToldOnceAndTheRunEndsWithStatus1) {
 }
 
 // Under `ulimit -f 0` a save fails at its first byte, told on stderr as any failed save, and the
-// program lives on to write (or fail to write) its settings. Its stderr goes through a pipe, which
-// the limit does not cover.
+// program lives on to write (or fail to write) its settings.
 TEST(SavePastAFileSizeLimit, IsToldAndTheProgramLivesOn) {
     Scenario s;
     s.WriteGame("Full", {"##########", "#S......G#", "##########"}, 100);
-    const fs::path limited = s.dir() / "limited.sh";
-    s.Write("limited.sh", std::string("#!/bin/sh\n{ (ulimit -f 0; exec '") + LEAPFORGE_BINARY +
-                              "' \"$@\") 2>&1; echo $? >status.txt; } | cat >&2\nexit $(cat status.txt)\n");
-    fs::permissions(limited, fs::perms::owner_all);
+    const fs::path limited = LimitedProgram(s, 0);
     Invocation run;
     run.program = limited;
     run.workingDir = s.dir();
@@ -105,6 +109,24 @@ TEST(SavePastAFileSizeLimit, IsToldAndTheProgramLivesOn) {
     EXPECT_NE(result.err.find("Full.sav: File too large\n"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("leapforge: cannot write the settings file "), std::string::npos) << result.err;
     EXPECT_TRUE(result.system.empty()) << "nothing was written";
+}
+
+// --render-map replaces its file whole: past the limit nothing is left, and the reason is told.
+TEST(RenderMapPastAFileSizeLimit, IsToldWithTheReasonAndLeavesNoFile) {
+    Scenario s;
+    s.WriteGame("Full", {"##########", "#S......G#", "##########"}, 100);
+    const fs::path limited = LimitedProgram(s, 0);
+    Invocation run;
+    run.program = limited;
+    run.workingDir = s.dir();
+    run.trace = false;
+    run.soundLog = false;
+    run.args = {"--render-map", "m.png", "game/g.lfa"};
+    RunResult result = s.Run(run);
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.err, "leapforge: cannot write m.png: File too large\n");
+    EXPECT_FALSE(fs::exists(s.dir() / "m.png"));
+    EXPECT_FALSE(fs::exists(s.dir() / ".m.png.tmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputPastAFileSizeLimit,

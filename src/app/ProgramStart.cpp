@@ -147,8 +147,10 @@ int RenderMapAndExit(Start& start, const platform::BackendOptions& backendOption
     start.e.io = backend.GetServices();
     game::LoadOutcome outcome = game::LoadGameOutcome(start.e, options.commandLine);
     if (outcome.result != game::LoadOutcome::Loaded) return Refuse(CannotRun, core::AnsiToUtf8(outcome.boxText));
-    if (!game::RenderMap(start.e, options.renderMap, options.renderObjects))
-        return Refuse(CannotRun, "cannot write " + options.renderMap);
+    if (!game::RenderMap(start.e, options.renderMap, options.renderObjects)) {
+        const std::string reason = platform::RequireFiles(start.e.io).LastError();
+        return Refuse(CannotRun, "cannot write " + options.renderMap + (reason.empty() ? "" : ": " + reason));
+    }
     return 0;
 }
 
