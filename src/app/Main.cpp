@@ -2,6 +2,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -40,6 +41,9 @@ std::optional<std::string> HomeDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails with EFBIG and is told like a full disk (a save's
+    // box, an output's line on stderr) instead of the signal ending the program mid-write.
+    ::signal(SIGXFSZ, SIG_IGN);
     lf::app::ProgramPlatform platform;
     platform.arguments.assign(argv + 1, argv + argc);
     platform.programDir = ProgramDirectory(argv[0]);

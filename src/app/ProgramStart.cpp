@@ -147,8 +147,10 @@ int RenderMapAndExit(Start& start, const platform::BackendOptions& backendOption
     start.e.io = backend.GetServices();
     game::LoadOutcome outcome = game::LoadGameOutcome(start.e, options.commandLine);
     if (outcome.result != game::LoadOutcome::Loaded) return Refuse(CannotRun, core::AnsiToUtf8(outcome.boxText));
-    if (!game::RenderMap(start.e, options.renderMap, options.renderObjects))
-        return Refuse(CannotRun, "cannot write " + options.renderMap);
+    if (!game::RenderMap(start.e, options.renderMap, options.renderObjects)) {
+        const std::string reason = platform::RequireFiles(start.e.io).LastError();
+        return Refuse(CannotRun, "cannot write " + options.renderMap + (reason.empty() ? "" : ": " + reason));
+    }
     return 0;
 }
 
@@ -210,7 +212,9 @@ int Play(Start& start) {
         return Refuse(CannotRun, error.what());
     }
     try {
-        return shell::Main(start.e, options, runner->Hooks());
+        const int status = shell::Main(start.e, options, runner->Hooks());
+        // A full disk under the trace, the sound log or the recording was told as it happened.
+        return runner->FinishOutputs() || status != 0 ? status : CannotRun;
     } catch (const std::exception& error) {
         return Refuse(CannotRun, error.what());
     }

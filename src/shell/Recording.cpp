@@ -154,7 +154,12 @@ Options OptionsForReplay(const Options& invocation, platform::FileSystem& files)
 
 RecordingWriter::RecordingWriter(platform::FileSystem& files, const std::string& path, unsigned long long seed,
                                  const std::string& directory, const std::vector<std::string>& arguments)
-    : out_(files.CreateOutput(path)) {
+    : RecordingWriter(files.CreateOutput(path), path, seed, directory, arguments) {}
+
+RecordingWriter::RecordingWriter(std::unique_ptr<platform::OutputFile> out, const std::string& path,
+                                 unsigned long long seed, const std::string& directory,
+                                 const std::vector<std::string>& arguments)
+    : out_(std::move(out)) {
     if (!out_) throw std::runtime_error("cannot write the recording " + path);
     // A recording that stops being written mid-run stays a valid prefix; the run goes on without it.
     std::string header = std::string(Magic) + "\n# seed " + std::to_string(seed) + "\n";

@@ -51,6 +51,9 @@ public:
     // working directory) is left out when empty.
     RecordingWriter(platform::FileSystem& files, const std::string& path, unsigned long long seed,
                     const std::string& directory, const std::vector<std::string>& arguments);
+    // The same into a file already created (null: it could not be, named by `path` in the error).
+    RecordingWriter(std::unique_ptr<platform::OutputFile> out, const std::string& path, unsigned long long seed,
+                    const std::string& directory, const std::vector<std::string>& arguments);
     void Key(int32_t frame, int key, bool down);
     void Focus(int32_t frame, bool active);
     void Finish(long long turns);

@@ -1,6 +1,7 @@
 #include "shell/Runner.h"
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -83,7 +84,8 @@ private:
     bool lastAnswer = true;
 };
 
-Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(options) {
+Runner::Runner(state::Engine& e, const Options& options)
+    : e_(e), options_(options), outputs_(platform::RequireFiles(e.io), std::cerr) {
     if (!options_.replayFile.empty()) {
         std::optional<std::string> text = platform::RequireFiles(e_.io).ReadFile(options_.replayFile);
         if (!text) throw std::runtime_error("cannot read the recording " + options_.replayFile);
@@ -99,11 +101,11 @@ Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(optio
                      [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
     // Each line is in its file as soon as it is written: a run that dies leaves its trace so far.
     if (!options_.traceFile.empty()) {
-        trace_ = platform::RequireFiles(e_.io).CreateOutput(options_.traceFile);
+        trace_ = outputs_.Create(options_.traceFile);
         if (!trace_) throw std::runtime_error("cannot write the trace " + options_.traceFile);
     }
     if (!options_.soundLog.empty()) {
-        soundLog_ = platform::RequireFiles(e_.io).CreateOutput(options_.soundLog);
+        soundLog_ = outputs_.Create(options_.soundLog);
         if (!soundLog_) throw std::runtime_error("cannot write the sound log " + options_.soundLog);
     }
     sound_ = std::make_unique<LoggingSound>(e_, e_.io.sound, soundLog_.get());
@@ -119,7 +121,7 @@ Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(optio
     }
     if (!options_.recordFile.empty()) {
         recorder_ =
-            std::make_unique<RecordingWriter>(platform::RequireFiles(e_.io), options_.recordFile,
+            std::make_unique<RecordingWriter>(outputs_.Create(options_.recordFile), options_.recordFile,
                                               options_.seed.value_or(0), options_.workingDir, options_.runArguments);
         if (window_) window_->recorder = recorder_.get();
         if (e_.io.keyboard)
@@ -129,10 +131,14 @@ Runner::Runner(state::Engine& e, const Options& options) : e_(e), options_(optio
 }
 
 Runner::~Runner() {
-    if (recorder_) {
-        recorder_->Finish(turns_);
-        if (e_.io.keyboard) e_.io.keyboard->SetKeyObserver(nullptr);
-    }
+    FinishOutputs();
+    if (recorder_ && e_.io.keyboard) e_.io.keyboard->SetKeyObserver(nullptr);
+}
+
+bool Runner::FinishOutputs() {
+    if (!finished_ && recorder_) recorder_->Finish(turns_);
+    finished_ = true;
+    return outputs_.AllWritten();
 }
 
 LoopHooks Runner::Hooks() {

@@ -7,6 +7,7 @@
 #include "shell/KeyScript.h"
 #include "shell/Options.h"
 #include "shell/Recording.h"
+#include "shell/RunOutputs.h"
 #include "state/Engine.h"
 
 namespace lf::shell {
@@ -19,6 +20,9 @@ public:
     Runner(state::Engine& e, const Options& options);
     ~Runner();
     LoopHooks Hooks();
+    // Ends the recording once the loop is over; false when a write into the trace, the sound log or
+    // the recording failed (told on stderr as it happened).
+    bool FinishOutputs();
 
 private:
     class LoggingSound;
@@ -33,6 +37,8 @@ private:
     std::vector<KeyEvent> events_;
     size_t nextEvent_ = 0;
     long long turns_ = 0;
+    bool finished_ = false;
+    RunOutputs outputs_;                           // before the files it creates, which it must outlive
     std::unique_ptr<platform::OutputFile> trace_;  // null without --trace
     std::unique_ptr<platform::OutputFile> soundLog_;
     std::unique_ptr<LoggingSound> sound_;

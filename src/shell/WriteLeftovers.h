@@ -6,12 +6,13 @@
 
 namespace lf::shell {
 
-// True for the name of such a temporary in the system directory: ".config.dat.tmp",
-// ".leapforge.ini.tmp", "config.dat.new.*" (older versions), ".*.sav.tmp" and "*.sav.tmp" (older
-// versions).
+// True for the name of such a temporary in the system directory, exactly as the writers make them:
+// ".config.dat.tmp", ".leapforge.ini.tmp", "config.dat.new.DIGITS" (older versions), ".*.sav.tmp"
+// and "*.sav.tmp" (older versions). A save such as "config.dat.new.1.sav" is none.
 bool IsSystemLeftover(const std::string& name);
-// True for a screenshot's or a GIF recording's temporary: ".*.png.tmp", ".*.gif.tmp" (a finished
-// recording being put in place) and ".*.gif.part" (a recording that was going on).
+// True for a screenshot's or a GIF recording's temporary, named after the picture
+// ("leapforge-YYYYMMDD-HHMMSS-mmm" and maybe "-N"): ".NAME.png.tmp", ".NAME.gif.tmp" (a finished
+// recording being put in place) and ".NAME.gif.part" (a recording that was going on).
 bool IsScreenshotLeftover(const std::string& name);
 // Removes the plain files of those names from the system directory and its screenshot folder.
 // Only safe while no other copy runs with the same system directory: its writes would be cut.

@@ -29,7 +29,7 @@ public:
     bool Write(const std::string& bytes) override {
         size_t taken = owner_.Take(bytes.size());
         owner_.files[path_].append(bytes, 0, taken);
-        return taken == bytes.size();
+        return taken == bytes.size() || owner_.Failed(ENOSPC);
     }
 
 private:

@@ -75,18 +75,6 @@ void SyncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
-class PosixOutputFile : public OutputFile {
-public:
-    explicit PosixOutputFile(int fd) : fd_(fd) {}
-    ~PosixOutputFile() override { ::close(fd_); }
-    PosixOutputFile(const PosixOutputFile&) = delete;
-    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
-    bool Write(const std::string& bytes) override { return WriteAll(fd_, bytes); }
-
-private:
-    int fd_;
-};
-
 class PosixInputFile : public InputFile {
 public:
     PosixInputFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
@@ -109,6 +97,24 @@ private:
 };
 
 }  // namespace
+
+// A failed write keeps its reason in the owner's LastError, so the writer can tell why.
+class PosixOutputFile : public OutputFile {
+public:
+    PosixOutputFile(PosixFiles& owner, int fd) : owner_(owner), fd_(fd) {}
+    ~PosixOutputFile() override { ::close(fd_); }
+    PosixOutputFile(const PosixOutputFile&) = delete;
+    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+    bool Write(const std::string& bytes) override {
+        errno = 0;
+        if (WriteAll(fd_, bytes)) return true;
+        return owner_.Failed(errno != 0 ? errno : EIO);  // a write of nothing sets no errno
+    }
+
+private:
+    PosixFiles& owner_;
+    int fd_;
+};
 
 bool WriteAll(int fd, std::string_view bytes, WriteCall write) {
     size_t done = 0;
@@ -230,7 +236,7 @@ bool PosixFiles::CanWriteInto(const std::string& dir) {
 std::unique_ptr<OutputFile> PosixFiles::CreateOutput(const std::string& path) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixOutputFile>(fd);
+    return std::make_unique<PosixOutputFile>(*this, fd);
 }
 
 std::unique_ptr<InputFile> PosixFiles::OpenInput(const std::string& path) {

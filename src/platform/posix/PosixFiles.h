@@ -26,6 +26,7 @@ public:
     std::string LastError() const override;
 
 private:
+    friend class PosixOutputFile;
     // Keeps the system's text for `error`; always false, for the failing return.
     bool Failed(int error);
     std::string lastError_;

@@ -77,15 +77,6 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-class Win32OutputFile : public OutputFile {
-public:
-    explicit Win32OutputFile(HANDLE file) : file_(file) {}
-    bool Write(const std::string& bytes) override { return WriteAll(file_.get(), bytes); }
-
-private:
-    Handle file_;
-};
-
 class Win32InputFile : public InputFile {
 public:
     Win32InputFile(HANDLE file, uint64_t size) : file_(file), size_(size) {}
@@ -112,6 +103,22 @@ int64_t Nanoseconds(const FILETIME& time) {
 }
 
 }  // namespace
+
+// A failed write keeps its reason in the owner's LastError, so the writer can tell why.
+class Win32OutputFile : public OutputFile {
+public:
+    Win32OutputFile(Win32Files& owner, HANDLE file) : owner_(owner), file_(file) {}
+    bool Write(const std::string& bytes) override {
+        ::SetLastError(ERROR_SUCCESS);
+        if (WriteAll(file_.get(), bytes)) return true;
+        const DWORD error = ::GetLastError();
+        return owner_.Failed(error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT);  // a write of nothing sets none
+    }
+
+private:
+    Win32Files& owner_;
+    Handle file_;
+};
 
 std::string SystemMessage(unsigned long error) {
     wchar_t* text = nullptr;
@@ -247,7 +254,7 @@ std::unique_ptr<OutputFile> Win32Files::CreateOutput(const std::string& path) {
     HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<Win32OutputFile>(file);
+    return std::make_unique<Win32OutputFile>(*this, file);
 }
 
 std::unique_ptr<InputFile> Win32Files::OpenInput(const std::string& path) {

@@ -23,6 +23,7 @@ public:
     std::string LastError() const override;
 
 private:
+    friend class Win32OutputFile;
     // Keeps the system's text for `error` (a GetLastError code); always false, for the failing return.
     bool Failed(unsigned long error);
     std::string lastError_;
