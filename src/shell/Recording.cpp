@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/FileBounds.h"
 #include "game/LoadGame.h"
 #include "state/Engine.h"
 
@@ -123,7 +124,7 @@ void ResolveGamePath(Options& replayed, const std::string& recordedDir, const st
 }  // namespace
 
 Options OptionsForReplay(const Options& invocation, platform::FileSystem& files) {
-    std::optional<std::string> text = files.ReadFile(invocation.replayFile);
+    std::optional<std::string> text = files.ReadFileUpTo(invocation.replayFile, core::MaxRecordingBytes);
     if (!text) throw std::runtime_error("cannot read the recording " + invocation.replayFile);
     std::istringstream in(std::move(*text));
     Recording recording = ParseRecording(in);

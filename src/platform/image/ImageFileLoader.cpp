@@ -38,10 +38,11 @@ SDL_Surface* Decode(ImageFormat format, SDL_RWops* source) {
 }  // namespace
 
 bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
-    const std::optional<std::string> bytes = ReadRegularFile(path);
-    if (!bytes) return false;
-    const std::optional<ImageHeader> header = ReadImageHeader(*bytes);
-    if (!header || !WithinImageBound(*header) || bytes->size() > static_cast<size_t>(INT32_MAX)) return false;
+    PosixFiles files;
+    std::optional<MeasuredImage> measured = ReadMeasuredImage(files, path);
+    if (!measured) return false;
+    const std::optional<ImageHeader> header = measured->header;
+    const std::optional<std::string> bytes = std::move(measured->bytes);
     // SDL_image's GIF decoder corrupts the heap on some damaged files; ours checks every read.
     if (header->format == ImageFormat::Gif) {
         std::optional<core::Surface> picture = DecodeGif(*bytes);

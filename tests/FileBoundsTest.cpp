@@ -1,0 +1,231 @@
+// Bounded reads: the file service's read up to a size and of a byte range, and each kind of file
+// other than the game file, which over its bound reads as one that cannot be read. Large files are
+// sparse, so the cases cost no disk and, when the bounds hold, no memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "SoundFixtures.h"
+#include "core/FileBounds.h"
+#include "platform/image/ImageHeader.h"
+#include "platform/memory/MemoryFiles.h"
+#include "platform/posix/PosixFiles.h"
+#include "save/SaveCodec.h"
+#include "save/SaveWriter.h"
+#include "shell/ProgramSettings.h"
+#include "shell/Recording.h"
+#include "shell/Settings.h"
+#include "support/EngineFixture.h"
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+using lf::testing::Be;
+
+// `bytes`, then zeros up to `size` (a hole, where the file system has them).
+void PutSparse(const fs::path& path, const std::string& bytes, uint64_t size) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    fs::resize_file(path, std::max<uint64_t>(size, bytes.size()));
+}
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    uint64_t size;  // the file's size, zero-filled past `bytes`
+    // ReadFileUpTo(maxBytes) and ReadFileRange(offset, length)
+    uint64_t maxBytes;
+    std::optional<std::string> upTo;
+    uint64_t offset;
+    size_t length;
+    std::optional<std::string> range;
+};
+
+const uint64_t TwoGiB = 2048 * core::MiB;
+
+const ReadCase ReadCases[] = {
+    {"Empty", "", 0, 0, "", 0, 4, ""},
+    {"AtTheBound", "abcdefg", 7, 7, "abcdefg", 2, 3, "cde"},
+    {"OneByteOver", "abcdefg", 7, 6, std::nullopt, 5, 10, "fg"},
+    {"RangePastTheEnd", "abc", 3, 100, "abc", 4, 2, ""},
+    {"SparseTwoGiB", "head", TwoGiB, core::MiB, std::nullopt, TwoGiB - 2, 8, std::string(2, '\0')},
+};
+
+struct FileServiceBounds : ::testing::TestWithParam<ReadCase> {
+    lf::testing::TempDir dir;
+};
+
+TEST_P(FileServiceBounds, PosixAndMemoryFilesReadNoMoreThanAsked) {
+    const ReadCase& c = GetParam();
+    const fs::path path = dir.path() / "file";
+    PutSparse(path, c.bytes, c.size);
+    platform::PosixFiles posix;
+    EXPECT_EQ(posix.ReadFileUpTo(path.string(), c.maxBytes), c.upTo);
+    EXPECT_EQ(posix.ReadFileRange(path.string(), c.offset, c.length), c.range);
+    if (c.size > core::MiB) return;  // memory files hold every byte
+    platform::MemoryFiles memory;
+    memory.Put("/file", c.bytes + std::string(c.size - c.bytes.size(), '\0'));
+    EXPECT_EQ(memory.ReadFileUpTo("/file", c.maxBytes), c.upTo);
+    EXPECT_EQ(memory.ReadFileRange("/file", c.offset, c.length), c.range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileServiceBounds, ::testing::ValuesIn(ReadCases),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(FileServiceBounds, MissingFilesAndFoldersReadAsNothing) {
+    lf::testing::TempDir dir;
+    platform::PosixFiles files;
+    for (const fs::path& path : {dir.path() / "missing", dir.path()}) {
+        EXPECT_FALSE(files.ReadFileUpTo(path.string(), 100));
+        EXPECT_FALSE(files.ReadFileRange(path.string(), 0, 100));
+    }
+}
+
+// Each kind over its bound is read as a file that cannot be read; at its bound it is still read.
+struct KindCase {
+    const char* name;
+    uint64_t bound;
+    std::string start;  // a valid file's bytes, zero-filled up to the size
+    // Where the file goes, and whether it was read.
+    std::string (*path)(lf::testing::EngineFixture&);
+    bool (*read)(lf::testing::EngineFixture&, const std::string& path);
+    bool readAtBound = true;  // false where a file at the bound is too large for a unit test to read
+};
+
+const KindCase KindCases[] = {
+    {"Settings", core::MaxSettingsBytes, "#FALSE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n",
+     [](lf::testing::EngineFixture& f) { return shell::SettingsPath(f.e); },
+     [](lf::testing::EngineFixture& f, const std::string&) {
+         return shell::ReadSettings(f.e) && !f.e.Settings.SoundOn;
+     }},
+    {"ProgramSettings", core::MaxProgramSettingsBytes, "[sound]\nvolume=4\n",
+     [](lf::testing::EngineFixture& f) { return (f.dir / "system" / "leapforge.ini").string(); },
+     [](lf::testing::EngineFixture& f, const std::string&) {
+         platform::PosixFiles files;
+         return shell::ReadProgramSettings(files, (f.dir / "system").string()).volume == 4;
+     }},
+    {"Recording", core::MaxRecordingBytes, "# leapforge recording\n# seed 1\n",
+     [](lf::testing::EngineFixture& f) { return (f.dir / "run.rec").string(); },
+     [](lf::testing::EngineFixture&, const std::string& path) {
+         platform::PosixFiles files;
+         shell::Options invocation;
+         invocation.replayFile = path;
+         try {
+             shell::OptionsForReplay(invocation, files);
+         } catch (const std::exception& error) {  // a damaged recording was read
+             return std::string(error.what()).find("cannot read the recording") == std::string::npos;
+         }
+         return true;
+     },
+     false},
+    {"Tileset", core::MaxTilesetBytes, "\x89PNG\r\n\x1a\n" + Be(13, 4) + "IHDR" + Be(64, 4) + Be(32, 4),
+     [](lf::testing::EngineFixture& f) { return (f.dir / "tiles.png").string(); },
+     [](lf::testing::EngineFixture&, const std::string& path) {
+         platform::PosixFiles files;
+         return platform::ReadMeasuredImage(files, path).has_value();
+     },
+     false},
+};
+
+struct KindBounds : ::testing::TestWithParam<KindCase>, lf::testing::EngineFixture {};
+
+TEST_P(KindBounds, AFileOverItsBoundCannotBeRead) {
+    const KindCase& c = GetParam();
+    const std::string path = c.path(*this);
+    fs::create_directories(fs::path(path).parent_path());
+    if (c.readAtBound) {
+        PutSparse(path, c.start, c.bound);
+        EXPECT_TRUE(c.read(*this, path)) << "at the bound";
+    }
+    PutSparse(path, c.start, 1000);
+    EXPECT_TRUE(c.read(*this, path)) << "well within the bound";
+    PutSparse(path, c.start, c.bound + 1);
+    EXPECT_FALSE(c.read(*this, path)) << "one byte over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindBounds, ::testing::ValuesIn(KindCases),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+// Memory files that count the bytes read through them.
+class CountingFiles : public platform::MemoryFiles {
+public:
+    uint64_t read = 0;
+    std::unique_ptr<platform::InputFile> OpenInput(const std::string& path) override {
+        class Counted : public platform::InputFile {
+        public:
+            Counted(std::unique_ptr<platform::InputFile> inner, uint64_t& read)
+                : inner_(std::move(inner)), read_(read) {}
+            uint64_t Size() const override { return inner_->Size(); }
+            std::optional<size_t> Read(char* data, size_t size) override {
+                std::optional<size_t> n = inner_->Read(data, size);
+                if (n) read_ += *n;
+                return n;
+            }
+            bool SeekTo(uint64_t offset) override { return inner_->SeekTo(offset); }
+
+        private:
+            std::unique_ptr<platform::InputFile> inner_;
+            uint64_t& read_;
+        };
+        std::unique_ptr<platform::InputFile> inner = MemoryFiles::OpenInput(path);
+        return inner ? std::make_unique<Counted>(std::move(inner), read) : nullptr;
+    }
+};
+
+TEST(TilesetBounds, AHeaderClaimingTooLargeAPictureIsRefusedBeforeTheWholeRead) {
+    const std::string header = "\x89PNG\r\n\x1a\n" + Be(13, 4) + "IHDR";
+    const std::string filler(4 * core::ImageHeaderBytes, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool measured;
+        uint64_t mostRead;
+    } cases[] = {
+        {"too wide", header + Be(platform::MaxImageSide + 1, 4) + Be(32, 4) + filler, false,
+         core::ImageHeaderBytes + 1},
+        {"no picture", "not a picture" + filler, false, core::ImageHeaderBytes + 1},
+        {"within bounds", header + Be(64, 4) + Be(32, 4) + filler, true, UINT64_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingFiles files;
+        files.Put("/tiles.png", c.bytes);
+        std::optional<platform::MeasuredImage> image = platform::ReadMeasuredImage(files, "/tiles.png");
+        EXPECT_EQ(image.has_value(), c.measured);
+        if (image) {
+            EXPECT_EQ(image->bytes, c.bytes);
+        }
+        EXPECT_LE(files.read, c.mostRead);
+    }
+}
+
+TEST(SaveBounds, AShortRecordKeepsAnOlderFilesTailOnlyAsFarAsARecordReaches) {
+    lf::testing::TempDir dir;
+    platform::PosixFiles files;
+    const std::string path = (dir.path() / "game.sav").string();
+    const std::string record = "new record";
+    struct Case {
+        const char* name;
+        uint64_t oldSize;
+        uint64_t newSize;
+    } cases[] = {
+        {"shorter old file", 4, record.size()},
+        {"old file within a record's reach", 1000, 1000},
+        {"sparse old file of 1 GiB", 1024 * core::MiB, save::MaxRecordBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutSparse(path, "old tail", c.oldSize);
+        ASSERT_FALSE(save::StoreSave(files, dir.path().string(), path, record));
+        EXPECT_EQ(fs::file_size(path), c.newSize);
+        EXPECT_EQ(files.ReadFileRange(path, 0, record.size()), record);
+    }
+}
+
+}  // namespace
+}  // namespace lf
