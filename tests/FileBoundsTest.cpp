@@ -12,15 +12,16 @@
 
 #include "SoundFixtures.h"
 #include "core/FileBounds.h"
+#include "core/SoundLength.h"
 #include "platform/image/ImageHeader.h"
 #include "platform/memory/MemoryFiles.h"
-#include "platform/posix/PosixFiles.h"
 #include "save/SaveCodec.h"
 #include "save/SaveWriter.h"
 #include "shell/ProgramSettings.h"
 #include "shell/Recording.h"
 #include "shell/Settings.h"
 #include "support/EngineFixture.h"
+#include "support/NativePlatform.h"
 
 namespace lf {
 namespace {
@@ -64,9 +65,9 @@ TEST_P(FileServiceBounds, PosixAndMemoryFilesReadNoMoreThanAsked) {
     const ReadCase& c = GetParam();
     const fs::path path = dir.path() / "file";
     PutSparse(path, c.bytes, c.size);
-    platform::PosixFiles posix;
-    EXPECT_EQ(posix.ReadFileUpTo(path.string(), c.maxBytes), c.upTo);
-    EXPECT_EQ(posix.ReadFileRange(path.string(), c.offset, c.length), c.range);
+    platform::NativeFiles native;
+    EXPECT_EQ(native.ReadFileUpTo(path.string(), c.maxBytes), c.upTo);
+    EXPECT_EQ(native.ReadFileRange(path.string(), c.offset, c.length), c.range);
     if (c.size > core::MiB) return;  // memory files hold every byte
     platform::MemoryFiles memory;
     memory.Put("/file", c.bytes + std::string(c.size - c.bytes.size(), '\0'));
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileServiceBounds, ::testing::ValuesIn(ReadCases
 
 TEST(FileServiceBounds, MissingFilesAndFoldersReadAsNothing) {
     lf::testing::TempDir dir;
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     for (const fs::path& path : {dir.path() / "missing", dir.path()}) {
         EXPECT_FALSE(files.ReadFileUpTo(path.string(), 100));
         EXPECT_FALSE(files.ReadFileRange(path.string(), 0, 100));
@@ -106,13 +107,13 @@ const KindCase KindCases[] = {
     {"ProgramSettings", core::MaxProgramSettingsBytes, "[sound]\nvolume=4\n",
      [](lf::testing::EngineFixture& f) { return (f.dir / "system" / "leapforge.ini").string(); },
      [](lf::testing::EngineFixture& f, const std::string&) {
-         platform::PosixFiles files;
+         platform::NativeFiles files;
          return shell::ReadProgramSettings(files, (f.dir / "system").string()).volume == 4;
      }},
     {"Recording", core::MaxRecordingBytes, "# leapforge recording\n# seed 1\n",
      [](lf::testing::EngineFixture& f) { return (f.dir / "run.rec").string(); },
      [](lf::testing::EngineFixture&, const std::string& path) {
-         platform::PosixFiles files;
+         platform::NativeFiles files;
          shell::Options invocation;
          invocation.replayFile = path;
          try {
@@ -126,7 +127,7 @@ const KindCase KindCases[] = {
     {"Tileset", core::MaxTilesetBytes, "\x89PNG\r\n\x1a\n" + Be(13, 4) + "IHDR" + Be(64, 4) + Be(32, 4),
      [](lf::testing::EngineFixture& f) { return (f.dir / "tiles.png").string(); },
      [](lf::testing::EngineFixture&, const std::string& path) {
-         platform::PosixFiles files;
+         platform::NativeFiles files;
          return platform::ReadMeasuredImage(files, path).has_value();
      },
      false},
@@ -204,9 +205,64 @@ TEST(TilesetBounds, AHeaderClaimingTooLargeAPictureIsRefusedBeforeTheWholeRead) 
     }
 }
 
+// A sound's length is read from the file's header (and an Ogg file's last page) alone, and comes
+// out as from the whole file.
+TEST(SoundLengthBounds, OnlyTheHeaderAndTheLastPageAreRead) {
+    using lf::testing::OggPage;
+    using lf::testing::VorbisId;
+    using lf::testing::WavHeader;
+    const std::string far(8 * core::MiB, '\x80');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int64_t ms;
+        uint64_t mostRead;
+    } cases[] = {
+        {"wav", WavHeader(static_cast<uint32_t>(far.size())) + far, 1048576, core::SoundHeaderBytes},
+        {"wav whose format follows a long chunk", WavHeader(8000, 2 * core::MiB) + far, 1000,
+         core::SoundHeaderBytes + 2 * 24},
+        {"ogg with its last page at the end", OggPage(0, VorbisId(44100)) + far + OggPage(88200, "x"), 2000,
+         core::SoundHeaderBytes + 64 * core::KiB + 3 + 14},
+        {"ogg with junk after its last page", OggPage(0, VorbisId(44100)) + OggPage(44100, "x") + far, 1000,
+         far.size() + core::SoundHeaderBytes + 4 * core::KiB},
+        {"midi, read whole",
+         lf::testing::Smf(0, 480, {lf::testing::Track(far.substr(0, 3) + lf::testing::EndOfTrack(0))}) + far, 0,
+         UINT64_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingFiles files;
+        files.Put("/sound", c.bytes);
+        const core::SoundLength length = core::SoundFileLength(files, "/sound");
+        const core::SoundLength whole = core::SoundLengthOf(c.bytes);
+        EXPECT_TRUE(length.playable);
+        EXPECT_EQ(length.ms, c.ms);
+        EXPECT_EQ(length.playable, whole.playable);
+        EXPECT_EQ(length.ms, whole.ms);
+        EXPECT_LE(files.read, c.mostRead);
+    }
+}
+
+TEST(SoundLengthBounds, SparseFilesOfGigabytesAreMeasuredWithoutReadingThem) {
+    using lf::testing::OggPage;
+    using lf::testing::VorbisId;
+    lf::testing::TempDir dir;
+    platform::NativeFiles files;
+    const fs::path path = dir.path() / "sound";
+    // A data chunk claiming more than there is counts what there is: 2 GiB at 192 000 bytes a second.
+    const std::string header = lf::testing::WavHeader(0xFFFFFFFF, 0, 192000);
+    PutSparse(path, header, TwoGiB);
+    EXPECT_EQ(core::SoundFileLength(files, path.string()).ms, ((TwoGiB - header.size()) * 1000 + 96000) / 192000);
+    // A MIDI file over its bound is no sound.
+    PutSparse(path, lf::testing::MidiNote(500), core::MaxMidiBytes + 1);
+    EXPECT_FALSE(core::SoundFileLength(files, path.string()).playable);
+    PutSparse(path, lf::testing::MidiNote(500), 2 * core::MiB);
+    EXPECT_EQ(core::SoundFileLength(files, path.string()).ms, 500);
+}
+
 TEST(SaveBounds, AShortRecordKeepsAnOlderFilesTailOnlyAsFarAsARecordReaches) {
     lf::testing::TempDir dir;
-    platform::PosixFiles files;
+    platform::NativeFiles files;
     const std::string path = (dir.path() / "game.sav").string();
     const std::string record = "new record";
     struct Case {

@@ -27,7 +27,7 @@ inline constexpr uint64_t MaxMidiBytes = 64 * MiB;
 // How much of a sound file's start its format and a WAV's chunk headers are looked for in, and how
 // far back from its end an Ogg file's last page is looked for.
 inline constexpr size_t SoundHeaderBytes = 64 * KiB;
-inline constexpr uint64_t MaxOggTailBytes = 1024 * MiB;
+inline constexpr uint64_t MaxOggTailBytes = 16 * MiB;
 // A tileset: an uncompressed 32-bit bitmap of the largest size (8192 x 8192) is 256 MiB.
 inline constexpr uint64_t MaxTilesetBytes = 512 * MiB;
 // How much of a tileset's start its header is looked for in before the whole file is read.

@@ -41,18 +41,18 @@ bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
     PosixFiles files;
     std::optional<MeasuredImage> measured = ReadMeasuredImage(files, path);
     if (!measured) return false;
-    const std::optional<ImageHeader> header = measured->header;
-    const std::optional<std::string> bytes = std::move(measured->bytes);
+    const ImageHeader& header = measured->header;
+    const std::string& bytes = measured->bytes;
     // SDL_image's GIF decoder corrupts the heap on some damaged files; ours checks every read.
-    if (header->format == ImageFormat::Gif) {
-        std::optional<core::Surface> picture = DecodeGif(*bytes);
+    if (header.format == ImageFormat::Gif) {
+        std::optional<core::Surface> picture = DecodeGif(bytes);
         if (!picture) return false;
         out = std::move(*picture);
         return true;
     }
-    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) return false;
-    SDL_Surface* loaded = Decode(header->format, source);
+    SDL_Surface* loaded = Decode(header.format, source);
     SDL_RWclose(source);
     if (!loaded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);

@@ -129,20 +129,20 @@ bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
     PosixFiles files;
     std::optional<MeasuredImage> measured = ReadMeasuredImage(files, path);
     if (!measured) return false;
-    const std::optional<ImageHeader> header = measured->header;
-    const std::optional<std::string> bytes = std::move(measured->bytes);
-    switch (header->format) {
+    const ImageHeader& header = measured->header;
+    const std::string& bytes = measured->bytes;
+    switch (header.format) {
         case ImageFormat::Gif: {
-            std::optional<core::Surface> picture = DecodeGif(*bytes);
+            std::optional<core::Surface> picture = DecodeGif(bytes);
             if (!picture) return false;
             out = std::move(*picture);
             return true;
         }
         case ImageFormat::Png:
-            return DecodePng(*bytes, out);
+            return DecodePng(bytes, out);
         case ImageFormat::Bmp:
         case ImageFormat::Jpeg:
-            return DecodeInBrowser(*bytes, out);
+            return DecodeInBrowser(bytes, out);
     }
     return false;
 }
