@@ -7,16 +7,19 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "SoundFixtures.h"
 #include "core/FileBounds.h"
+#include "core/LineReader.h"
 #include "core/SoundLength.h"
 #include "platform/image/ImageHeader.h"
 #include "platform/memory/MemoryFiles.h"
 #include "save/SaveCodec.h"
 #include "save/SaveWriter.h"
+#include "shell/KeyScript.h"
 #include "shell/ProgramSettings.h"
 #include "shell/Recording.h"
 #include "shell/Settings.h"
@@ -258,6 +261,85 @@ TEST(SoundLengthBounds, SparseFilesOfGigabytesAreMeasuredWithoutReadingThem) {
     EXPECT_FALSE(core::SoundFileLength(files, path.string()).playable);
     PutSparse(path, lf::testing::MidiNote(500), 2 * core::MiB);
     EXPECT_EQ(core::SoundFileLength(files, path.string()).ms, 500);
+}
+
+TEST(LineReader, GivesTheLinesGetlineGivesAndStopsAtTheBound) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t bound;
+        std::vector<std::string> lines;
+        core::LineReader::Step last;
+        int lastLine;
+    } cases[] = {
+        {"empty", "", 10, {}, core::LineReader::Step::End, 0},
+        {"no final newline", "a\r\n\nbc", 10, {"a\r", "", "bc"}, core::LineReader::Step::End, 3},
+        {"final newline", "a\nb\n", 10, {"a", "b"}, core::LineReader::Step::End, 2},
+        {"a line at the bound", "abc\n", 3, {"abc"}, core::LineReader::Step::End, 1},
+        {"a line past the bound", "abc\nabcd\nx\n", 3, {"abc"}, core::LineReader::Step::TooLong, 2},
+        {"a last line past the bound", "abcd", 3, {}, core::LineReader::Step::TooLong, 1},
+        {"lines across many pieces",
+         std::string(200000, 'x') + "\n" + std::string(70000, 'y'),
+         200000,
+         {std::string(200000, 'x'), std::string(70000, 'y')},
+         core::LineReader::Step::End,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::detail::WholeInputFile input(c.bytes);
+        core::LineReader reader(input, c.bound);
+        std::vector<std::string> lines;
+        std::string line;
+        core::LineReader::Step step;
+        while ((step = reader.Next(line)) == core::LineReader::Step::Line) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(step, c.last);
+        EXPECT_EQ(reader.LineNumber(), c.lastLine);
+        if (c.last == core::LineReader::Step::End && c.bound >= c.bytes.size()) {
+            std::istringstream in(c.bytes);
+            std::vector<std::string> byGetline;
+            while (std::getline(in, line)) byGetline.push_back(line);
+            EXPECT_EQ(lines, byGetline);
+        }
+    }
+}
+
+// Key scripts and recordings are streamed: read as their text parses, and refused for a line
+// over the bound or a file over theirs.
+TEST(KeyScriptFiles, AreReadAsTheirTextAndRefusedOverTheirBounds) {
+    lf::testing::TempDir dir;
+    platform::NativeFiles files;
+    const std::string path = (dir.path() / "keys.txt").string();
+    const std::string recording = "# leapforge recording\r\n# seed 7\n3 Space down\n# turns 10\n5 Space up";
+    PutSparse(path, recording, 0);
+    std::istringstream text(recording);
+    const shell::Recording parsed = shell::ParseRecording(text);
+    const shell::Recording streamed = shell::ReadRecordingFile(files, path);
+    EXPECT_EQ(streamed.seed, 7u);
+    EXPECT_EQ(streamed.turns, 10);
+    ASSERT_EQ(streamed.events.size(), parsed.events.size());
+    ASSERT_EQ(shell::ReadKeyScriptFile(files, path).size(), 2u);
+    EXPECT_EQ(streamed.events[1].frame, 5);
+
+    auto message = [&](auto read) {
+        try {
+            read();
+        } catch (const std::exception& error) {
+            return std::string(error.what());
+        }
+        return std::string("read");
+    };
+    PutSparse(path, "3 Space down\n" + std::string(core::MaxLineBytes + 1, ' ') + "\n", 0);
+    EXPECT_EQ(message([&] { shell::ReadKeyScriptFile(files, path); }), "key script line 2: longer than 1048576 bytes");
+    EXPECT_EQ(message([&] { shell::ReadRecordingFile(files, path); }), "recording line 2: longer than 1048576 bytes");
+    PutSparse(path, "3 Space down\n", core::MaxKeyScriptBytes + 1);
+    EXPECT_EQ(message([&] { shell::ReadKeyScriptFile(files, path); }), "cannot read the key script " + path);
+    EXPECT_EQ(message([&] { shell::ReadRecordingFile(files, path); }), "cannot read the recording " + path);
+    // A damaged event is told after the header, as when the whole text is parsed.
+    PutSparse(path, "3 Space sideways\n# leapforge recording\n", 0);
+    EXPECT_EQ(message([&] { shell::ReadRecordingFile(files, path); }),
+              "not a leapforge recording (no header with a seed)");
 }
 
 TEST(SaveBounds, AShortRecordKeepsAnOlderFilesTailOnlyAsFarAsARecordReaches) {

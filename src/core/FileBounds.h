@@ -10,6 +10,8 @@ namespace lf::core {
 inline constexpr uint64_t KiB = 1024;
 inline constexpr uint64_t MiB = 1024 * KiB;
 
+// No line of a key script or a recording may be longer, as no line of a game file may.
+inline constexpr size_t MaxLineBytes = 1 * MiB;
 // config.dat: a few hundred bytes of switches, keys and the startup game's name.
 inline constexpr uint64_t MaxSettingsBytes = 1 * MiB;
 // leapforge.ini: one [sound] section.
