@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,8 @@ struct ReadCase {
     size_t length;
     std::optional<std::string> range;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 const uint64_t TwoGiB = 2048 * core::MiB;
 
@@ -100,6 +103,8 @@ struct KindCase {
     bool (*read)(lf::testing::EngineFixture&, const std::string& path);
     bool readAtBound = true;  // false where a file at the bound is too large for a unit test to read
 };
+
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
 const KindCase KindCases[] = {
     {"Settings", core::MaxSettingsBytes, "#FALSE#,#TRUE#,32,88,37,39,40,38,81,82,\"\"\r\n",
