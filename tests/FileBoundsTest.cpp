@@ -57,6 +57,7 @@ const uint64_t TwoGiB = 2048 * core::MiB;
 
 const ReadCase ReadCases[] = {
     {"Empty", "", 0, 0, "", 0, 4, ""},
+    {"NoBoundAtAll", "abc", 3, UINT64_MAX, "abc", 0, 3, "abc"},
     {"AtTheBound", "abcdefg", 7, 7, "abcdefg", 2, 3, "cde"},
     {"OneByteOver", "abcdefg", 7, 6, std::nullopt, 5, 10, "fg"},
     {"RangePastTheEnd", "abc", 3, 100, "abc", 4, 2, ""},

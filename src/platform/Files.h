@@ -135,7 +135,8 @@ inline std::optional<std::string> FileSystem::ReadFileUpTo(const std::string& pa
     if (!input || input->Size() > maxBytes) return std::nullopt;
     // One byte past the bound tells a file that grew since it was opened.
     std::string bytes;
-    if (!ReadInto(*input, bytes, maxBytes + 1) || bytes.size() > maxBytes) return std::nullopt;
+    const uint64_t limit = maxBytes == UINT64_MAX ? maxBytes : maxBytes + 1;
+    if (!ReadInto(*input, bytes, limit) || bytes.size() > maxBytes) return std::nullopt;
     return bytes;
 }
 
