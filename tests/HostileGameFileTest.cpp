@@ -130,6 +130,7 @@ class ExhaustedFiles : public lf::platform::MemoryFiles {
     public:
         uint64_t Size() const override { return 10; }
         std::optional<size_t> Read(char*, size_t) override { throw std::bad_alloc(); }
+        bool SeekTo(uint64_t) override { throw std::bad_alloc(); }
     };
 
 public:

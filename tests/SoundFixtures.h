@@ -74,4 +74,23 @@ inline std::string MidiNote(int ms) {
     return Smf(0, 480, {Track(events)});
 }
 
+// One Ogg page holding one packet, its granule position `granule`.
+inline std::string OggPage(uint64_t granule, const std::string& packet) {
+    std::string page = "OggS" + std::string(1, '\0') + std::string(1, '\x02') + Le(granule & 0xFFFFFFFF, 4) +
+                       Le(static_cast<uint32_t>(granule >> 32), 4) + Le(1, 4) + Le(0, 4) + Le(0, 4) +
+                       std::string(1, '\x01') + std::string(1, static_cast<char>(packet.size()));
+    return page + packet;
+}
+// The identification packet of Vorbis at `rate` samples a second.
+inline std::string VorbisId(uint32_t rate) {
+    return std::string("\x01vorbis", 7) + Le(0, 4) + "\x01" + Le(rate, 4) + std::string(12, '\0');
+}
+// A WAV header of 8-bit mono at `byteRate` bytes a second, whose data chunk claims `dataBytes`,
+// after a chunk of `padding` bytes the length does not need.
+inline std::string WavHeader(uint32_t dataBytes, uint32_t padding = 0, uint32_t byteRate = 8000) {
+    const std::string format = Le(1, 2) + Le(1, 2) + Le(byteRate, 4) + Le(byteRate, 4) + Le(1, 2) + Le(8, 2);
+    return "RIFF" + Le(0, 4) + "WAVE" + "LIST" + Le(padding, 4) + std::string(padding, '\0') + "fmt " + Le(16, 4) +
+           format + "data" + Le(dataBytes, 4);
+}
+
 }  // namespace lf::testing

@@ -14,6 +14,7 @@ using lf::testing::Be;
 using lf::testing::EndOfTrack;
 using lf::testing::Le;
 using lf::testing::NoteOn;
+using lf::testing::OggPage;
 using lf::testing::Smf;
 using lf::testing::Tempo;
 using lf::testing::Track;
@@ -95,13 +96,6 @@ TEST_F(SoundModelTest, FileNamesAreFoundWhateverTheirCaseAndSeparators) {
         if (c == '/') c = '\\';
     sound_.Send("open \"" + path + "\" alias A");
     EXPECT_TRUE(sound_.IsBound("A"));
-}
-
-std::string OggPage(uint64_t granule, const std::string& packet) {
-    std::string page = "OggS" + std::string(1, '\0') + std::string(1, '\x02') + Le(granule & 0xFFFFFFFF, 4) +
-                       Le(granule >> 32, 4) + Le(1, 4) + Le(0, 4) + Le(0, 4) + std::string(1, '\x01') +
-                       std::string(1, static_cast<char>(packet.size()));
-    return page + packet;
 }
 
 struct LengthCase {

@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "--render-map: no folder /no/such/dir"},
         UsageCase{
             "UnknownCodePage", {"--codepage", "NO-SUCH-PAGE"}, nullptr, "--codepage: unknown code page 'NO-SUCH-PAGE'"},
+        // Code pages whose ASCII bytes are not ASCII would garble every game file, setting and save.
+        UsageCase{"Utf16CodePage", {"--codepage", "UTF-16"}, nullptr, "--codepage: unknown code page 'UTF-16'"},
+        UsageCase{"Utf32CodePage", {"--codepage", "UTF-32LE"}, nullptr, "--codepage: unknown code page 'UTF-32LE'"},
+        UsageCase{"EbcdicCodePage", {"--codepage", "IBM037"}, nullptr, "--codepage: unknown code page 'IBM037'"},
         UsageCase{
             "KeyCodeOutOfRange", {}, "3 Space down\n4 256 up\n", "key script line 2: key code 256 is out of range"},
         UsageCase{

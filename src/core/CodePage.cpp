@@ -241,7 +241,24 @@ const std::string& CodePageName() { return CurrentName(); }
 CodePageInUse::CodePageInUse(const std::string& name) : previous_(CurrentName()) { CurrentName() = name; }
 CodePageInUse::~CodePageInUse() { CurrentName() = previous_; }
 
-bool KnownCodePage(const std::string& name) { return CharsetConversion(name, "UTF-8").Open(); }
+bool KnownCodePage(const std::string& name) {
+    CharsetConversion conversion(name, "UTF-8");
+    if (!conversion.Open()) return false;
+    for (int b = 0; b < 0x80; ++b) {
+        if ((b < 0x20 && b != '\r' && b != '\n') || b == 0x7F) continue;
+        conversion.Reset();
+        const char single = static_cast<char>(b);
+        const char* in = &single;
+        size_t inLeft = 1;
+        std::array<char, 8> buffer{};
+        char* out = buffer.data();
+        size_t outLeft = buffer.size();
+        const auto result = conversion.Convert(in, inLeft, out, outLeft);
+        if (result.step != CharsetConversion::Step::Done || out != buffer.data() + 1 || buffer[0] != single)
+            return false;
+    }
+    return true;
+}
 
 std::string AnsiToUtf8(const std::string& ansi) { return ConvertFromAnsi("UTF-8", "?", ansi); }
 

@@ -23,7 +23,10 @@ public:
 private:
     std::string previous_;
 };
-// The conversions pass bytes through unchanged under a name iconv does not know.
+// A code page the program can hold its texts in: one iconv knows (the conversions pass bytes
+// through unchanged under a name it does not) in which every printable ASCII byte, CR and LF is
+// that character by itself, as the game files, settings and saves need. UTF-16, UTF-32 and EBCDIC
+// code pages are not; ISO-2022-JP, whose escape byte begins longer sequences, is.
 bool KnownCodePage(const std::string& name);
 
 // Length of the well-formed UTF-8 sequence at `at` (no overlong forms, surrogates or code points

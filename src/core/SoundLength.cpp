@@ -1,9 +1,13 @@
 #include "core/SoundLength.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/FileBounds.h"
 #include "platform/Files.h"
 
 namespace lf::core {
@@ -41,20 +45,27 @@ SoundLength Checked(double ms) {
     return {true, static_cast<int64_t>(ms + 0.5)};
 }
 
-SoundLength Wave(const std::string& b) {
+// Up to `size` bytes of a file of `fileSize` bytes from `at` on; fewer only where the file ends,
+// nothing when it cannot be read.
+using ReadPiece = std::function<std::optional<std::string>(uint64_t at, size_t size)>;
+
+// Walks the chunks' headers only: a chunk's body is read just for the format.
+SoundLength Wave(uint64_t fileSize, const ReadPiece& read) {
     uint32_t byteRate = 0;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        uint32_t size = Le32(b, at + 4);
-        if (Tag(b, at, "fmt ") && size >= 16 && at + 8 + 16 <= b.size()) {
-            byteRate = Le32(b, at + 8 + 8);
-        } else if (Tag(b, at, "data")) {
+    uint64_t at = 12;
+    while (at + 8 <= fileSize) {
+        const std::optional<std::string> chunk = read(at, 8 + 16);
+        if (!chunk || chunk->size() < 8) return {};
+        uint32_t size = Le32(*chunk, 4);
+        if (Tag(*chunk, 0, "fmt ") && size >= 16 && chunk->size() >= 8 + 16) {
+            byteRate = Le32(*chunk, 8 + 8);
+        } else if (Tag(*chunk, 0, "data")) {
             if (byteRate == 0) return {};
             // A data size beyond the file (streams written without a final size) counts what is there.
-            uint64_t present = std::min<uint64_t>(size, b.size() - (at + 8));
+            uint64_t present = std::min<uint64_t>(size, fileSize - (at + 8));
             return Checked((present * 1000 + byteRate / 2) / byteRate);
         }
-        at += 8 + static_cast<size_t>(size) + (size & 1);
+        at += 8 + static_cast<uint64_t>(size) + (size & 1);
     }
     return {};
 }
@@ -190,7 +201,10 @@ SoundLength Midi(const std::string& b, size_t start) {
     return Checked(ms);
 }
 
-SoundLength Ogg(const std::string& b) {
+// The bytes from the file's last "OggS" on (up to 14 of them); nothing when there is none.
+using FindLastPage = std::function<std::optional<std::string>()>;
+
+SoundLength Ogg(const std::string& b, const FindLastPage& lastPage) {
     // Sample rate from the first packet of the first page; total samples from the last page.
     if (b.size() < 28) return {};
     size_t segments = static_cast<unsigned char>(b[26]);
@@ -206,11 +220,11 @@ SoundLength Ogg(const std::string& b) {
         return {true, FallbackSoundMs, true};  // another codec in Ogg: no length known here
     }
     if (rate == 0) return {};
-    size_t last = b.rfind("OggS");
-    if (last == std::string::npos || last + 14 > b.size()) return {};
+    const std::optional<std::string> last = lastPage();
+    if (!last || last->size() < 14) return {};
     // The granule position is signed: -1 marks a page on which no packet ends, any other
     // negative value is nonsense.
-    const auto granule = static_cast<int64_t>(Le64(b, last + 6));
+    const auto granule = static_cast<int64_t>(Le64(*last, 6));
     if (granule == -1) return {true, 0};
     if (granule < 0) return {};
     const auto samples = static_cast<uint64_t>(granule);
@@ -271,9 +285,35 @@ bool IsOtherSoundFormat(const std::string& b) {
 
 }  // namespace
 
+bool IsWave(const std::string& b) { return Tag(b, 0, "RIFF") && Tag(b, 8, "WAVE"); }
+bool IsMidi(const std::string& b) { return (Tag(b, 0, "RIFF") && Tag(b, 8, "RMID")) || Tag(b, 0, "MThd"); }
+
+// The last "OggS" of a file whose first `head` bytes are known, looked for backwards from its end
+// piece by piece, at most MaxOggTailBytes back; the head's own pages where none is found there.
+std::optional<std::string> LastOggPage(const std::string& head, uint64_t fileSize, const ReadPiece& read) {
+    constexpr size_t Piece = 64 * 1024;
+    const uint64_t lowest = fileSize > MaxOggTailBytes ? fileSize - MaxOggTailBytes : 0;
+    uint64_t end = fileSize;
+    while (end > lowest && end > head.size()) {
+        // Three bytes of overlap, so a tag that straddles two pieces is found in the later one.
+        const uint64_t start = std::max<uint64_t>(end > Piece ? end - Piece : 0, lowest);
+        const std::optional<std::string> piece =
+            read(start, static_cast<size_t>(std::min<uint64_t>(end + 3, fileSize) - start));
+        if (!piece) return std::nullopt;
+        if (size_t at = piece->rfind("OggS"); at != std::string::npos) return read(start + at, 14);
+        end = start;
+    }
+    const size_t at = head.rfind("OggS");
+    if (at == std::string::npos) return std::nullopt;
+    return head.substr(at, 14);
+}
+
 SoundLength SoundLengthOf(const std::string& bytes) {
     if (bytes.empty()) return {};
-    if (Tag(bytes, 0, "RIFF") && Tag(bytes, 8, "WAVE")) return Wave(bytes);
+    if (IsWave(bytes)) {
+        return Wave(bytes.size(),
+                    [&](uint64_t at, size_t size) { return bytes.substr(static_cast<size_t>(at), size); });
+    }
     if (Tag(bytes, 0, "RIFF") && Tag(bytes, 8, "RMID")) {
         // The SMF sits in the "data" chunk.
         size_t at = 12;
@@ -284,15 +324,40 @@ SoundLength SoundLengthOf(const std::string& bytes) {
         return {};
     }
     if (Tag(bytes, 0, "MThd")) return Midi(bytes, 0);
-    if (Tag(bytes, 0, "OggS")) return Ogg(bytes);
+    if (Tag(bytes, 0, "OggS")) {
+        return Ogg(bytes, [&]() -> std::optional<std::string> {
+            const size_t last = bytes.rfind("OggS");
+            if (last == std::string::npos) return std::nullopt;
+            return bytes.substr(last, 14);
+        });
+    }
     if (IsOtherSoundFormat(bytes)) return {true, FallbackSoundMs, true};
     return {};  // no sound at all: the window backend refuses it too
 }
 
 SoundLength SoundFileLength(platform::FileSystem& files, const std::string& nativePath) {
-    std::optional<std::string> bytes = files.ReadFile(nativePath);
-    if (!bytes) return {};
-    return SoundLengthOf(*bytes);
+    std::unique_ptr<platform::InputFile> input = files.OpenInput(nativePath);
+    if (!input) return {};
+    const uint64_t fileSize = input->Size();
+    std::string head;
+    if (!platform::ReadInto(*input, head, SoundHeaderBytes)) return {};
+    if (head.size() >= fileSize) return SoundLengthOf(head);  // the whole file
+    const ReadPiece read = [&](uint64_t at, size_t size) -> std::optional<std::string> {
+        if (at + size <= head.size()) return head.substr(static_cast<size_t>(at), size);
+        std::string piece;
+        if (!input->SeekTo(at) || !platform::ReadInto(*input, piece, size)) return std::nullopt;
+        return piece;
+    };
+    if (IsWave(head)) return Wave(fileSize, read);
+    if (Tag(head, 0, "OggS")) return Ogg(head, [&] { return LastOggPage(head, fileSize, read); });
+    if (IsMidi(head)) {
+        // The length is the last event's, so every track is walked.
+        if (fileSize > MaxMidiBytes || !platform::ReadInto(*input, head, MaxMidiBytes + 1) ||
+            head.size() > MaxMidiBytes)
+            return {};
+        return SoundLengthOf(head);
+    }
+    return SoundLengthOf(head);  // the other formats are known by their first bytes
 }
 
 }  // namespace lf::core

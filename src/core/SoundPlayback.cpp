@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/FileBounds.h"
 #include "core/FileNames.h"
 #include "core/SoundCommand.h"
 
@@ -45,7 +46,7 @@ std::string SoundPlayback::Send(const std::string& text) {
             // Bound by its length: a file that cannot be read now, or that the player cannot
             // sound, stays silent but keeps its timing.
             const std::string path = ResolveNativePath(files_, command.file);
-            std::optional<std::string> bytes = files_.ReadFile(path);
+            std::optional<std::string> bytes = files_.ReadFileUpTo(path, MaxSoundBytes);
             if (!bytes) return reply;
             const bool midi = IsMidiData(*bytes);
             const SoundPlayer::LoadResult result = player_->Load(alias, SoundFile{path, std::move(*bytes), midi});

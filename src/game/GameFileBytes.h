@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FileBounds.h"
 #include "game/GameFile.h"
 #include "game/ItemReader.h"
 #include "platform/Files.h"
@@ -12,7 +13,7 @@ namespace lf::game {
 
 // No legal line needs more: a grid row of 1023 cells is 2046 characters, and a title, a note or a
 // file name this long is no name.
-constexpr size_t MaxGameLineBytes = size_t{1} << 20;
+constexpr size_t MaxGameLineBytes = core::MaxLineBytes;
 // The tallest legal map, MaxMapRows rows of MaxMapColumns cells and CR LF each, plus room for the
 // header and the extension block: 137 440 000 000 bytes.
 constexpr uint64_t MaxGameFileBytes =

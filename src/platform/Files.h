@@ -41,6 +41,8 @@ public:
     virtual uint64_t Size() const = 0;
     // Up to `size` bytes into `data`: how many were read, 0 at the end, nothing when reading fails.
     virtual std::optional<size_t> Read(char* data, size_t size) = 0;
+    // Moves the next Read to `offset` from the start; false when the file cannot be positioned.
+    virtual bool SeekTo(uint64_t offset) = 0;
 };
 
 class FileSystem {
@@ -51,6 +53,11 @@ public:
     // The whole content of a regular file (links followed); nothing when it cannot be opened or read,
     // and nothing, without waiting, for a FIFO, a device or a directory: those count as missing.
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+    // As ReadFile, but a file longer than `maxBytes` reads as nothing, and no more than `maxBytes`
+    // + 1 bytes of it are read (one whose size says it is longer is not read at all).
+    std::optional<std::string> ReadFileUpTo(const std::string& path, uint64_t maxBytes);
+    // Up to `size` bytes from `offset` on (fewer where the file ends); nothing as for ReadFile.
+    std::optional<std::string> ReadFileRange(const std::string& path, uint64_t offset, size_t size);
     // The names in a directory (without "." and ".."), in the order the system lists them;
     // nothing when the directory cannot be read.
     virtual std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path) = 0;
@@ -92,6 +99,11 @@ public:
         at_ += n;
         return n;
     }
+    bool SeekTo(uint64_t offset) override {
+        if (!bytes_) return false;
+        at_ = static_cast<size_t>(std::min<uint64_t>(offset, bytes_->size()));
+        return true;
+    }
 
 private:
     std::optional<std::string> bytes_;
@@ -103,6 +115,38 @@ private:
 inline std::unique_ptr<InputFile> FileSystem::OpenInput(const std::string& path) {
     if (KindOf(path) != FileKind::File) return nullptr;
     return std::make_unique<detail::WholeInputFile>(ReadFile(path));
+}
+
+// Up to `limit` bytes from the input's current place into `bytes`; false when a read fails.
+inline bool ReadInto(InputFile& input, std::string& bytes, uint64_t limit) {
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof buffer, limit - bytes.size()));
+        std::optional<size_t> n = input.Read(buffer, want);
+        if (!n) return false;
+        if (*n == 0) break;
+        bytes.append(buffer, *n);
+    }
+    return true;
+}
+
+inline std::optional<std::string> FileSystem::ReadFileUpTo(const std::string& path, uint64_t maxBytes) {
+    std::unique_ptr<InputFile> input = OpenInput(path);
+    if (!input || input->Size() > maxBytes) return std::nullopt;
+    // One byte past the bound tells a file that grew since it was opened.
+    std::string bytes;
+    const uint64_t limit = maxBytes == UINT64_MAX ? maxBytes : maxBytes + 1;
+    if (!ReadInto(*input, bytes, limit) || bytes.size() > maxBytes) return std::nullopt;
+    return bytes;
+}
+
+inline std::optional<std::string> FileSystem::ReadFileRange(const std::string& path, uint64_t offset, size_t size) {
+    std::unique_ptr<InputFile> input = OpenInput(path);
+    if (!input) return std::nullopt;
+    std::string bytes;
+    if (offset > input->Size()) return bytes;
+    if (!input->SeekTo(offset) || !ReadInto(*input, bytes, size)) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace lf::platform

@@ -49,9 +49,7 @@ bool InRange(const TaggedValue& v, long long low, long long high) {
 
 // The file's bytes, at most as many as a record can take.
 std::optional<std::string> ReadFileHead(platform::FileSystem& files, const std::string& path) {
-    std::optional<std::string> bytes = files.ReadFile(path);
-    if (bytes && bytes->size() > MaxRecordBytes) bytes->resize(MaxRecordBytes);
-    return bytes;
+    return files.ReadFileRange(path, 0, MaxRecordBytes);
 }
 
 // The check row is drawn below 32768 rows, since element 8 is stored in 16 bits.

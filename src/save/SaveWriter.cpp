@@ -3,14 +3,19 @@
 #include <exception>
 #include <utility>
 
+#include "save/SaveCodec.h"
+
 namespace lf::save {
 
 std::optional<SaveWriteFailure> StoreSave(platform::FileSystem& files, const std::string& dir, const std::string& path,
                                           std::string record) {
     if (!files.CreateDirectories(dir))
         return SaveWriteFailure{path, "cannot create the save directory", files.LastError()};
-    std::string old = files.ReadFile(path).value_or(std::string());
-    if (old.size() > record.size()) record.append(old, record.size(), std::string::npos);
+    // No reader looks past a record's longest reach, so the tail is kept only up to there.
+    if (record.size() < MaxRecordBytes) {
+        std::string old = files.ReadFileRange(path, 0, MaxRecordBytes).value_or(std::string());
+        if (old.size() > record.size()) record.append(old, record.size(), std::string::npos);
+    }
     if (!files.ReplaceFile(path, record))
         return SaveWriteFailure{path, "cannot write the save file", files.LastError()};
     return std::nullopt;

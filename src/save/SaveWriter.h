@@ -19,7 +19,8 @@ struct SaveWriteFailure {
 };
 
 // Creates `dir`, keeps an older, longer file's tail behind `record` (as writing in place would
-// leave it) and replaces the file at `path` at once, so a crash leaves the old save or the new one.
+// leave it, up to MaxRecordBytes, past which no reader looks) and replaces the file at `path` at once, so a crash
+// leaves the old save or the new one.
 std::optional<SaveWriteFailure> StoreSave(platform::FileSystem& files, const std::string& dir, const std::string& path,
                                           std::string record);
 

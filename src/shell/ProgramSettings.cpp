@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "core/FileBounds.h"
+
 namespace lf::shell {
 
 namespace {
@@ -60,7 +62,7 @@ std::string ProgramSettingsText(const ProgramSettings& settings) {
 }
 
 ProgramSettings ReadProgramSettings(platform::FileSystem& files, const std::string& systemDir) {
-    std::optional<std::string> text = files.ReadFile(PathOf(systemDir));
+    std::optional<std::string> text = files.ReadFileUpTo(PathOf(systemDir), core::MaxProgramSettingsBytes);
     return text ? ParseProgramSettings(*text) : ProgramSettings{};
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/FileBounds.h"
 #include "game/LoadGame.h"
 #include "state/Engine.h"
 
@@ -30,42 +31,65 @@ std::optional<unsigned long long> WholeNumber(const std::string& text, unsigned 
     return value;
 }
 
-}  // namespace
-
-Recording ParseRecording(std::istream& in) {
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::string text = whole.str();
-
-    Recording recording;
-    std::istringstream lines(text);
-    std::string line;
-    bool magic = false, seed = false;
-    while (std::getline(lines, line)) {
+// A recording taken a line at a time. Its header is checked first, then its events: a damaged
+// event is told only when the header is whole, as if the events were read after the header.
+class RecordingParser {
+public:
+    void Take(const std::string& raw) {
+        std::string line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line == Magic) {
-            magic = true;
+            magic_ = true;
         } else if (line.rfind("# seed ", 0) == 0) {
             std::optional<unsigned long long> value = WholeNumber(line.substr(7), ~0ull);
             if (!value) throw std::invalid_argument("the recording's seed line is damaged");
-            recording.seed = *value;
-            seed = true;
+            recording_.seed = *value;
+            seed_ = true;
         } else if (line.rfind("# dir ", 0) == 0) {
-            recording.directory = line.substr(6);
+            recording_.directory = line.substr(6);
         } else if (line.rfind("# arg ", 0) == 0) {
-            recording.arguments.push_back(line.substr(6));
+            recording_.arguments.push_back(line.substr(6));
         } else if (line.rfind("# turns ", 0) == 0) {
             std::optional<unsigned long long> value = WholeNumber(line.substr(8), MostFrames + 1);
             if (!value)
                 throw std::invalid_argument("the recording's turns line is damaged: '" + line.substr(8) +
                                             "' is no turn count from 0 to " + std::to_string(MostFrames + 1));
-            recording.turns = static_cast<long long>(*value);
+            recording_.turns = static_cast<long long>(*value);
+        }
+        if (damagedEvent_) return;
+        try {
+            events_.Take(raw);
+        } catch (const std::invalid_argument& damaged) {
+            damagedEvent_ = damaged;
         }
     }
-    if (!magic || !seed) throw std::invalid_argument("not a leapforge recording (no header with a seed)");
-    std::istringstream events(text);
-    recording.events = ParseKeyScript(events);
-    return recording;
+    Recording Finish() {
+        if (!magic_ || !seed_) throw std::invalid_argument("not a leapforge recording (no header with a seed)");
+        if (damagedEvent_) throw *damagedEvent_;
+        recording_.events = events_.TakeEvents();
+        return std::move(recording_);
+    }
+
+private:
+    Recording recording_;
+    KeyScriptParser events_;
+    std::optional<std::invalid_argument> damagedEvent_;
+    bool magic_ = false, seed_ = false;
+};
+
+}  // namespace
+
+Recording ParseRecording(std::istream& in) {
+    RecordingParser parser;
+    std::string line;
+    while (std::getline(in, line)) parser.Take(line);
+    return parser.Finish();
+}
+
+Recording ReadRecordingFile(platform::FileSystem& files, const std::string& path) {
+    RecordingParser parser;
+    ReadLines(files, path, core::MaxRecordingBytes, "recording", [&](const std::string& line) { parser.Take(line); });
+    return parser.Finish();
 }
 
 namespace {
@@ -123,10 +147,7 @@ void ResolveGamePath(Options& replayed, const std::string& recordedDir, const st
 }  // namespace
 
 Options OptionsForReplay(const Options& invocation, platform::FileSystem& files) {
-    std::optional<std::string> text = files.ReadFile(invocation.replayFile);
-    if (!text) throw std::runtime_error("cannot read the recording " + invocation.replayFile);
-    std::istringstream in(std::move(*text));
-    Recording recording = ParseRecording(in);
+    Recording recording = ReadRecordingFile(files, invocation.replayFile);
     Options replayed = ParseOptions(AllowedArguments(recording.arguments));
     ResolveGamePath(replayed, recording.directory, invocation.workingDir);
 

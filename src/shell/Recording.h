@@ -36,6 +36,9 @@ struct Recording {
 
 // Throws std::invalid_argument when the text is not a recording, or its seed or turn count is damaged.
 Recording ParseRecording(std::istream& in);
+// The recording at `path`, streamed a line at a time, with the errors of ReadKeyScriptFile
+// ("cannot read the recording PATH", a line over MaxLineBytes) and those of ParseRecording.
+Recording ReadRecordingFile(platform::FileSystem& files, const std::string& path);
 
 // The options of a replay. A recording is data: it gives the seed, the game (its argument text,
 // found from the recorded directory when the replay runs in another one) and the options that shape

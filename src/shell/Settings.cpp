@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/CodePage.h"
+#include "core/FileBounds.h"
 #include "core/NativePath.h"
 #include "engine/WriteNotice.h"
 #include "game/ItemReader.h"
@@ -54,7 +55,8 @@ std::string NativeStartupGame(const std::string& stored) {
 }
 
 bool ReadSettings(state::Engine& e) {
-    std::optional<std::string> text = platform::RequireFiles(e.io).ReadFile(SettingsPath(e));
+    std::optional<std::string> text =
+        platform::RequireFiles(e.io).ReadFileUpTo(SettingsPath(e), core::MaxSettingsBytes);
     if (!text) return false;
     ReadSettingsText(e, std::move(*text));
     return true;

@@ -38,20 +38,21 @@ SDL_Surface* Decode(ImageFormat format, SDL_RWops* source) {
 }  // namespace
 
 bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
-    const std::optional<std::string> bytes = ReadRegularFile(path);
-    if (!bytes) return false;
-    const std::optional<ImageHeader> header = ReadImageHeader(*bytes);
-    if (!header || !WithinImageBound(*header) || bytes->size() > static_cast<size_t>(INT32_MAX)) return false;
+    PosixFiles files;
+    std::optional<MeasuredImage> measured = ReadMeasuredImage(files, path);
+    if (!measured) return false;
+    const ImageHeader& header = measured->header;
+    const std::string& bytes = measured->bytes;
     // SDL_image's GIF decoder corrupts the heap on some damaged files; ours checks every read.
-    if (header->format == ImageFormat::Gif) {
-        std::optional<core::Surface> picture = DecodeGif(*bytes);
+    if (header.format == ImageFormat::Gif) {
+        std::optional<core::Surface> picture = DecodeGif(bytes);
         if (!picture) return false;
         out = std::move(*picture);
         return true;
     }
-    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) return false;
-    SDL_Surface* loaded = Decode(header->format, source);
+    SDL_Surface* loaded = Decode(header.format, source);
     SDL_RWclose(source);
     if (!loaded) return false;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);

@@ -1,6 +1,9 @@
 #include "platform/image/ImageHeader.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "core/FileBounds.h"
 
 namespace lf::platform {
 
@@ -97,16 +100,47 @@ std::optional<ImageHeader> Jpeg(std::string_view b) {
 
 }  // namespace
 
+std::optional<ImageFormat> ImageFormatOf(std::string_view bytes) {
+    if (Starts(bytes, 0, "BM")) return ImageFormat::Bmp;
+    if (Starts(bytes, 0, "\x89PNG\r\n\x1a\n")) return ImageFormat::Png;
+    if (Starts(bytes, 0, "GIF87a") || Starts(bytes, 0, "GIF89a")) return ImageFormat::Gif;
+    if (Starts(bytes, 0, "\xFF\xD8")) return ImageFormat::Jpeg;
+    return std::nullopt;
+}
+
 std::optional<ImageHeader> ReadImageHeader(std::string_view bytes) {
-    if (Starts(bytes, 0, "BM")) return Bmp(bytes);
-    if (Starts(bytes, 0, "\x89PNG\r\n\x1a\n")) return Png(bytes);
-    if (Starts(bytes, 0, "GIF87a") || Starts(bytes, 0, "GIF89a")) return Gif(bytes);
-    if (Starts(bytes, 0, "\xFF\xD8")) return Jpeg(bytes);
+    const std::optional<ImageFormat> format = ImageFormatOf(bytes);
+    if (!format) return std::nullopt;
+    switch (*format) {
+        case ImageFormat::Bmp:
+            return Bmp(bytes);
+        case ImageFormat::Png:
+            return Png(bytes);
+        case ImageFormat::Gif:
+            return Gif(bytes);
+        case ImageFormat::Jpeg:
+            return Jpeg(bytes);
+    }
     return std::nullopt;
 }
 
 bool WithinImageBound(const ImageHeader& header) {
     return header.width <= MaxImageSide && header.height <= MaxImageSide;
+}
+
+std::optional<MeasuredImage> ReadMeasuredImage(FileSystem& files, const std::string& path) {
+    constexpr uint64_t maxBytes = std::min<uint64_t>(core::MaxTilesetBytes, INT32_MAX);
+    std::optional<std::string> head = files.ReadFileRange(path, 0, core::ImageHeaderBytes + 1);
+    if (!head) return std::nullopt;
+    std::optional<ImageHeader> header = ReadImageHeader(*head);
+    if (header && !WithinImageBound(*header)) return std::nullopt;
+    const bool whole = head->size() <= core::ImageHeaderBytes;
+    if (!header && (whole || !ImageFormatOf(*head))) return std::nullopt;
+    std::optional<std::string> bytes = whole ? std::move(head) : files.ReadFileUpTo(path, maxBytes);
+    if (!bytes) return std::nullopt;
+    if (!header) header = ReadImageHeader(*bytes);
+    if (!header || !WithinImageBound(*header)) return std::nullopt;
+    return MeasuredImage{*header, std::move(*bytes)};
 }
 
 }  // namespace lf::platform

@@ -90,6 +90,9 @@ public:
             return static_cast<size_t>(n);
         }
     }
+    bool SeekTo(uint64_t offset) override {
+        return offset <= static_cast<uint64_t>(INT64_MAX) && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+    }
 
 private:
     int fd_;

@@ -126,22 +126,23 @@ void FlushPng(png_structp) {}
 }  // namespace
 
 bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
-    const std::optional<std::string> bytes = ReadRegularFile(path);
-    if (!bytes) return false;
-    const std::optional<ImageHeader> header = ReadImageHeader(*bytes);
-    if (!header || !WithinImageBound(*header) || bytes->size() > static_cast<size_t>(INT32_MAX)) return false;
-    switch (header->format) {
+    PosixFiles files;
+    std::optional<MeasuredImage> measured = ReadMeasuredImage(files, path);
+    if (!measured) return false;
+    const ImageHeader& header = measured->header;
+    const std::string& bytes = measured->bytes;
+    switch (header.format) {
         case ImageFormat::Gif: {
-            std::optional<core::Surface> picture = DecodeGif(*bytes);
+            std::optional<core::Surface> picture = DecodeGif(bytes);
             if (!picture) return false;
             out = std::move(*picture);
             return true;
         }
         case ImageFormat::Png:
-            return DecodePng(*bytes, out);
+            return DecodePng(bytes, out);
         case ImageFormat::Bmp:
         case ImageFormat::Jpeg:
-            return DecodeInBrowser(*bytes, out);
+            return DecodeInBrowser(bytes, out);
     }
     return false;
 }

@@ -115,12 +115,11 @@ std::optional<core::Surface> DecodeWithWic(ImageFormat format, const std::string
 bool WicImages::Load(const std::string& path, core::Surface& out) {
     Win32Files files;
     if (files.KindOf(path) != FileKind::File) return false;
-    const std::optional<std::string> bytes = files.ReadFile(path);
-    if (!bytes) return false;
-    const std::optional<ImageHeader> header = ReadImageHeader(*bytes);
-    if (!header || !WithinImageBound(*header) || bytes->size() > static_cast<size_t>(INT32_MAX)) return false;
+    const std::optional<MeasuredImage> measured = ReadMeasuredImage(files, path);
+    if (!measured) return false;
+    const ImageFormat format = measured->header.format;
     std::optional<core::Surface> picture =
-        header->format == ImageFormat::Gif ? DecodeGif(*bytes) : DecodeWithWic(header->format, *bytes);
+        format == ImageFormat::Gif ? DecodeGif(measured->bytes) : DecodeWithWic(format, measured->bytes);
     if (!picture) return false;
     out = std::move(*picture);
     return true;

@@ -87,6 +87,12 @@ public:
         if (!::ReadFile(file_.get(), data, piece, &read, nullptr)) return std::nullopt;
         return static_cast<size_t>(read);
     }
+    bool SeekTo(uint64_t offset) override {
+        if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+        LARGE_INTEGER to;
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        return ::SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN) != 0;
+    }
 
 private:
     Handle file_;
