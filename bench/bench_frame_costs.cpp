@@ -5,6 +5,7 @@
 //   hands it to the background writer, which stores it through the real files into a temp dir;
 // - that store itself (directory, old tail, crash-safe replacement), the work the frame no longer does;
 // - the title frame of a loaded game with a save, with 2 and with 10,000 files in the system folder.
+// - the title frame of a game without a save, its title 5 bytes or 1 MiB long.
 // Usage: bench_frame_costs [--frames N]  (frames per measured block, default 300)
 #include <unistd.h>
 
@@ -323,6 +324,17 @@ int main(int argc, char** argv) {
         return scene;
     };
     auto title2 = titleScene("title2", 1), title10000 = titleScene("title10000", 9999);
+    // The title frame of a game without a save, its title as short as a real one or 1 MiB long.
+    auto titledScene = [&](const std::string& name, std::string title) {
+        auto scene = std::make_unique<PlayScene>();
+        scene->e.Paths.SystemDir = (dir / name).string();
+        fs::create_directories(scene->e.Paths.SystemDir);
+        scene->e.Game.GameTitle = std::move(title);
+        scene->e.GameLoaded = true;
+        scene->e.Loop.Mode = state::GameMode::Title;
+        return scene;
+    };
+    auto shortTitle = titledScene("short", "Bench"), longTitle = titledScene("long", std::string(1 << 20, 'W'));
     auto titleFrame = [](PlayScene& scene) {
         return [&scene] {
             try {
@@ -349,7 +361,9 @@ int main(int argc, char** argv) {
     auto best = BestOfInterleaved(Rounds, {{[&] { saving.Frame(); }, frames},
                                            {store, std::max(1, frames / 10)},
                                            {titleFrame(*title2), frames},
-                                           {titleFrame(*title10000), std::max(1, frames / 30)}});
+                                           {titleFrame(*title10000), std::max(1, frames / 30)},
+                                           {titleFrame(*shortTitle), frames},
+                                           {titleFrame(*longTitle), std::max(1, frames / 100)}});
     // The last record is stored before the folder goes, and every store must have worked.
     writer->Wait();
     const std::optional<save::SaveWriteFailure> writeFailure = writer->TakeFailure();
@@ -359,7 +373,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the save could not be stored\n");
         return 1;
     }
-    for (const PlayScene* scene : {&play, &saving, title2.get(), title10000.get()})
+    for (const PlayScene* scene : {&play, &saving, title2.get(), title10000.get(), shortTitle.get(), longTitle.get()})
         if (scene->failures != 0) {
             std::fprintf(stderr, "%ld frames failed\n", scene->failures);
             return 1;
@@ -375,5 +389,8 @@ int main(int argc, char** argv) {
     bench::Figure("title frame, 2 files", best[2], "us");
     bench::Figure("title frame, 10000 files", best[3], "us");
     bench::Figure("title 10000 / title 2", best[3] / best[2], "x");
+    bench::Figure("title frame, 5-byte title", best[4], "us");
+    bench::Figure("title frame, 1 MiB title", best[5], "us");
+    bench::Figure("title 1 MiB / title 5 bytes", best[5] / best[4], "x");
     return 0;
 }

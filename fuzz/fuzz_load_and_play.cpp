@@ -1,8 +1,9 @@
 // Any bytes as a game file, loaded and played the way a run does: start-up with the file's path on the
 // headless backend's services (virtual clock), then a bounded number of turns of the frame loop
 // through the title, the round, pause and the menus. The keys come from the input's own bytes, read
-// from its end: every third turn the next byte picks one of the game's keys, which goes down when it is up
+// from its end: every second turn the next byte picks one of the game's keys, which goes down when it is up
 // and up when it is down, or moves the window's focus. An input of odd length starts the round at once (--play).
+// The turns are few, so that an input costs little: what a game does later is the scenario tests' part.
 // No crash, no sanitizer report, and the run ends within its turns.
 #include <unistd.h>
 
@@ -31,8 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Turns = 240;
-constexpr int TurnsPerKey = 3;
+constexpr int Turns = 40;
+constexpr int TurnsPerKey = 2;
 // After the close request the quit sequence has this many turns to end the run; more is a hang.
 constexpr int TurnsToQuit = 50;
 

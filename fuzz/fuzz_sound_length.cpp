@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const lf::core::SoundLength length = lf::platform::SoundLengthOf(bytes);
+    const lf::core::SoundLength length = lf::core::SoundLengthOf(bytes);
     if (length.playable && length.ms < 0) std::abort();
     if (bytes.empty() && length.playable) std::abort();
     return 0;

@@ -1,9 +1,11 @@
 // The author's guide against the program: its example game is the file in docs/example/, loads
-// without a finding and plays to its goal, and the limits and box texts it quotes are the program's.
+// without a finding and plays to its goal, and the limits, box texts and finding kinds it quotes
+// are the program's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/CodePage.h"
@@ -102,6 +104,23 @@ TEST(AuthoringGuide, QuotesTheProgramsLimits) {
           "At most " + std::to_string(lf::state::BouncerCapacity) + " bouncers and " +
               std::to_string(lf::state::WalkerCapacity) + " walkers"})
         EXPECT_NE(guide.find(claim), std::string::npos) << claim;
+}
+
+// Every kind of warning and note the check fixtures bring out is in the guide's list of findings.
+TEST(AuthoringGuide, ListsEveryKindOfWarningTheCheckFixturesShow) {
+    const std::string guide = Guide();
+    const size_t table = guide.find("| Kind | Says |");
+    ASSERT_NE(table, std::string::npos);
+    const std::string list = guide.substr(table, guide.find("\n\n", table) - table);
+    lf::platform::NativeImageLoader images;
+    lf::platform::NativeFiles files;
+    std::set<std::string> kinds;
+    for (const auto& entry : fs::directory_iterator(fs::path(LEAPFORGE_FIXTURES) / "check"))
+        if (entry.path().extension() == ".lfa")
+            for (const lf::game::CheckFinding& f : lf::game::CheckGame(entry.path().string(), &images, files))
+                if (f.severity != lf::game::CheckFinding::Error) kinds.insert(f.kind);
+    EXPECT_TRUE(kinds.count("outside-folder"));
+    for (const std::string& kind : kinds) EXPECT_NE(list.find("`" + kind + "`"), std::string::npos) << kind;
 }
 
 // Each box the guide lists for a failing fixture is the text the load shows, up to the values it names.

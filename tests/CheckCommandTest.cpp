@@ -228,6 +228,43 @@ TEST(CheckGame, WarnsOfSilentMistakes) {
     }
 }
 
+// A name of the game's own files that leads out of its folder, one fixture for each way; only a
+// missing file or music name may be told beside it (a name with '\\' finds no file on some systems,
+// and the music plays only from a name without folders).
+TEST(CheckGame, WarnsOfNamesLeavingTheGamesFolder) {
+    struct Case {
+        const char* fixture;
+        int line;              // 0: no such warning
+        const char* mentions;  // the name and how it leaves
+    };
+    const Case cases[] = {
+        {"leaves-tileset-up.lfa", 1,
+         "タイル画像のファイル名 ../check/tiles.png はゲームのフォルダの外を指しています：「..\\」か「../」"},
+        {"leaves-sound-up.lfa", 1,
+         "効果音のファイル名 ..\\check\\ok.wav はゲームのフォルダの外を指しています：「..\\」か「../」"},
+        {"leaves-music-absolute.lfa", 1,
+         "BGMのファイル名 /music/theme.mid はゲームのフォルダの外を指しています：絶対パス"},
+        {"leaves-menu-sound-drive.lfa", 16,
+         "効果音のファイル名 C:\\jump.wav はゲームのフォルダの外を指しています：ドライブ名"},
+        {"stays-in-folder.lfa", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::vector<CheckFinding> outside;
+        for (const CheckFinding& f : Check(c.fixture)) {
+            if (f.kind == "outside-folder")
+                outside.push_back(f);
+            else
+                EXPECT_TRUE(f.kind == "missing-file" || f.kind == "music-name") << f.kind << ": " << f.message;
+        }
+        ASSERT_EQ(outside.size(), c.line ? 1u : 0u) << Describe(outside);
+        if (!c.line) continue;
+        EXPECT_EQ(outside[0].severity, CheckFinding::Warning);
+        EXPECT_EQ(outside[0].line, c.line);
+        EXPECT_NE(outside[0].message.find(c.mentions), std::string::npos) << outside[0].message;
+    }
+}
+
 TEST(CheckGame, CountsTheOtherShortRowsAndBadCellsInOneFinding) {
     TempDir dir;
     fs::copy_file(Fixtures / "tiles.png", dir.path() / "tiles.png");

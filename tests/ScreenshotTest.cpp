@@ -59,9 +59,13 @@ TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
     Surface picture(224, 224, 0x336699);
     auto when = LocalTime(2026, 12, 18, 12, 5, 1, 123);
     const std::string folder = (dir / "system" / "screenshots").string();
-    EXPECT_EQ(SaveScreenshot(picture, 1, folder, images, files, when), "leapforge-20261218-120501-123.png");
-    EXPECT_EQ(SaveScreenshot(picture, 2, folder, images, files, when), "leapforge-20261218-120501-123-2.png");
-    EXPECT_EQ(SaveScreenshot(picture, 1, folder, images, files, when), "leapforge-20261218-120501-123-3.png");
+    for (const auto& [factor, name] : {std::pair{1, "leapforge-20261218-120501-123.png"},
+                                       {2, "leapforge-20261218-120501-123-2.png"},
+                                       {1, "leapforge-20261218-120501-123-3.png"}}) {
+        const SavedScreenshot shot = SaveScreenshot(picture, factor, folder, images, files, when);
+        EXPECT_EQ(shot.outcome, SavedScreenshot::Outcome::Saved);
+        EXPECT_EQ(shot.name, name);
+    }
     // Only finished pictures are in the folder.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -79,9 +83,10 @@ TEST_F(ScreenshotFiles, CreatesTheFolderAndNeverOverwritesAShot) {
 
 TEST_F(ScreenshotFiles, AFolderThatCannotBeMadeGivesNoName) {
     lf::testing::WriteFile((dir / "file").string(), "not a folder");
-    EXPECT_EQ(SaveScreenshot(Surface(4, 4), 1, (dir / "file" / "shots").string(), images, files,
-                             std::chrono::system_clock::now()),
-              "");
+    const SavedScreenshot shot = SaveScreenshot(Surface(4, 4), 1, (dir / "file" / "shots").string(), images, files,
+                                                std::chrono::system_clock::now());
+    EXPECT_EQ(shot.outcome, SavedScreenshot::Outcome::NoFolder);
+    EXPECT_EQ(shot.name, "");
 }
 
 TEST_F(ScreenshotFiles, TheEncodedPictureLoadsBackPixelForPixel) {
@@ -100,7 +105,10 @@ TEST(Screenshot, AWriteThatFailsLeavesNoShot) {
     platform::NativeImageLoader images;
     platform::MemoryFiles files;
     files.freeBytes = 40;  // less than the smallest PNG
-    EXPECT_EQ(SaveScreenshot(Surface(4, 4), 1, "/shots", images, files, std::chrono::system_clock::now()), "");
+    const auto when = LocalTime(2026, 12, 18, 12, 5, 1, 123);
+    const SavedScreenshot shot = SaveScreenshot(Surface(4, 4), 1, "/shots", images, files, when);
+    EXPECT_EQ(shot.outcome, SavedScreenshot::Outcome::NotWritten);
+    EXPECT_EQ(shot.name, "leapforge-20261218-120501-123.png");
     EXPECT_EQ(files.replaceCalls, 1);
     EXPECT_TRUE(files.files.empty());
 }

@@ -7,6 +7,7 @@
 
 #include "core/CodePage.h"
 #include "core/Surface.h"
+#include "core/TextLayout.h"
 #include "engine/Screen.h"
 #include "platform/text/FontText.h"
 #include "state/Engine.h"
@@ -215,6 +216,47 @@ TEST_F(RealFont, OutlineRuleHoldsForRealGlyphs) {
             }
         }
     EXPECT_GT(ink, 20);
+}
+
+// The part of a long text that can reach the picture colours exactly the pixels the whole text does.
+TEST_F(RealFont, VisiblePartDrawsThePixelsOfTheWholeText) {
+    core::CodePageInUse shiftJis("CP932");
+    const std::string mixed = core::Utf8ToAnsi("Aあi・W ゲーム");
+    std::string longMixed;
+    for (int i = 0; i < 300; ++i) longMixed += mixed;
+    struct Case {
+        const char* name;
+        int x;
+        std::string text;
+        bool shortened;  // characters are left out
+    };
+    const Case cases[] = {
+        {"a short title inside", 40, "Leap", false},
+        {"a title cut at the left edge", -30, mixed, false},
+        {"a title cut at the right edge", 200, mixed, true},
+        {"a long title centred on its characters", 120 - 12 * 3300, longMixed, true},
+        {"a long title starting inside", 10, longMixed, true},
+        {"a long title wholly left of the picture", -1000000, longMixed, true},
+        {"a long title wholly right of the picture", 300, longMixed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::PlacedText part = core::VisiblePart(*font, {c.x, c.text}, 18, 224);
+        EXPECT_EQ(part.ansi.size() < c.text.size(), c.shortened);
+        EXPECT_TRUE(Draw(part.x, 40, 18, part.ansi) == Draw(c.x, 40, 18, c.text));
+        if (c.shortened) {
+            EXPECT_LE(part.ansi.size(), 64u);
+        }
+    }
+}
+
+// A renderer that cannot tell its advances gets the text whole.
+TEST(VisiblePart, WholeTextWithoutAdvances) {
+    struct Plain : TextRenderer {
+        void DrawText(core::Surface&, int, int, int, uint32_t, const std::string&) override {}
+    } plain;
+    const core::PlacedText placed{-5000, std::string(1000, 'W')};
+    EXPECT_EQ(core::VisiblePart(plain, placed, 18, 224), placed);
 }
 
 }  // namespace

@@ -286,6 +286,31 @@ TEST_F(TitleFrameTest, TitleIsPlacedByItsCharactersInAnyCodePage) {
     }
 }
 
+// A title far wider than the screen shows the characters the whole title puts there.
+TEST_F(TitleFrameTest, LongTitleShowsWhatTheWholeTitleDraws) {
+    ASSERT_NE(e.io.text, nullptr);
+    std::string title;
+    for (int i = 0; i < 2000; ++i) title += core::Utf8ToAnsi(i % 3 ? "Wi" : "ゲ");
+    e.Game.GameTitle.clear();
+    Title();
+    --e.Loop.FrameCount;
+    core::Surface whole = e.Display.ScreenBuffer;
+    const int characters = static_cast<int>(core::AnsiCharacterCodes(title).size());
+    {
+        lf::state::Engine drawing;
+        drawing.io.text = e.io.text;
+        drawing.Display.ScreenBuffer = whole;
+        const auto& c = e.Display.Colors;
+        engine::DrawOutlinedText(drawing, 120 - 12 * characters, 40, 18, c[lf::state::ColorRole::Outline],
+                                 c[lf::state::ColorRole::Text], title);
+        whole = drawing.Display.ScreenBuffer;
+    }
+    e.Game.GameTitle = title;
+    Title();
+    EXPECT_TRUE(e.Display.ScreenBuffer == whole);
+    EXPECT_LT(e.Display.TitleLine.visible.size(), 64u);
+}
+
 TEST_F(TitleFrameTest, KeysWorkInAnUnknownSkinMode) {
     e.Game.SkinMode = 9;
     e.MenuCursor = 3;

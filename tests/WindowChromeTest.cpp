@@ -193,6 +193,38 @@ TEST_F(WindowChromeTest, F12SavesThePictureNamedByTheMomentAndShiftSavesItAtTheW
     EXPECT_EQ(window.saved.size(), 2u);
 }
 
+// Nothing saved is told in the title for two seconds, F12 in the words F9 uses.
+TEST_F(WindowChromeTest, F12AndF9TellInTheTitleWhenNothingIsSaved) {
+    struct Case {
+        const char* name;
+        int key;
+        bool folderMade;    // the screenshot folder is there before the disk turns read-only
+        std::string title;  // a regex
+    };
+    const Case cases[] = {
+        {"F12 into a read-only folder", F12, true, "Not saved: leapforge-[0-9]{8}-[0-9]{6}-[0-9]{3}\\.png"},
+        {"F12 where no folder can be made", F12, false, "Cannot save in /system/screenshots"},
+        {"F9 where no folder can be made", F9, false, "Cannot record in /system/screenshots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.readOnly = false;
+        files.files.clear();
+        files.directories = {"/"};
+        if (c.folderMade) files.CreateDirectories("/system/screenshots");
+        files.readOnly = true;
+        MakeChrome();
+        chrome->SetTitle("Caverns");
+        window.Press(c.key);
+        EXPECT_TRUE(std::regex_match(window.Title(), std::regex(c.title))) << window.Title();
+        EXPECT_TRUE(Shots().empty());
+        EXPECT_TRUE(window.saved.empty());
+        clock.Advance(2000);
+        chrome->PumpEvents();
+        EXPECT_EQ(window.Title(), "Caverns");
+    }
+}
+
 TEST_F(WindowChromeTest, F11AndAltEnterToggleFullScreenOncePerPress) {
     struct Case {
         const char* what;

@@ -116,12 +116,22 @@ std::string WindowChrome::TakeScreenshot(bool atWindowScale) {
     core::Surface picture;
     host_.CopyPresented(picture);
     const int factor = atWindowScale ? host_.PictureScale() : 1;
-    std::string name = core::SaveScreenshot(picture, factor, screenshotDir_, *services_.images, *services_.files,
-                                            std::chrono::system_clock::now());
-    if (name.empty()) return name;
-    host_.FileSaved(screenshotDir_ + "/" + name, name);
-    ShowNotice(name);
-    return name;
+    const core::SavedScreenshot shot = core::SaveScreenshot(picture, factor, screenshotDir_, *services_.images,
+                                                            *services_.files, std::chrono::system_clock::now());
+    // A shot that fails is told in the title as a recording that fails is.
+    switch (shot.outcome) {
+        case core::SavedScreenshot::Outcome::Saved:
+            host_.FileSaved(screenshotDir_ + "/" + shot.name, shot.name);
+            ShowNotice(shot.name);
+            return shot.name;
+        case core::SavedScreenshot::Outcome::NoFolder:
+            ShowNotice("Cannot save in " + screenshotDir_);
+            return {};
+        case core::SavedScreenshot::Outcome::NotWritten:
+            ShowNotice("Not saved: " + shot.name);
+            return {};
+    }
+    return {};
 }
 
 void WindowChrome::ToggleCapture() {

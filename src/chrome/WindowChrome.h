@@ -55,7 +55,8 @@ public:
     void TurnWithoutPresent() override;
     std::optional<std::string> TakeDroppedFile() override { return inner_.TakeDroppedFile(); }
 
-    // F12: saves the presented picture; returns the file name, empty when nothing was written.
+    // F12: saves the presented picture; returns the file name, empty when nothing was written
+    // (the title tells why).
     std::string TakeScreenshot(bool atWindowScale);
     // F9: starts a recording, or stops the one going on.
     void ToggleCapture();

@@ -42,17 +42,19 @@ Surface ScalePicture(const Surface& picture, int factor) {
     return out;
 }
 
-std::string SaveScreenshot(const Surface& picture, int factor, const std::string& dir, platform::ImageLoader& images,
-                           platform::FileSystem& files, std::chrono::system_clock::time_point when) {
+SavedScreenshot SaveScreenshot(const Surface& picture, int factor, const std::string& dir,
+                               platform::ImageLoader& images, platform::FileSystem& files,
+                               std::chrono::system_clock::time_point when) {
+    using Outcome = SavedScreenshot::Outcome;
     files.CreateDirectories(dir);
-    if (files.KindOf(dir) != platform::FileKind::Directory) return {};
+    if (files.KindOf(dir) != platform::FileKind::Directory) return {Outcome::NoFolder, {}};
     auto pathOf = [&dir](const std::string& name) { return Utf8FromPath(PathFromUtf8(dir) / PathFromUtf8(name)); };
-    const std::string name = FreeScreenshotName(files, dir, when, ".png");
+    std::string name = FreeScreenshotName(files, dir, when, ".png");
     // Replaced as a whole: a viewer watching the folder never opens half a picture, and a failed
     // write leaves nothing behind.
     std::optional<std::string> png = images.EncodePng(ScalePicture(picture, factor));
-    if (!png || !files.ReplaceFile(pathOf(name), *png)) return {};
-    return name;
+    const bool written = png && files.ReplaceFile(pathOf(name), *png);
+    return {written ? Outcome::Saved : Outcome::NotWritten, std::move(name)};
 }
 
 }  // namespace lf::core

@@ -19,10 +19,16 @@ std::string FreeScreenshotName(platform::FileSystem& files, const std::string& d
                                std::chrono::system_clock::time_point when, std::string_view extension);
 // Each pixel as a factor × factor block (factor 1 or less: an unchanged copy).
 Surface ScalePicture(const Surface& picture, int factor);
+// What a screenshot left: a file, or why there is none.
+struct SavedScreenshot {
+    enum class Outcome { Saved, NoFolder, NotWritten };
+    Outcome outcome = Outcome::NoFolder;
+    std::string name;  // the file's name without the directory; when not written, the name it was to have
+};
 // Saves the picture, scaled by `factor`, under dir (created when missing) with the name of
-// `when`; a name already taken gets "-2", "-3"... before ".png". Returns the file name (without
-// the directory), or empty when nothing could be written.
-std::string SaveScreenshot(const Surface& picture, int factor, const std::string& dir, platform::ImageLoader& images,
-                           platform::FileSystem& files, std::chrono::system_clock::time_point when);
+// `when`; a name already taken gets "-2", "-3"... before ".png".
+SavedScreenshot SaveScreenshot(const Surface& picture, int factor, const std::string& dir,
+                               platform::ImageLoader& images, platform::FileSystem& files,
+                               std::chrono::system_clock::time_point when);
 
 }  // namespace lf::core

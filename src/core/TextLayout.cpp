@@ -1,5 +1,9 @@
 #include "core/TextLayout.h"
 
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
 #include "core/CodePage.h"
 #include "core/Surface.h"
 
@@ -37,6 +41,36 @@ std::vector<std::string> WrapText(platform::TextRenderer& text, const std::strin
     }
     lines.push_back(line);
     return lines;
+}
+
+PlacedText VisiblePart(platform::TextRenderer& text, const PlacedText& placed, int pointSize, int width) {
+    // A stateful code page may give a character's bytes another meaning alone than in the text.
+    if (!AsciiBytesStandAlone()) return placed;
+    // No glyph reaches further than this from its pen, whichever side.
+    const long long reach = 4LL * std::max(pointSize, 0) + 8;
+    std::unordered_map<std::string, int> advances;
+    long long pen = placed.x, start = placed.x;
+    size_t from = 0, to = 0, at = 0;
+    bool begun = false;
+    for (const std::string& c : AnsiCharacters(placed.ansi)) {
+        if (pen - reach >= width) break;
+        auto found = advances.find(c);
+        if (found == advances.end()) {
+            std::optional<int> advance = text.Advance(pointSize, c);
+            if (!advance || *advance < 0) return placed;
+            found = advances.emplace(c, *advance).first;
+        }
+        if (!begun && pen + reach > 0) {
+            begun = true;
+            from = at;
+            start = pen;
+        }
+        pen += found->second;
+        at += c.size();
+        if (begun) to = at;
+    }
+    if (!begun) return {placed.x, {}};
+    return {static_cast<int>(start), placed.ansi.substr(from, to - from)};
 }
 
 std::string FitFromEnd(platform::TextRenderer* text, const std::string& ansi, int pointSize, int width) {

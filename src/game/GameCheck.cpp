@@ -134,6 +134,54 @@ void CheckSettings(const ParsedGame& parsed, Findings& out) {
                  "タイトル「" + AnsiToUtf8(g.GameTitle) + "」はセーブファイルの名前に使えません：" + *problem + "。");
 }
 
+// How a file name written in the game reaches outside the game's folder; nothing when it stays
+// inside. Judged decoded, as the title is: a double-byte character's second byte may be '\'.
+std::optional<std::string> LeavesGameFolder(const std::string& ansiName) {
+    const std::u32string name = core::AnsiToUtf32(ansiName);
+    const auto separator = [](char32_t c) { return c == U'/' || c == U'\\'; };
+    if (name.size() >= 2 && name[1] == U':' && name[0] < 0x80 && std::isalpha(static_cast<int>(name[0])))
+        return "ドライブ名が付いています";
+    if (!name.empty() && separator(name.front())) return "絶対パスです";
+    // Each ".." goes up a folder from where the names before it went down.
+    int depth = 0;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = start;
+        while (end < name.size() && !separator(name[end])) ++end;
+        const std::u32string_view part = std::u32string_view(name).substr(start, end - start);
+        if (part == U"..") {
+            if (--depth < 0) return "「..\\」か「../」でゲームのフォルダより上に出ています";
+        } else if (!part.empty() && part != U".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Names of the game's own files that lead out of its folder: a copy of the folder alone, as games
+// are passed on, plays without those files.
+void CheckNamesStayInFolder(const ParsedGame& parsed, Findings& out) {
+    const state::GameData& g = parsed.game;
+    const auto& lines = parsed.lines;
+    const auto check = [&](const char* what, const std::string& name, int line) {
+        if (auto how = LeavesGameFolder(name))
+            out.Warn("outside-folder", line,
+                     std::string(what) + "のファイル名 " + AnsiToUtf8(name) +
+                         " はゲームのフォルダの外を指しています：" + *how +
+                         "。フォルダごと配ると、このファイルは届きません。");
+    };
+    check("タイル画像", g.TileImageFile, lines.tileImage);
+    check("効果音", g.JumpSoundFile, lines.sounds[0]);
+    check("効果音", g.EnemySoundFile, lines.sounds[1]);
+    check("効果音", g.ClearSoundFile, lines.sounds[2]);
+    check("効果音", g.GameOverSoundFile, lines.sounds[3]);
+    check("BGM", g.BgmFile, lines.sounds[4]);
+    if (g.HasExtension) {
+        check("効果音", g.SelectSoundFile, lines.menuSounds[0]);
+        check("効果音", g.AcceptSoundFile, lines.menuSounds[1]);
+    }
+}
+
 void CheckFiles(const ParsedGame& parsed, platform::FileSystem& files, Findings& out) {
     const state::GameData& g = parsed.game;
     const auto& lines = parsed.lines;
@@ -281,6 +329,7 @@ CheckReport CheckGameReport(const std::string& nativePath, platform::ImageLoader
 
     CheckMap(*trial.parsed, warnings);
     CheckSettings(*trial.parsed, warnings);
+    CheckNamesStayInFolder(*trial.parsed, warnings);
     CheckFiles(*trial.parsed, files, warnings);
     const bool tilesetLoads = std::none_of(trial.failures.begin(), trial.failures.end(), [](const LoadFailure& f) {
         return f.number == FailTilesetMissing || f.number == FailTilesetUnreadable;

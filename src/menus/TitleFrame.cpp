@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/CodePage.h"
+#include "core/TextLayout.h"
 #include "engine/Keys.h"
 #include "engine/Screen.h"
 #include "engine/Sound.h"
@@ -69,6 +70,27 @@ void Accept(Engine& e) {
         default:
             break;
     }
+}
+
+constexpr int TitleY = 40, TitleSize = 18;
+
+// The title centred on 12 pixels a character, cut to the characters that can reach the screen.
+const auto& TitleLine(Engine& e) {
+    auto& line = e.Display.TitleLine;
+    const std::string& title = e.Game.GameTitle;
+    if (line.known && line.renderer == e.io.text && line.codePage == core::CodePageName() && line.title == title)
+        return line;
+    line.title = title;
+    line.codePage = core::CodePageName();
+    line.renderer = e.io.text;
+    line.known = true;
+    const int characters = static_cast<int>(core::AnsiCharacterCodes(title).size());
+    core::PlacedText placed{120 - 12 * characters, title};
+    // The outline is drawn one pixel to either side.
+    if (e.io.text) placed = core::VisiblePart(*e.io.text, placed, TitleSize, ScreenSize + 1);
+    line.x = placed.x;
+    line.visible = std::move(placed.ansi);
+    return line;
 }
 
 void DrawCommonMenu(Engine& e) {
@@ -144,10 +166,9 @@ void TitleFrame(Engine& e) {
     engine::DrawMenuBackground(e, +1);
     switch (e.Game.SkinMode) {
         case 0: {
-            const std::string& title = e.Game.GameTitle;
-            int characters = static_cast<int>(core::AnsiCharacterCodes(title).size());
-            engine::DrawOutlinedText(e, 120 - 12 * characters, 40, 18, c[ColorRole::Outline], c[ColorRole::Text],
-                                     title);
+            const auto& title = TitleLine(e);
+            engine::DrawOutlinedText(e, title.x, TitleY, TitleSize, c[ColorRole::Outline], c[ColorRole::Text],
+                                     title.visible);
             engine::DrawOutlinedText(e, 55, 95, 14, c[ColorRole::Outline], c[ColorRole::Text],
                                      std::string(ProgramName) + ProgramVersion);
             DrawCommonMenu(e);

@@ -100,6 +100,10 @@ public:
     virtual ~TextRenderer() = default;
     virtual void DrawText(core::Surface& target, int x, int y, int pointSize, uint32_t color,
                           const std::string& ansiText) = 0;
+    // How far the pen moves past one character (its bytes in the ANSI code page) as DrawText
+    // draws it, when the renderer places each character that far from the one before; nothing
+    // when it does not (then a text can only be drawn whole).
+    virtual std::optional<int> Advance(int /*pointSize*/, const std::string& /*ansiCharacter*/) { return std::nullopt; }
 };
 
 // Image files. Paths are native (UTF-8). Load returns false when the file is missing, unreadable or

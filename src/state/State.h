@@ -80,6 +80,15 @@ struct DisplayState {
     core::Surface MenuBackdrop{32, 32};
     uint32_t FillColor = RGB(100, 100, 100);  // fill colour of the screen buffer, used by discs
     std::string WindowTitle = ProgramName;
+    // The game's title as the title screen draws it, worked out again only when the title, the
+    // code page or the renderer changes: a title may be far longer than the screen is wide.
+    struct {
+        std::string title, codePage;
+        const void* renderer = nullptr;
+        bool known = false;
+        int x = 0;
+        std::string visible;
+    } TitleLine;
 };
 
 // Which picture of the player is drawn: Sprite = Pose + Facing (+ the walk phase).

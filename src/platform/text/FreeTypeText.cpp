@@ -81,6 +81,15 @@ public:
         }
     }
 
+    std::optional<int> Advance(int pointSize, const std::string& ansiCharacter) override {
+        if (!face_) return std::nullopt;
+        int pixels = PointsToPixels(std::clamp(pointSize, 0, 255));
+        if (pixels <= 0) return 0;
+        const std::u32string text = core::AnsiToUtf32(ansiCharacter);
+        if (text.size() != 1) return std::nullopt;
+        return GlyphFor(SizeFor(pixels), pixels, text[0]).advance;
+    }
+
 private:
     bool SetPixels(int pixels) {
         if (pixels == facePixels_) return true;
