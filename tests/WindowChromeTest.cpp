@@ -198,13 +198,14 @@ TEST_F(WindowChromeTest, F12AndF9TellInTheTitleWhenNothingIsSaved) {
     struct Case {
         const char* name;
         int key;
-        bool folderMade;    // the screenshot folder is there before the disk turns read-only
-        std::string title;  // a regex
+        bool folderMade;  // the screenshot folder is there before the disk turns read-only
+        std::string title;
+        bool shotNameFollows;  // the title is `title` and a screenshot's name
     };
     const Case cases[] = {
-        {"F12 into a read-only folder", F12, true, "Not saved: leapforge-[0-9]{8}-[0-9]{6}-[0-9]{3}\\.png"},
-        {"F12 where no folder can be made", F12, false, "Cannot save in /system/screenshots"},
-        {"F9 where no folder can be made", F9, false, "Cannot record in /system/screenshots"},
+        {"F12 into a read-only folder", F12, true, "Not saved: ", true},
+        {"F12 where no folder can be made", F12, false, "Cannot save in /system/screenshots", false},
+        {"F9 where no folder can be made", F9, false, "Cannot record in /system/screenshots", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +217,13 @@ TEST_F(WindowChromeTest, F12AndF9TellInTheTitleWhenNothingIsSaved) {
         MakeChrome();
         chrome->SetTitle("Caverns");
         window.Press(c.key);
-        EXPECT_TRUE(std::regex_match(window.Title(), std::regex(c.title))) << window.Title();
+        const std::string shown = window.Title();
+        if (c.shotNameFollows) {
+            EXPECT_EQ(shown.substr(0, c.title.size()), c.title);
+            EXPECT_TRUE(IsShotName(shown.substr(std::min(shown.size(), c.title.size())))) << shown;
+        } else {
+            EXPECT_EQ(shown, c.title);
+        }
         EXPECT_TRUE(Shots().empty());
         EXPECT_TRUE(window.saved.empty());
         clock.Advance(2000);

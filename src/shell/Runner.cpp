@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/CodePage.h"
@@ -86,17 +85,11 @@ private:
 
 Runner::Runner(state::Engine& e, const Options& options)
     : e_(e), options_(options), outputs_(platform::RequireFiles(e.io), std::cerr) {
-    if (!options_.replayFile.empty()) {
-        std::optional<std::string> text = platform::RequireFiles(e_.io).ReadFile(options_.replayFile);
-        if (!text) throw std::runtime_error("cannot read the recording " + options_.replayFile);
-        std::istringstream in(std::move(*text));
-        events_ = ParseRecording(in).events;
-    } else if (!options_.inputFile.empty()) {
-        std::optional<std::string> text = platform::RequireFiles(e_.io).ReadFile(options_.inputFile);
-        if (!text) throw std::runtime_error("cannot read the key script " + options_.inputFile);
-        std::istringstream in(std::move(*text));
-        events_ = ParseKeyScript(in);
-    }
+    // Streamed a line at a time within their bounds, never held whole.
+    if (!options_.replayFile.empty())
+        events_ = ReadRecordingFile(platform::RequireFiles(e_.io), options_.replayFile).events;
+    else if (!options_.inputFile.empty())
+        events_ = ReadKeyScriptFile(platform::RequireFiles(e_.io), options_.inputFile);
     std::stable_sort(events_.begin(), events_.end(),
                      [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
     // Each line is in its file as soon as it is written: a run that dies leaves its trace so far.
