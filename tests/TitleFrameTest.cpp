@@ -308,7 +308,10 @@ TEST_F(TitleFrameTest, LongTitleShowsWhatTheWholeTitleDraws) {
     e.Game.GameTitle = title;
     Title();
     EXPECT_TRUE(e.Display.ScreenBuffer == whole);
-    EXPECT_LT(e.Display.TitleLine.visible.size(), 64u);
+    // Only a renderer that tells each character's advance lets the title be cut (GDI draws it whole).
+    if (e.io.text->Advance(18, "W")) {
+        EXPECT_LT(e.Display.TitleLine.visible.size(), 64u);
+    }
 }
 
 TEST_F(TitleFrameTest, KeysWorkInAnUnknownSkinMode) {
