@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <barrier>
+#include <atomic>
 #include <thread>
 
 #include "core/CodePage.h"
@@ -102,10 +102,12 @@ TEST(CodePage, EachThreadsRunKeepsItsOwnCodePage) {
     const std::string bytes = "\xa4\xa2";  // EUC-JP あ; CP932 two half-width katakana
     lf::core::CodePageInUse outer("UTF-8");
     std::string eucJp, cp932, eucJpLeads, cp932Leads;
-    std::barrier bothInForce(2);
+    std::atomic<int> inForce = 0;
     auto run = [&](const char* codePage, std::string& text, std::string& characters) {
         CodePageInUse inUse(codePage);
-        bothInForce.arrive_and_wait();
+        // Both code pages are in force before either thread converts.
+        ++inForce;
+        while (inForce.load() < 2) std::this_thread::yield();
         for (int i = 0; i < 200; ++i) text = AnsiToUtf8(bytes);
         characters = std::to_string(AnsiCharacters(bytes).size());
     };
