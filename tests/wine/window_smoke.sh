@@ -9,6 +9,7 @@ for tool in Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 source "$(dirname "$0")/../xvfb/common.bash" "$1" "$2"
+source "$(dirname "$0")/wine_window.bash"
 WINE=$3
 export WINEPREFIX=$4 WINEDEBUG=-all
 start_xvfb
@@ -22,15 +23,7 @@ for frame in $(seq 40 400); do shots+=(--screenshot "$frame:Z:$WORK/frame$frame.
 pid=$!
 PIDS+=($pid)
 
-# Wine's first start in a fresh prefix takes many seconds.
-window=""
-for tries in $(seq 1 600); do
-    window=$(xdotool search --onlyvisible --name '^Leapforge$' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window opened: $(cat "$WORK/log")"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no Leapforge window appeared"
+window=$(wait_for_wine_window "$pid")
 geometry=$(xwininfo -id "$window")
 width=$(awk '/Width:/ {print $2}' <<<"$geometry")
 height=$(awk '/Height:/ {print $2}' <<<"$geometry")
