@@ -1,9 +1,11 @@
-# The Linux build's backends: SDL2 for the window and sound, FreeType for text, SDL2_image for
-# pictures, POSIX calls for files.
+# The Linux build's backends: SDL2 for the window and sound, FreeType for text, libpng, libjpeg and
+# SDL2_image (bitmaps, PNG writing) for pictures, POSIX calls for files.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
@@ -12,10 +14,11 @@ file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS src/platform/text/*.cpp)
 add_library(leapforge_text STATIC ${TEXT_SOURCES})
 target_link_libraries(leapforge_text PUBLIC leapforge_core PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 
-# Image files through SDL2_image (no window needed), shared by both backends.
+# Image files through libpng, libjpeg and SDL2_image (no window needed), shared by both backends.
 file(GLOB IMAGE_SOURCES CONFIGURE_DEPENDS src/platform/image/*.cpp)
 add_library(leapforge_image STATIC ${IMAGE_SOURCES})
-target_link_libraries(leapforge_image PUBLIC leapforge_core leapforge_posix PkgConfig::SDL2_IMAGE PkgConfig::SDL2)
+target_link_libraries(leapforge_image PUBLIC leapforge_core leapforge_posix PkgConfig::LIBPNG PkgConfig::LIBJPEG
+  PkgConfig::SDL2_IMAGE PkgConfig::SDL2)
 
 # Files through POSIX calls, shared by both backends.
 file(GLOB POSIX_SOURCES CONFIGURE_DEPENDS src/platform/posix/*.cpp)

@@ -23,12 +23,13 @@ target_include_directories(leapforge_core PRIVATE ${LEAPFORGE_TABLES_DIR})
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/InstalledGames.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   LEAPFORGE_GAMES_FROM_PROGRAM="../games")
 
-# The web backend (every .cpp in src/platform/web) with the desktop's POSIX files, GIF decoder,
-# header check and FreeType text: PNG through libpng (WebImages.cpp), text with the same font.
+# The web backend (every .cpp in src/platform/web) with the desktop's POSIX files, PNG and GIF
+# decoders, header check and FreeType text: pictures and text as the desktop gives them.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_library(leapforge_web STATIC ${WEB_SOURCES}
   src/platform/posix/PosixFiles.cpp src/platform/posix/NativeFiles.cpp
   src/platform/image/NativeImages.cpp src/platform/image/GifDecoder.cpp src/platform/image/ImageHeader.cpp
+  src/platform/image/PngDecoder.cpp
   src/platform/text/FreeTypeText.cpp)
 target_include_directories(leapforge_web PUBLIC ${LEAPFORGE_DEPS_PREFIX}/include ${LEAPFORGE_DEPS_PREFIX}/include/freetype2)
 target_link_libraries(leapforge_web PUBLIC leapforge_core

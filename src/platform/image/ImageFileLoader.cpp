@@ -10,29 +10,38 @@
 #include "core/Surface.h"
 #include "platform/image/GifDecoder.h"
 #include "platform/image/ImageHeader.h"
+#include "platform/image/JpegDecoder.h"
+#include "platform/image/PngDecoder.h"
 #include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
 
-ImageFileLoader::ImageFileLoader() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+// SDL_image only decodes bitmaps and writes PNG here; its PNG writer wants libpng loaded.
+ImageFileLoader::ImageFileLoader() { IMG_Init(IMG_INIT_PNG); }
 ImageFileLoader::~ImageFileLoader() { IMG_Quit(); }
 
 namespace {
 
-// Only the decoder of the format whose header was read runs, so no other one (nor a guess from
-// the file's name) meets a picture that was not measured.
-SDL_Surface* Decode(ImageFormat format, SDL_RWops* source) {
-    switch (format) {
-        case ImageFormat::Bmp:
-            return IMG_LoadBMP_RW(source);
-        case ImageFormat::Png:
-            return IMG_LoadPNG_RW(source);
-        case ImageFormat::Gif:
-            return nullptr;  // decoded by DecodeGif
-        case ImageFormat::Jpeg:
-            return IMG_LoadJPG_RW(source);
-    }
-    return nullptr;
+// SDL's bitmap converted straight into the picture's own pixels, as SDL_ConvertSurfaceFormat to
+// ABGR8888 would have converted it (no blending, no colour key); alpha is dropped.
+bool DecodeBmp(const std::string& bytes, core::Surface& out) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!source) return false;
+    SDL_Surface* loaded = IMG_LoadBMP_RW(source);
+    SDL_RWclose(source);
+    if (!loaded) return false;
+    core::Surface picture(loaded->w, loaded->h);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(picture.Pixels().data(), loaded->w, loaded->h, 32,
+                                                             loaded->w * 4, SDL_PIXELFORMAT_ABGR8888);
+    bool ok = target && SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE) == 0 &&
+              SDL_SetColorKey(loaded, SDL_FALSE, 0) == 0 && SDL_BlitSurface(loaded, nullptr, target, nullptr) == 0;
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(loaded);
+    if (!ok) return false;
+    // ABGR8888 holds red in the lowest byte, as our colour values do.
+    for (uint32_t& pixel : picture.Pixels()) pixel &= 0x00FFFFFFu;
+    out = std::move(picture);
+    return true;
 }
 
 }  // namespace
@@ -41,34 +50,25 @@ bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
     PosixFiles files;
     std::optional<MeasuredImage> measured = ReadMeasuredImage(files, path);
     if (!measured) return false;
-    const ImageHeader& header = measured->header;
     const std::string& bytes = measured->bytes;
-    // SDL_image's GIF decoder corrupts the heap on some damaged files; ours checks every read.
-    if (header.format == ImageFormat::Gif) {
-        std::optional<core::Surface> picture = DecodeGif(bytes);
-        if (!picture) return false;
-        out = std::move(*picture);
-        return true;
+    // Only the decoder of the format whose header was read runs, so no other one (nor a guess from
+    // the file's name) meets a picture that was not measured.
+    switch (measured->header.format) {
+        case ImageFormat::Bmp:
+            return DecodeBmp(bytes, out);
+        case ImageFormat::Png:
+            return DecodePng(bytes, out);
+        case ImageFormat::Gif: {
+            // SDL_image's GIF decoder corrupts the heap on some damaged files; ours checks every read.
+            std::optional<core::Surface> picture = DecodeGif(bytes);
+            if (!picture) return false;
+            out = std::move(*picture);
+            return true;
+        }
+        case ImageFormat::Jpeg:
+            return DecodeJpeg(bytes, out);
     }
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!source) return false;
-    SDL_Surface* loaded = Decode(header.format, source);
-    SDL_RWclose(source);
-    if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    out.Resize(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-        // ABGR8888 holds red in the lowest byte, as our colour values do; alpha is dropped.
-        for (int x = 0; x < rgba->w; ++x) out.At(x, y) = row[x] & 0x00FFFFFFu;
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    return false;
 }
 
 namespace {

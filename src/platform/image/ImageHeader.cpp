@@ -128,6 +128,12 @@ bool WithinImageBound(const ImageHeader& header) {
     return header.width <= MaxImageSide && header.height <= MaxImageSide;
 }
 
+bool WithinDecodingBudget(const ImageHeader& header, uint64_t fileBytes) {
+    if (!WithinImageBound(header)) return false;
+    const uint64_t pixels = uint64_t{header.width} * header.height;
+    return pixels <= FreeImagePixels || fileBytes >= (pixels + PixelsPerFileByte - 1) / PixelsPerFileByte;
+}
+
 std::optional<MeasuredImage> ReadMeasuredImage(FileSystem& files, const std::string& path) {
     constexpr uint64_t maxBytes = std::min<uint64_t>(core::MaxTilesetBytes, INT32_MAX);
     std::optional<std::string> head = files.ReadFileRange(path, 0, core::ImageHeaderBytes + 1);
@@ -139,7 +145,7 @@ std::optional<MeasuredImage> ReadMeasuredImage(FileSystem& files, const std::str
     std::optional<std::string> bytes = whole ? std::move(head) : files.ReadFileUpTo(path, maxBytes);
     if (!bytes) return std::nullopt;
     if (!header) header = ReadImageHeader(*bytes);
-    if (!header || !WithinImageBound(*header)) return std::nullopt;
+    if (!header || !WithinDecodingBudget(*header, bytes->size())) return std::nullopt;
     return MeasuredImage{*header, std::move(*bytes)};
 }
 

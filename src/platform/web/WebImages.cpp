@@ -1,6 +1,6 @@
-// Tileset images in the page, behind the desktop's ImageFileLoader interface: PNG through libpng
-// with the transforms SDL2_image applies, GIF through our own decoder, Windows bitmaps and JPEG
-// through the browser's decoder (createImageBitmap, awaited; not available under node).
+// Tileset images in the page, behind the desktop's ImageFileLoader interface: PNG and GIF through
+// the desktop's decoders (PngDecoder.h, GifDecoder.h), Windows bitmaps and JPEG through the
+// browser's decoder (createImageBitmap, awaited; not available under node).
 #include <emscripten.h>
 #include <png.h>
 
@@ -13,6 +13,7 @@
 #include "platform/image/GifDecoder.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/image/ImageHeader.h"
+#include "platform/image/PngDecoder.h"
 #include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
@@ -45,60 +46,6 @@ EM_ASYNC_JS(uint32_t*, lf_web_decode_image, (const uint8_t* bytes, int size), {
     }
 });
 // clang-format on
-
-struct PngSource {
-    const std::string& bytes;
-    size_t position = 0;
-};
-
-void ReadPngBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (source->bytes.size() - source->position < length) png_error(png, "truncated");
-    std::memcpy(data, source->bytes.data() + source->position, length);
-    source->position += length;
-}
-
-// The pixels as SDL2_image reads them: 16-bit channels stripped, palettes and small grey levels
-// expanded, grey made RGB; alpha is dropped as the desktop loader drops it.
-bool DecodePng(const std::string& bytes, core::Surface& out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
-    PngSource source{bytes};
-    std::vector<png_bytep> rows;
-    std::vector<uint8_t> pixels;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &source, ReadPngBytes);
-    png_read_info(png, info);
-    png_set_strip_16(png);
-    png_set_packing(png);
-    png_set_expand(png);
-    png_set_gray_to_rgb(png);
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    pixels.resize(static_cast<size_t>(width) * height * 4);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * width * 4;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    out.Resize(static_cast<int>(width), static_cast<int>(height));
-    const uint8_t* in = pixels.data();
-    for (uint32_t& pixel : out.Pixels()) {
-        pixel = in[0] | (in[1] << 8) | (in[2] << 16);
-        in += 4;
-    }
-    return true;
-}
 
 bool DecodeInBrowser(const std::string& bytes, core::Surface& out) {
     uint32_t* decoded =
