@@ -1,7 +1,5 @@
 // The GIF decoder against SDL_image's decoding of the same valid files (what games showed before),
 // and against damaged files, which must fail or decode without reading or writing out of range.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,12 +15,14 @@
 #include "core/Surface.h"
 #include "platform/image/GifDecoder.h"
 #include "support/NativePlatform.h"
+#include "support/SdlImageDecoding.h"
 #include "support/TempDir.h"
 
 namespace lf::platform {
 namespace {
 
 using lf::testing::Le;
+using lf::testing::SdlDecoding;
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -37,24 +37,6 @@ std::string MagickGif(const lf::testing::TempDir& dir, const std::string& argume
     const std::string command = "convert " + arguments + " \"" + path.string() + "\" 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return ReadFile(path);
-}
-
-// SDL_image's decoding of the bytes, as the loader used to convert it; nothing when it fails.
-std::optional<core::Surface> SdlDecoding(const std::string& bytes) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = IMG_Load_RW(source, 1);
-    if (!loaded) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return std::nullopt;
-    core::Surface out(rgba->w, rgba->h);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-        for (int x = 0; x < rgba->w; ++x) out.At(x, y) = row[x] & 0x00FFFFFFu;
-    }
-    SDL_FreeSurface(rgba);
-    return out;
 }
 
 // Offset of the first image descriptor, past the global colour table and any extensions.

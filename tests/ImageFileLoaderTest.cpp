@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "NonRegularFiles.h"
@@ -11,6 +12,9 @@
 #include "core/Surface.h"
 #include "platform/image/ImageFileLoader.h"
 #include "platform/image/ImageHeader.h"
+#include "platform/image/JpegDecoder.h"
+#include "platform/posix/PosixFiles.h"
+#include "support/PictureBombs.h"
 
 namespace lf::platform {
 namespace {
@@ -185,6 +189,106 @@ TEST_F(ImageFileLoaderTest, OnlyRegularFilesAreRead) {
     std::filesystem::create_symlink(dir / "tiles.bmp", dir / "linked.bmp");
     core::Surface out;
     EXPECT_TRUE(images.Load((dir / "linked.bmp").string(), out));
+}
+
+TEST(ImageHeader, TheDecodingBudgetGrowsWithTheFile) {
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+        uint64_t fileBytes;
+        bool within;
+    };
+    const Case cases[] = {
+        {"4096 x 4096 from one byte", 4096, 4096, 1, true},
+        {"a row more from one byte", 4096, 4097, 1, false},
+        {"a row more from a byte per 16384 pixels, rounded up", 4096, 4097, 1025, true},
+        {"a row more from a byte less", 4096, 4097, 1024, false},
+        {"8192 x 8192 from 4 KiB", 8192, 8192, 4096, true},
+        {"8192 x 8192 from a byte less", 8192, 8192, 4095, false},
+        {"8192 x 1 from one byte", 8192, 1, 1, true},
+        {"8193 x 1 from any file", 8193, 1, 1u << 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WithinDecodingBudget({ImageFormat::Png, c.width, c.height}, c.fileBytes), c.within);
+    }
+}
+
+TEST_F(ImageFileLoaderTest, PictureBombsFailWhereTheirHonestSizesLoad) {
+    namespace bombs = lf::testing::bombs;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int loadedSide;  // 0: the load fails
+    };
+    const Case cases[] = {
+        {"28-byte GIF declaring 8192 x 8192", bombs::Gif(8192, 8192), 0},
+        {"GIF screen of 8192 x 8192 around a 1 x 1 frame", bombs::Gif(8192, 1), 0},
+        {"28-byte GIF of 4096 x 4096", bombs::Gif(4096, 4096), 4096},
+        {"1 KB RLE8 bitmap of 8192 x 8192 that skips and ends", bombs::RleBitmap(8192), 0},
+        {"1 KB RLE8 bitmap of 4096 x 4096 that skips and ends", bombs::RleBitmap(4096), 4096},
+        {"progressive JPEG of a scan over the limit", bombs::JpegScans(64, MaxJpegScans), 0},
+        {"progressive JPEG of as many scans as the limit", bombs::JpegScans(64, MaxJpegScans - 1), 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::Surface out;
+        out.Resize(2, 2);
+        EXPECT_EQ(Load("bomb", c.bytes, out), c.loadedSide > 0);
+        EXPECT_EQ(out.Width(), c.loadedSide > 0 ? c.loadedSide : 2);
+        EXPECT_EQ(out.Height(), c.loadedSide > 0 ? c.loadedSide : 2);
+    }
+}
+
+// The python that has PIL (Debian's python3-pil), or nothing.
+std::optional<std::string> PythonWithPil() {
+    for (const char* python : {"python3", "/usr/bin/python3"})
+        if (std::system((std::string(python) + " -c 'import PIL' 2>/dev/null").c_str()) == 0) return python;
+    return std::nullopt;
+}
+
+// Flat pictures pack the most pixels into a byte that any file can; made by PIL (and an RLE8
+// encoder of runs of 255), none of them may be refused for its size.
+TEST_F(ImageFileLoaderTest, FlatPicturesOf8192SquareAreWithinTheBudget) {
+    const std::optional<std::string> python = PythonWithPil();
+    if (!python) GTEST_SKIP() << "no python3 with PIL (python3-pil)";
+    const std::string script = R"(
+import struct, sys
+from PIL import Image
+side = 8192
+rgb = Image.new('RGB', (side, side), (48, 112, 160))
+Image.new('1', (side, side), 1).save('bilevel.png', optimize=True)
+rgb.quantize(colors=2).save('two-colours.png', optimize=True)
+rgb.quantize(colors=256).save('palette.png')
+rgb.quantize(colors=256).save('flat.gif')
+Image.new('L', (side, side), 90).save('grey.png', optimize=True)
+rgb.save('rgb.png', optimize=True)
+rgb.save('progressive.jpg', quality=75, progressive=True)
+row = b'\xff\x00' * (side // 255) + bytes([side % 255, 0]) + b'\x00\x00'
+pixels = row * side + b'\x00\x01'
+palette = b'\xa0\x70\x30\x00' * 256
+info = struct.pack('<IiiHHIIiiII', 40, side, side, 1, 8, 1, len(pixels), 2835, 2835, 256, 0)
+offset = 14 + len(info) + len(palette)
+open('rle8.bmp', 'wb').write(b'BM' + struct.pack('<IHHI', offset + len(pixels), 0, 0, offset) + info + palette + pixels)
+)";
+    lf::testing::WriteFile(dir / "flat.py", script);
+    ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && " + *python + " flat.py").c_str()), 0);
+    PosixFiles files;
+    for (const char* name : {"bilevel.png", "two-colours.png", "palette.png", "flat.gif", "grey.png", "rgb.png",
+                             "progressive.jpg", "rle8.bmp"}) {
+        SCOPED_TRACE(std::string(name) + " of " + std::to_string(std::filesystem::file_size(dir / name)) + " bytes");
+        const std::optional<MeasuredImage> measured = ReadMeasuredImage(files, (dir / name).string());
+        ASSERT_TRUE(measured);
+        EXPECT_EQ(measured->header.width, 8192u);
+    }
+    // The two that pack the most load whole.
+    for (const char* name : {"bilevel.png", "flat.gif"}) {
+        SCOPED_TRACE(name);
+        core::Surface out;
+        ASSERT_TRUE(images.Load((dir / name).string(), out));
+        EXPECT_EQ(out.Width(), 8192);
+        EXPECT_EQ(out.Height(), 8192);
+    }
 }
 
 }  // namespace
