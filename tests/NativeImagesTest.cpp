@@ -13,6 +13,7 @@
 #include "core/Surface.h"
 #include "platform/image/ImageHeader.h"
 #include "support/NativePlatform.h"
+#include "support/PictureBombs.h"
 #include "support/TempDir.h"
 
 namespace lf::platform {
@@ -191,6 +192,8 @@ TEST_F(NativeImagesTest, RefusalsLeaveTheEarlierPicture) {
     const Case cases[] = {
         {"a png one pixel higher than the bound", Png(1, MaxImageSide + 1, 2, {Bytes({1, 2, 3})})},
         {"a bitmap wider than the bound", Bitmap(static_cast<int32_t>(MaxImageSide) + 1, 1, 24, "", "")},
+        {"a 28-byte gif declaring 8192 x 8192 (over the decoding budget)", lf::testing::bombs::Gif(8192, 8192)},
+        {"a 1 KB RLE8 bitmap declaring 8192 x 8192", lf::testing::bombs::RleBitmap(8192)},
         {"a png cut in its pixels", png.substr(0, png.size() - 20)},
         {"a png whose pixel data is no zlib stream", Png(1, 1, 2, {}).replace(41, 2, "zz")},
         {"a targa", std::string("\x00\x00\x02", 3) + std::string(15, '\0')},
