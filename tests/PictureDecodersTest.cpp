@@ -41,6 +41,13 @@ bool RunIn(const fs::path& dir, const std::string& command) {
     return std::system(("cd '" + dir.string() + "' && " + command + " 2>/dev/null").c_str()) == 0;
 }
 
+// The python that has PIL (Debian's python3-pil), or nothing.
+std::optional<std::string> PythonWithPil() {
+    for (const char* python : {"python3", "/usr/bin/python3"})
+        if (std::system((std::string(python) + " -c 'import PIL' 2>/dev/null").c_str()) == 0) return python;
+    return std::nullopt;
+}
+
 struct Made {
     std::string name;
     std::string bytes;
@@ -127,8 +134,33 @@ TEST_F(PictureDecodersTest, PngPixelsAreSdlImages) {
                          "\"$(convert source.ppm -colors 16 -format '%[pixel:p{0,0}]' info:)\" "
                          "PNG8:keyed.png"))
         pictures.push_back(*made);
+    // Transparent colours and alpha palettes as PIL writes them (tRNS chunks).
+    const std::optional<std::string> python = PythonWithPil();
+    if (python) {
+        const std::string script = R"(
+from PIL import Image
+source = Image.open('source.ppm')
+source.convert('L').save('grey-keyed.png', transparency=90)
+source.convert('L').save('grey.png')
+source.save('rgb-keyed.png', transparency=(0, 0, 0))
+source.convert('L').convert('I;16').save('grey-16.png')
+source.quantize(colors=3).save('palette-alpha.png', transparency=bytes([0, 128, 255]))
+)";
+        lf::testing::WriteFile(dir / "pil.py", script);
+        ASSERT_TRUE(RunIn(dir.path(), *python + " pil.py"));
+        for (const char* name : {"grey.png", "rgb-keyed.png", "grey-16.png", "palette-alpha.png"})
+            pictures.push_back({name, lf::testing::ReadFile(dir / name)});
+        // SDL_image read a grey picture with a transparent grey as RGB565 words of grey and alpha,
+        // colours the picture never had; it loads as its grey, as the page always loaded it.
+        const std::optional<core::Surface> grey = lf::testing::SdlDecoding(lf::testing::ReadFile(dir / "grey.png"));
+        core::Surface keyed;
+        ASSERT_TRUE(grey);
+        ASSERT_TRUE(images.Load((dir / "grey-keyed.png").string(), keyed));
+        EXPECT_TRUE(keyed == *grey) << "a transparent grey changed the picture";
+    }
     const std::string rgb = lf::testing::ReadFile(dir / "rgb.png");
     pictures.push_back({"rgb.png cut in half", rgb.substr(0, rgb.size() / 2)});
+    pictures.push_back({"rgb.png without its IEND", rgb.substr(0, rgb.size() - 12)});
     for (const char* game : {"1-meadow", "2-caverns", "3-tower"})
         pictures.push_back({std::string(game) + " tiles.png",
                             lf::testing::ReadFile(fs::path(LEAPFORGE_SOURCE_DIR) / "games" / game / "tiles.png")});

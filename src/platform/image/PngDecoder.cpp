@@ -61,7 +61,7 @@ bool DecodePng(std::string_view bytes, core::Surface& out) {
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = reinterpret_cast<png_bytep>(picture.Pixels().data() + static_cast<size_t>(y) * width);
     png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
+    // Nothing after the pixel data is read, as SDL_image read nothing: a file without its IEND loads.
     png_destroy_read_struct(&png, &info, nullptr);
     for (uint32_t& pixel : picture.Pixels()) pixel &= 0x00FFFFFFu;
     out = std::move(picture);

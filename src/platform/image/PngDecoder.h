@@ -9,7 +9,7 @@ namespace lf::platform {
 
 // Decodes the rows straight into a picture of the file's size: 16-bit channels stripped, palettes
 // and small grey levels expanded, grey made RGB, alpha dropped. False for a file libpng refuses or
-// that ends early; `out` is left as it was then.
+// that ends within its pixel data; `out` is left as it was then.
 bool DecodePng(std::string_view bytes, core::Surface& out);
 
 }  // namespace lf::platform
