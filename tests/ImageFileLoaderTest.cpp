@@ -1,5 +1,7 @@
-// The tileset loader against hostile pictures: headers that claim more pixels than any game can use
-// fail before SDL_image decodes (and allocates) anything, and only regular files are read.
+// The tileset loader against hostile pictures: headers that claim more pixels than any game can use,
+// or than their file's decoding budget allows, fail before any decoder allocates anything; a JPEG
+// of endless scans stops at the scan limit; honest pictures of the same sizes load; and only
+// regular files are read.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
