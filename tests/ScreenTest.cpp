@@ -365,10 +365,10 @@ std::vector<uint32_t> WholeMap(const MapBuffer& map) {
 // A grid drawn through its tile rule reads as its tiles drawn one by one, and stays as drawn when
 // the grid it shares is changed afterwards or a tile is drawn over one of its cells.
 TEST_F(MapFixture, CellsDrawnByTheirRuleReadLikeTheirTilesDrawnOneByOne) {
-    MapCells cells{5, 9, 12, 4, 7, 5};  // tiles 0, 4, 7 / -1, 2, 0 by the rule below
+    MapCells cells({5, 9, 12, 4, 7, 5}, 3);  // tiles 0, 4, 7 / -1, 2, 0 by the rule below
     const auto rule = [](int16_t cell) noexcept { return static_cast<int16_t>(cell - 5); };
     MapBuffer fromCells, oneByOne;
-    fromCells.DrawCells(cells, 3, 2, rule);
+    fromCells.DrawCells(cells, rule);
     fromCells.SetTileset(tileset);
     oneByOne.Resize(3, 2);
     oneByOne.SetTileset(tileset);
