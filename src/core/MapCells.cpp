@@ -9,16 +9,25 @@ MapCells::Builder::Builder(int columns, int64_t rows, size_t cellCapacity) : blo
     if (columns < 1 || columns > MaxColumns) throw std::invalid_argument("a grid row holds 1 to 1023 cells");
     block_->columns = columns;
     const auto rowCount = static_cast<size_t>(std::max<int64_t>(rows, 0));
+    const size_t runs = (rowCount + RowsPerBase - 1) / RowsPerBase;
     block_->cells.reserve(cellCapacity);
-    block_->offsets.reserve(rowCount + 1);
-    block_->bases.reserve(rowCount / RowsPerBase + 1);
+    block_->offsets.reserve(rowCount + runs);
+    block_->bases.reserve(runs);
 }
 
 void MapCells::Builder::AppendRow(const int16_t* cells, size_t count) {
-    Block& b = *block_;
-    count = std::min(count, static_cast<size_t>(b.columns));
+    count = std::min(count, static_cast<size_t>(block_->columns));
     while (count > 0 && cells[count - 1] == 0) --count;
-    if (static_cast<size_t>(b.rows) % RowsPerBase == 0) b.bases.push_back(b.cells.size());
+    AppendStored(cells, count);
+}
+
+void MapCells::Builder::AppendStored(const int16_t* cells, size_t count) {
+    Block& b = *block_;
+    if (static_cast<size_t>(b.rows) % RowsPerBase == 0) {
+        // The run before ends, and this row starts the next one.
+        if (b.rows > 0) b.offsets.push_back(static_cast<uint16_t>(b.cells.size() - b.bases.back()));
+        b.bases.push_back(b.cells.size());
+    }
     b.offsets.push_back(static_cast<uint16_t>(b.cells.size() - b.bases.back()));
     b.cells.insert(b.cells.end(), cells, cells + count);
     ++b.rows;
@@ -26,9 +35,7 @@ void MapCells::Builder::AppendRow(const int16_t* cells, size_t count) {
 
 MapCells MapCells::Builder::Finish() {
     Block& b = *block_;
-    // The end of the last row, placed as one more row would start.
-    if (static_cast<size_t>(b.rows) % RowsPerBase == 0) b.bases.push_back(b.cells.size());
-    b.offsets.push_back(static_cast<uint16_t>(b.cells.size() - b.bases.back()));
+    if (b.rows > 0) b.offsets.push_back(static_cast<uint16_t>(b.cells.size() - b.bases.back()));
     return MapCells(std::move(block_));
 }
 
@@ -52,17 +59,11 @@ void MapCells::Point() {
 int16_t& MapCells::operator[](size_t i) {
     // Full rows, so that every cell has its place in the block: row r starts at r * Columns().
     if (block_.use_count() > 1 || StoredCells() != size()) {
-        auto block = std::make_shared<Block>();
-        block->columns = Columns();
-        block->rows = Rows();
-        block->cells = Dense();
-        const auto columns = static_cast<size_t>(block->columns);
-        for (size_t r = 0; r <= static_cast<size_t>(block->rows); ++r) {
-            if (r % RowsPerBase == 0) block->bases.push_back(r * columns);
-            block->offsets.push_back(static_cast<uint16_t>(r % RowsPerBase * columns));
-        }
-        block_ = std::move(block);
-        Point();
+        const std::vector<int16_t> dense = Dense();
+        const auto columns = static_cast<size_t>(Columns());
+        Builder full(Columns(), Rows(), dense.size());
+        for (size_t at = 0; at < dense.size(); at += columns) full.AppendStored(dense.data() + at, columns);
+        *this = full.Finish();
     }
     return block_->cells[i];
 }

@@ -16,7 +16,9 @@ class MapCells {
         int columns = 0;
         int64_t rows = 0;
         std::vector<int16_t> cells;
-        // Row r starts at bases[r / RowsPerBase] + offsets[r]; one more row gives the last one's end.
+        // Each run of RowsPerBase rows has its base and an offset from it for every row and for the
+        // end of its last row, so row r's cells lie from bases[r / RowsPerBase] + offsets[i] to
+        // the base + offsets[i + 1], where i = r + r / RowsPerBase.
         std::vector<uint16_t> offsets;
         std::vector<uint64_t> bases;
     };
@@ -43,6 +45,10 @@ public:
         MapCells Finish();
 
     private:
+        friend class MapCells;
+        // Appends the row as given, trailing zeros and all.
+        void AppendStored(const int16_t* cells, size_t count);
+
         std::shared_ptr<Block> block_;
     };
 
@@ -55,18 +61,14 @@ public:
     // The cell at a row and column inside the grid. Inline and branch-light: the motion of every
     // enemy asks for several cells in every frame.
     int16_t At(int64_t row, int64_t column) const {
-        const size_t r = static_cast<size_t>(row);
-        const uint64_t begin = bases_[r / RowsPerBase] + offsets_[r];
-        const uint64_t end = bases_[(r + 1) / RowsPerBase] + offsets_[r + 1];
-        const auto c = static_cast<uint64_t>(column);
-        return c < end - begin ? cells_[static_cast<size_t>(begin + c)] : int16_t{0};
+        const size_t r = static_cast<size_t>(row), i = r + r / RowsPerBase;
+        const size_t offset = offsets_[i], c = static_cast<size_t>(column);
+        return c < offsets_[i + 1] - offset ? cells_[bases_[r / RowsPerBase] + offset + c] : int16_t{0};
     }
     // The stored cells of a row inside the grid: every cell after them is 0.
     std::span<const int16_t> Row(int64_t row) const {
-        const size_t r = static_cast<size_t>(row);
-        const uint64_t begin = bases_[r / RowsPerBase] + offsets_[r];
-        const uint64_t end = bases_[(r + 1) / RowsPerBase] + offsets_[r + 1];
-        return {cells_ + begin, static_cast<size_t>(end - begin)};
+        const size_t r = static_cast<size_t>(row), i = r + r / RowsPerBase;
+        return {cells_ + bases_[r / RowsPerBase] + offsets_[i], static_cast<size_t>(offsets_[i + 1] - offsets_[i])};
     }
     // By the index of the whole grid, row * Columns() + column.
     int16_t operator[](size_t i) const {
