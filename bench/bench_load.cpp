@@ -1,5 +1,6 @@
 // Load time and peak memory of LoadGame on large maps (100 x 100, 1023 x 100 and 1023 x 2000 cells),
-// on files of empty lines declared 1023 cells wide (half a million and a million of them, 1 and 2 MB)
+// on files of empty lines declared 1023 cells wide (half a million and a million of them, 1 and 2 MB,
+// and 32 million bare LF lines in a file converted from UTF-8)
 // and on a file that claims two billion rows of 1023 cells over half a million empty lines, which
 // must fail. Each peak is set against what a game file may cost: 4 x its size + 32 MiB. Each load
 // runs in a child process of its own, so every peak resident size (getrusage) is that load's alone;
@@ -43,11 +44,12 @@ void WriteTileset(const fs::path& path) {
         .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
-// `lines` empty lines under a header that claims `rows` rows of 1023 cells.
-std::string EmptyLinesText(long long rows, int lines) {
+// `lines` empty lines under a header that claims `rows` rows of 1023 cells; `start` opens the file.
+std::string EmptyLinesText(long long rows, int lines, const std::string& lineEnd = "\r\n",
+                           const std::string& start = "") {
     std::string text =
-        "\"Bench\",note,tiles.bmp,4000,4," + std::to_string(rows) + ",1023,j.wav,e.wav,c.wav,g.wav,m.mid\r\n";
-    for (int r = 0; r < lines; ++r) text += "\r\n";
+        start + "\"Bench\",note,tiles.bmp,4000,4," + std::to_string(rows) + ",1023,j.wav,e.wav,c.wav,g.wav,m.mid\r\n";
+    for (int r = 0; r < lines; ++r) text += lineEnd;
     return text;
 }
 
@@ -99,12 +101,15 @@ int main() {
     WriteTileset(dir / "tiles.bmp");
     lf::platform::HeadlessBackend backend(lf::platform::BackendOptions{});
 
-    const Map maps[] = {{"100x100", [] { return bench::MapText(100, 100); }, true},
-                        {"1023x100", [] { return bench::MapText(1023, 100); }, true},
-                        {"1023x2000", [] { return bench::MapText(1023, 2000); }, true},
-                        {"500000 empty, 1023 wide", [] { return EmptyLinesText(500000, 500000); }, true},
-                        {"1000000 empty, 1023 wide", [] { return EmptyLinesText(1000000, 1000000); }, true},
-                        {"2e9 rows, 500000 empty", [] { return EmptyLinesText(2000000000, 500000); }, false}};
+    const Map maps[] = {
+        {"100x100", [] { return bench::MapText(100, 100); }, true},
+        {"1023x100", [] { return bench::MapText(1023, 100); }, true},
+        {"1023x2000", [] { return bench::MapText(1023, 2000); }, true},
+        {"500000 empty, 1023 wide", [] { return EmptyLinesText(500000, 500000); }, true},
+        {"1000000 empty, 1023 wide", [] { return EmptyLinesText(1000000, 1000000); }, true},
+        // The costliest bytes: one a row, the file read whole to be converted from UTF-8.
+        {"32000000 LF, UTF-8 mark", [] { return EmptyLinesText(32000000, 32000000, "\n", "\xEF\xBB\xBF"); }, true},
+        {"2e9 rows, 500000 empty", [] { return EmptyLinesText(2000000000, 500000); }, false}};
     std::printf("%-26s %12s %10s %10s %14s %12s\n", "map", "file bytes", "outcome", "load ms", "peak RSS MiB",
                 "budget MiB");
     std::fflush(stdout);
