@@ -141,6 +141,8 @@ size_t GridCapacity(int64_t rows, int columns, uint64_t bytesLeft) {
     return static_cast<size_t>(bound);
 }
 
+static_assert(state::MaxMapColumns <= core::MapCells::MaxColumns, "a row of the widest map fits the grid's index");
+
 // The claimed number of rows is checked against the lines of the file and the limit before any
 // cell is stored, and the grid reserves no more than the bytes left can fill.
 void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows, int rowsLine) {
