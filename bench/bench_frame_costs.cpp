@@ -78,7 +78,8 @@ struct PlayScene {
         g.MapLastCol = static_cast<int16_t>(columns - 1);
         g.MapLastRow = rows - 1;
         g.AnimInterval = 4;
-        g.MapData.assign(static_cast<size_t>(columns) * rows, state::CellEmpty);
+        g.MapData =
+            core::MapCells(std::vector<int16_t>(static_cast<size_t>(columns) * rows, state::CellEmpty), columns);
         auto cell = [&](int row, int col) -> int16_t& { return g.MapData[static_cast<size_t>(row) * columns + col]; };
         const int top = 4, left = 4, width = 30, height = 20;
         for (int c = left; c <= left + width; ++c) cell(top, c) = cell(top + height, c) = state::CellWall;

@@ -110,7 +110,7 @@ int MeasureParse(const fs::path& file) {
         auto start = std::chrono::steady_clock::now();
         auto parsed = lf::game::ParseGameFile(bytes, skin);
         best = std::min(best, Seconds(start));
-        if (parsed.game.MapData.size() != static_cast<size_t>(Columns) * Rows) return 1;
+        if (parsed.game.MapData.Columns() != Columns || parsed.game.MapData.Rows() != Rows) return 1;
     }
     bench::Figure("ParseGameFile 1023x2000", static_cast<double>(bytes.size()) / 1e6 / best, "MB/s");
     bench::Figure("ParseGameFile memory per cell", (PeakKb() - before) * 1024.0 / (double{Columns} * Rows), "B/cell");

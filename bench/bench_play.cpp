@@ -37,7 +37,8 @@ struct PlayBench {
         g.MapLastCol = static_cast<int16_t>(columns - 1);
         g.MapLastRow = rows - 1;
         g.AnimInterval = 4;
-        g.MapData.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), state::CellEmpty);
+        g.MapData = core::MapCells(
+            std::vector<int16_t>(static_cast<size_t>(columns) * static_cast<size_t>(rows), state::CellEmpty), columns);
         auto set = [&](int row, int col, int16_t v) {
             g.MapData[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(col)] = v;
         };

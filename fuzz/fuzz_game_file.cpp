@@ -72,7 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole.parsed) {
         const auto& g = whole.parsed->game;
         if (g.MapLastCol < 0 || g.MapLastCol >= lf::state::MaxMapColumns || g.MapLastRow < 0) std::abort();
-        if (g.MapData.size() != static_cast<size_t>(g.Columns()) * static_cast<size_t>(g.Rows())) std::abort();
+        if (g.MapData.Columns() != g.Columns() || g.MapData.Rows() != g.Rows()) std::abort();
+        // A row stores no more cells than its line has characters, and none past its last non-zero one.
+        if (g.MapData.StoredCells() > size) std::abort();
+        for (int64_t r = 0; r < g.Rows(); ++r)
+            if (const auto row = g.MapData.Row(r); !row.empty() && row.back() == 0) std::abort();
         if (g.SkinMode == 2 && !g.HasExtension) std::abort();
     }
     const lf::game::EncodingDecision decision = lf::game::DetectGameFileEncoding(bytes, lf::core::CodePageName());

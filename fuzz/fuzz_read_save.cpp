@@ -43,7 +43,7 @@ struct Setup {
         e.Game.GameTitle = "Fuzz";
         e.Game.MapLastCol = 3;
         e.Game.MapLastRow = 2;
-        e.Game.MapData = {0, 2, 3, 12, 1, 0, 0, 5, 2, 2, 2, 2};
+        e.Game.MapData = lf::core::MapCells({0, 2, 3, 12, 1, 0, 0, 5, 2, 2, 2, 2}, 4);
     }
 };
 

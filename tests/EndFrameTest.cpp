@@ -22,7 +22,7 @@ struct EndFrameTest : EngineTest {
         auto& g = e.Game;
         g.MapLastRow = 9;
         g.MapLastCol = 9;
-        g.MapData.assign(100, state::CellEmpty);
+        g.MapData = core::MapCells(std::vector<int16_t>(100, state::CellEmpty), 10);
         for (int col = 0; col < 10; ++col) g.MapData[9 * 10 + col] = state::CellWall;
         g.AnimInterval = 4;
         g.TimeLimit = 999;
@@ -304,7 +304,7 @@ TEST_F(EndFrameTest, OnAMapTooTallForSixteenBitsTheFallingPlayerLandsAtTheLowest
     // holds whole (y 32736), where the margin of a shorter map would be.
     auto& g = e.Game;
     g.MapLastRow = 1099;
-    g.MapData.assign(1100 * 10, state::CellEmpty);
+    g.MapData = core::MapCells(std::vector<int16_t>(1100 * 10, state::CellEmpty), 10);
     e.Player.Y = 32600;
     e.Loop.Mode = state::GameMode::TimeUp;
     End();

@@ -60,7 +60,7 @@ TEST(Failure, TableAndGridReadsNameTheIndexAndTheTable) {
     state::Engine e;
     e.Game.MapLastRow = 1;
     e.Game.MapLastCol = 2;
-    e.Game.MapData.assign(6, 0);
+    e.Game.MapData = core::MapCells(std::vector<int16_t>(6, 0), 3);
     ExpectMessages({
         {"cell below", [&] { state::MapCell(e, 2, 0); },
          "cell outside the grid: row 2, column 0 (the grid has 2 rows, 3 columns)"},

@@ -136,6 +136,47 @@ TEST(GameFile, GridLinesShortAndLong) {
     EXPECT_EQ(Parse(Header(1, 2) + wide + "\r\n").MapData, (std::vector<int16_t>{0, 2}));
 }
 
+// Each row stores its cells up to its last non-zero one and reads 0 after it, as a full row would.
+TEST(GameFile, RowsStoreTheirCellsUpToTheLastNonZeroOne) {
+    const std::string wide = lf::core::Utf8ToAnsi("あ1");
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::vector<int16_t> cells;  // the 2 x 4 grid
+        size_t stored;
+    } cases[] = {
+        {"lines shorter than the row", "02\r\n\r\n", {2, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"a single trailing character", "027\r\n0\r\n", {2, 7, 0, 0, 0, 0, 0, 0}, 2},
+        {"a trailing character that reads 0", "02x\r\n0000003\r\n", {2, 0, 0, 0, 0, 0, 0, 3}, 5},
+        {"trailing 00 cells", "02000000\r\n00000000\r\n", {2, 0, 0, 0, 0, 0, 0, 0}, 1},
+        {"zeros before the last cell kept", "00020009\r\n-1\r\n", {0, 2, 0, 9, -1, 0, 0, 0}, 5},
+        {"a line longer than the row", "0101010101\r\n\r\n", {1, 1, 1, 1, 0, 0, 0, 0}, 4},
+        {"a non-ASCII line", wide + "0200\r\n" + wide + "\r\n", {0, 2, 0, 0, 0, 0, 0, 0}, 2},
+        {"the last line without its end", "\r\n0001", {0, 0, 0, 0, 0, 1, 0, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameData g = Parse(Header(2, 4) + c.lines);
+        EXPECT_EQ(g.MapData, c.cells);
+        EXPECT_EQ(g.MapData.StoredCells(), c.stored);
+        for (int64_t r = 0; r < 2; ++r)
+            for (int col = 0; col < 4; ++col)
+                EXPECT_EQ(g.MapData.At(r, col), c.cells[static_cast<size_t>(r * 4 + col)]);
+    }
+}
+
+// What a grid holds follows the file: half a million empty lines declared 1023 cells wide (1 MB)
+// are a grid of 500 million cells that stores none of them.
+TEST(GameFile, AGridOfEmptyLinesStoresAlmostNothing) {
+    std::string text = Header(500000, 1023);
+    for (int r = 0; r < 500000; ++r) text += "\r\n";
+    const GameData g = Parse(text);
+    EXPECT_EQ(g.MapData.size(), 500000u * 1023u);
+    EXPECT_EQ(g.MapData.StoredCells(), 0u);
+    EXPECT_LT(g.MapData.StoredBytes(), 4u << 20) << "a full grid would take 1 GB";
+    EXPECT_EQ(g.MapData.At(499999, 1022), 0);
+}
+
 TEST(GameFile, AWideCharacterIsOneCharacterOfItsCellInAnyCodePage) {
     struct Case {
         const char* codePage;

@@ -82,7 +82,7 @@ protected:
 struct Snapshot {
     explicit Snapshot(const lf::state::Engine& e)
         : title(e.Game.GameTitle),
-          mapData(e.Game.MapData.begin(), e.Game.MapData.end()),
+          mapData(e.Game.MapData.Dense()),
           startX(e.Game.StartX),
           startY(e.Game.StartY),
           bouncerLast(e.Enemies.BouncerLast),

@@ -365,10 +365,10 @@ std::vector<uint32_t> WholeMap(const MapBuffer& map) {
 // A grid drawn through its tile rule reads as its tiles drawn one by one, and stays as drawn when
 // the grid it shares is changed afterwards or a tile is drawn over one of its cells.
 TEST_F(MapFixture, CellsDrawnByTheirRuleReadLikeTheirTilesDrawnOneByOne) {
-    MapCells cells{5, 9, 12, 4, 7, 5};  // tiles 0, 4, 7 / -1, 2, 0 by the rule below
+    MapCells cells({5, 9, 12, 4, 7, 5}, 3);  // tiles 0, 4, 7 / -1, 2, 0 by the rule below
     const auto rule = [](int16_t cell) noexcept { return static_cast<int16_t>(cell - 5); };
     MapBuffer fromCells, oneByOne;
-    fromCells.DrawCells(cells, 3, 2, rule);
+    fromCells.DrawCells(cells, rule);
     fromCells.SetTileset(tileset);
     oneByOne.Resize(3, 2);
     oneByOne.SetTileset(tileset);
@@ -384,6 +384,80 @@ TEST_F(MapFixture, CellsDrawnByTheirRuleReadLikeTheirTilesDrawnOneByOne) {
     oneByOne.SetTile(2, 1, 4);
     EXPECT_EQ(fromCells.TileAt(0, 1), -1);
     EXPECT_TRUE(WholeMap(fromCells) == WholeMap(oneByOne));
+}
+
+// A row keeps its cells up to its last non-zero one; the cells after it read 0, drawn with the
+// rule's tile of 0, exactly as the same grid drawn cell by cell.
+TEST_F(MapFixture, ShortRowsDrawTheirStoredCellsThenTheTileOfAnEmptyCell) {
+    const std::vector<int16_t> dense = {2, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2};
+    const MapCells cells(dense, 4);
+    ASSERT_EQ(cells.StoredCells(), 6u);
+    const auto rule = [](int16_t cell) noexcept { return static_cast<int16_t>(cell + 1); };
+    MapBuffer fromCells, oneByOne;
+    fromCells.DrawCells(cells, rule);
+    fromCells.SetTileset(tileset);
+    oneByOne.Resize(4, 3);
+    oneByOne.SetTileset(tileset);
+    for (int i = 0; i < 12; ++i) oneByOne.SetTile(i % 4, i / 4, rule(dense[static_cast<size_t>(i)]));
+    EXPECT_EQ(fromCells.TileAt(3, 0), 1);
+    EXPECT_TRUE(WholeMap(fromCells) == WholeMap(oneByOne));
+    // Reads that start inside a stored cell and end past the row's stored ones, by every operation.
+    for (RasterOp op : {RasterOp::SrcCopy, RasterOp::SrcAnd, RasterOp::SrcInvert}) {
+        for (int x : {-7, 20, 50, 70, 100}) {
+            Surface a = Patterned(60, 3, 0x3C3C3C), b = a;
+            BitBlt(a, 0, 0, 60, 3, fromCells, x, 31, op);
+            BitBlt(b, 0, 0, 60, 3, oneByOne, x, 31, op);
+            EXPECT_TRUE(a == b) << "x " << x << ", op " << static_cast<int>(op);
+        }
+    }
+}
+
+// Rows of every stored length, over more than one run of rows that share a base, read their
+// cells; a changed copy leaves the grid it was copied from alone.
+TEST(MapCells, ReadsEveryCellHoweverItsRowsAreStored) {
+    const int columns = 7, rows = 150;
+    std::vector<int16_t> dense(static_cast<size_t>(columns) * rows, 0);
+    size_t stored = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int length = r % (columns + 1);  // 0 (an empty row) to every cell
+        for (int c = 0; c < length; ++c)
+            dense[static_cast<size_t>(r * columns + c)] = static_cast<int16_t>(c == length - 1 ? r % 9 + 1 : c % 3);
+        stored += static_cast<size_t>(length);
+    }
+    const MapCells cells(dense, columns);
+    EXPECT_EQ(cells.Rows(), rows);
+    EXPECT_EQ(cells.size(), dense.size());
+    EXPECT_EQ(cells.StoredCells(), stored);
+    EXPECT_EQ(cells, dense);
+    EXPECT_EQ(cells.Dense(), dense);
+    for (int r = 0; r < rows; ++r) {
+        EXPECT_EQ(cells.Row(r).size(), static_cast<size_t>(r % (columns + 1))) << "row " << r;
+        for (int c = 0; c < columns; ++c)
+            ASSERT_EQ(cells.At(r, c), dense[static_cast<size_t>(r * columns + c)]) << "row " << r << ", column " << c;
+    }
+
+    MapCells changed = cells;
+    changed[static_cast<size_t>(140 * columns + 6)] = 4;
+    dense[static_cast<size_t>(140 * columns + 6)] = 4;
+    EXPECT_EQ(changed, dense);
+    EXPECT_EQ(changed.At(140, 6), 4);
+    EXPECT_EQ(cells.At(140, 6), 0);
+    // Stored in full rows now, still the same grid as one built from the same cells.
+    EXPECT_EQ(changed.StoredCells(), dense.size());
+    EXPECT_EQ(changed, MapCells(dense, columns));
+    EXPECT_FALSE(changed == cells);
+}
+
+// The widest rows fill a run of rows that share a base to its last 16-bit offset.
+TEST(MapCells, FullRowsOfTheWidestGridReadAcrossTheirBases) {
+    const int columns = MapCells::MaxColumns, rows = 2 * static_cast<int>(MapCells::RowsPerBase) + 3;
+    std::vector<int16_t> dense(static_cast<size_t>(columns) * rows);
+    for (size_t i = 0; i < dense.size(); ++i) dense[i] = static_cast<int16_t>(i % 97 + 1);
+    const MapCells cells(dense, columns);
+    for (const int r : {0, 63, 64, 127, 128, rows - 1})
+        for (const int c : {0, 1, columns - 1})
+            EXPECT_EQ(cells.At(r, c), dense[static_cast<size_t>(r) * columns + c]) << "row " << r << ", column " << c;
+    EXPECT_EQ(cells, dense);
 }
 
 TEST_F(MapFixture, NarrowReadsWithinAndAcrossCellsMatchThePredrawnBitmap) {

@@ -161,15 +161,18 @@ CharsetConversion& ReusedConversion(const std::string& from, const std::string& 
 // each character that does not convert becomes one `replacement`: `skip` tells how many bytes the
 // character at the front of its argument takes.
 template <typename Skip>
-bool Convert(const std::string& from, const std::string& to, const std::string& input, std::string& output, bool strict,
+bool Convert(const std::string& from, const std::string& to, std::string_view input, std::string& output, bool strict,
              const std::string& replacement, Skip skip) {
     CharsetConversion& conversion = ReusedConversion(from, to);
     if (!conversion.Open()) {
-        output = input;
+        output.assign(input);
         return false;
     }
     output.clear();
-    std::vector<char> buffer(input.size() * 4 + 16);
+    // Converted piece by piece through a bounded buffer: a whole game file costs its output and no
+    // more (the output of a code page from UTF-8 is seldom longer than its input).
+    output.reserve(input.size());
+    std::vector<char> buffer(std::min<size_t>(input.size() * 4 + 16, size_t{1} << 16));
     const char* in = input.data();
     size_t inLeft = input.size();
     bool ok = true;
@@ -274,7 +277,7 @@ std::u32string AnsiToUtf32(const std::string& ansi) {
     return out;
 }
 
-std::string Utf8ToAnsi(const std::string& utf8) {
+std::string Utf8ToAnsi(std::string_view utf8) {
     std::string out;
     Convert("UTF-8", CurrentName(), utf8, out, false, "?", Utf8SequenceAt);
     return out;

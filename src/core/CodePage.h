@@ -40,7 +40,7 @@ std::u32string AnsiToUtf32(const std::string& ansi);
 // Every character of the UTF-8 text has a character in the code page in force.
 bool FitsCodePage(const std::string& utf8);
 // Each character the code page cannot hold becomes one '?' (so does each byte that is no UTF-8).
-std::string Utf8ToAnsi(const std::string& utf8);
+std::string Utf8ToAnsi(std::string_view utf8);
 
 // The characters of code-page text in order, each as its bytes; together they are the text.
 // Shift-JIS (CP932 and its aliases): 0x81-0x9F and 0xE0-0xFC lead a two-byte character whatever

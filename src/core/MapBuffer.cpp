@@ -18,17 +18,9 @@ void MapBuffer::Resize(int columns, int rows) {
     tiles_.assign(static_cast<size_t>(columns_) * rows_, NoTile);
 }
 
-void MapBuffer::DrawCells(MapCells cells, int columns, int rows, TileRule rule) {
-    columns_ = std::max(0, columns);
-    rows_ = std::max(0, rows);
-    // A grid smaller than its size claims leaves no cell undrawn-and-unread: it is stored instead.
-    if (cells.size() < static_cast<size_t>(columns_) * static_cast<size_t>(rows_)) {
-        tiles_.assign(static_cast<size_t>(columns_) * rows_, NoTile);
-        for (size_t i = 0; i < cells.size(); ++i) tiles_[i] = rule(cells[i]);
-        cells_.clear();
-        rule_ = nullptr;
-        return;
-    }
+void MapBuffer::DrawCells(MapCells cells, TileRule rule) {
+    columns_ = cells.Columns();
+    rows_ = static_cast<int>(cells.Rows());
     tiles_ = std::vector<int16_t>();
     cells_ = std::move(cells);
     rule_ = rule;
@@ -37,8 +29,12 @@ void MapBuffer::DrawCells(MapCells cells, int columns, int rows, TileRule rule) 
 void MapBuffer::KeepTiles() {
     if (!rule_) return;
     const size_t count = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
-    tiles_.resize(count);
-    for (size_t i = 0; i < count; ++i) tiles_[i] = rule_(cells_[i]);
+    tiles_.assign(count, rule_(0));
+    for (int row = 0; row < rows_; ++row) {
+        const std::span<const int16_t> stored = cells_.Row(row);
+        for (size_t column = 0; column < stored.size(); ++column)
+            tiles_[static_cast<size_t>(row) * columns_ + column] = rule_(stored[column]);
+    }
     cells_.clear();
     rule_ = nullptr;
 }
@@ -51,8 +47,7 @@ void MapBuffer::SetTile(int column, int row, int16_t tile) {
 
 int16_t MapBuffer::TileAt(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return NoTile;
-    const size_t at = static_cast<size_t>(row) * columns_ + column;
-    return rule_ ? rule_(cells_[at]) : tiles_[at];
+    return rule_ ? rule_(cells_.At(row, column)) : tiles_[static_cast<size_t>(row) * columns_ + column];
 }
 
 void MapBuffer::ReadRow(int x, int y, int count, uint32_t* out) const {
@@ -77,8 +72,8 @@ void CombineCellRun(const uint32_t* src, int run, uint32_t* out) {
 }  // namespace
 
 template <RasterOp Op>
-void MapBuffer::CombineCells(int x, int inY, const int16_t* cells, TileRule rule, long long first, long long last,
-                             uint32_t* out) const {
+void MapBuffer::CombineCells(int x, int inY, std::span<const int16_t> cells, TileRule rule, long long first,
+                             long long last, uint32_t* out) const {
     const Surface* tiles = tileset_.get();
     if (!tiles) {
         CombineBlack(static_cast<int>(last - first), out + first, Op);
@@ -100,17 +95,21 @@ void MapBuffer::CombineCells(int x, int inY, const int16_t* cells, TileRule rule
     };
     // Inside the map, so never negative: the cell and the place in it are a shift and a mask.
     long long i = first;
-    const int16_t* cell = cells + static_cast<unsigned>(x + i) / 32;
-    // The tile of a cell: the cell itself, or what the rule derives from the game's grid.
-    auto tileOf = [rule](int16_t value) { return rule ? rule(value) : value; };
+    size_t cell = static_cast<unsigned>(x + i) / 32;
+    // The tile of a cell: the cell itself, or what the rule derives from the game's grid, where
+    // the cells past a row's stored ones are 0.
+    auto tileOf = [&](size_t at) {
+        const int16_t value = at < cells.size() ? cells[at] : int16_t{0};
+        return rule ? rule(value) : value;
+    };
     // A part of the first cell, then whole cells, then a part of the last one.
     if (const int inX = static_cast<int>(static_cast<unsigned>(x + i) % 32); inX != 0 && i < last) {
         const int run = static_cast<int>(std::min<long long>(last - i, 32 - inX));
-        cellRun(tileOf(*cell++), inX, run, out + i);
+        cellRun(tileOf(cell++), inX, run, out + i);
         i += run;
     }
-    for (; last - i >= 32; i += 32) cellRun(tileOf(*cell++), 0, 32, out + i);
-    if (i < last) cellRun(tileOf(*cell), 0, static_cast<int>(last - i), out + i);
+    for (; last - i >= 32; i += 32) cellRun(tileOf(cell++), 0, 32, out + i);
+    if (i < last) cellRun(tileOf(cell), 0, static_cast<int>(last - i), out + i);
 }
 
 void MapBuffer::CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) const {
@@ -123,7 +122,9 @@ void MapBuffer::CombineRow(int x, int y, int count, uint32_t* out, RasterOp op) 
     long long first = std::clamp<long long>(0LL - x, 0, count);
     long long last = std::clamp<long long>(static_cast<long long>(Width()) - x, first, count);
     CombineBlack(static_cast<int>(first), out, op);
-    const int16_t* cells = (rule_ ? cells_.data() : tiles_.data()) + static_cast<size_t>(y / 32) * columns_;
+    const std::span<const int16_t> cells =
+        rule_ ? cells_.Row(y / 32)
+              : std::span<const int16_t>(tiles_).subspan(static_cast<size_t>(y / 32) * columns_, columns_);
     int inY = y % 32;
     switch (op) {
         case RasterOp::SrcCopy:

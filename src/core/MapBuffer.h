@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/MapCells.h"
@@ -21,9 +22,9 @@ public:
     void SetTile(int column, int row, int16_t tile);
     // Which tile a cell value is drawn with.
     using TileRule = int16_t (*)(int16_t cell) noexcept;
-    // Every cell of the columns x rows grid (row first) drawn with its tile by `rule`; a later
-    // SetTile gives the buffer tiles of its own.
-    void DrawCells(MapCells cells, int columns, int rows, TileRule rule);
+    // Every cell of the grid drawn with its tile by `rule`; a later SetTile gives the buffer tiles
+    // of its own.
+    void DrawCells(MapCells cells, TileRule rule);
     int16_t TileAt(int column, int row) const;
 
     int Columns() const { return columns_; }
@@ -38,7 +39,7 @@ public:
 
 private:
     template <RasterOp Op>
-    void CombineCells(int x, int inY, const int16_t* cells, TileRule rule, long long first, long long last,
+    void CombineCells(int x, int inY, std::span<const int16_t> cells, TileRule rule, long long first, long long last,
                       uint32_t* out) const;
 
     // Turns drawn cells into tiles of the buffer's own.

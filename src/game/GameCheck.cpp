@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <span>
 
 #include "core/AsciiCase.h"
 #include "core/CodePage.h"
@@ -86,9 +87,11 @@ void CheckMap(const ParsedGame& parsed, Findings& out) {
 
     std::optional<std::pair<int64_t, int>> start;  // the last start cell in reading order wins
     bool goal = false;
+    // Only the stored cells of a row can be other than empty.
     for (int64_t r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            int16_t v = g.MapData[static_cast<size_t>(r * columns + c)];
+        const std::span<const int16_t> row = g.MapData.Row(r);
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+            const int16_t v = row[static_cast<size_t>(c)];
             if (v == state::CellStart) start = {r, c};
             if (v == state::CellGoal) goal = true;
             // A walker below row 1023 fails the load already (its 16-bit position): told once, there.
@@ -239,10 +242,11 @@ void CheckTileset(const ParsedGame& parsed, platform::ImageLoader* images, platf
         int16_t value = 0;  // the cell value that draws it
         int line = 0, column = 0;
     } widest, negative;
-    const int columns = g.Columns();
+    // An empty cell draws tile 11, which never is the widest: only the stored cells count.
     for (int64_t r = 0; r < g.Rows(); ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const int16_t v = g.MapData[static_cast<size_t>(r * columns + c)];
+        const std::span<const int16_t> row = g.MapData.Row(r);
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+            const int16_t v = row[static_cast<size_t>(c)];
             const int tile = MapTileOfCell(v);
             const int cellLine = static_cast<int>(std::min<int64_t>(parsed.gridFirstLine + r, INT32_MAX));
             if (tile > widest.tile) widest = {tile, v, cellLine, c + 1};

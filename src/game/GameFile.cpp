@@ -1,6 +1,7 @@
 #include "game/GameFile.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -102,7 +103,8 @@ bool FourDigitCells(const char* bytes, int16_t* cells) {
     }
 }
 
-void CellsFromBytes(std::string_view line, int columns, int16_t* cells) {
+// The cells a line gives, at most `columns`, into `cells`: how many it gives.
+size_t CellsFromBytes(std::string_view line, int columns, int16_t* cells) {
     const size_t whole = std::min(static_cast<size_t>(columns), line.size() / 2);
     const char* at = line.data();
     size_t c = 0;
@@ -114,18 +116,35 @@ void CellsFromBytes(std::string_view line, int columns, int16_t* cells) {
         const unsigned tens = static_cast<unsigned char>(at[0]) - '0', ones = static_cast<unsigned char>(at[1]) - '0';
         cells[c] = tens < 10 && ones < 10 ? static_cast<int16_t>(10 * tens + ones) : CellOf(at, 2);
     }
-    if (whole < static_cast<size_t>(columns) && line.size() > 2 * whole) cells[whole] = CellOf(at, 1);
+    if (whole < static_cast<size_t>(columns) && line.size() > 2 * whole) {
+        cells[whole] = CellOf(at, 1);
+        return whole + 1;
+    }
+    return whole;
 }
 
 // A row with other bytes: cells by the characters of the code page.
-void CellsFromCharacters(std::string_view line, int columns, int16_t* cells) {
+size_t CellsFromCharacters(std::string_view line, int columns, int16_t* cells) {
     const std::u32string characters = core::AnsiCharacterCodes(std::string(line));
-    for (size_t c = 0, at = 0; c < static_cast<size_t>(columns) && at < characters.size(); ++c, at += 2)
+    size_t c = 0;
+    for (size_t at = 0; c < static_cast<size_t>(columns) && at < characters.size(); ++c, at += 2)
         cells[c] = CellOf(characters.data() + at, std::min<size_t>(2, characters.size() - at));
+    return c;
 }
 
+// Room for the stored cells. A line of n bytes gives at most n cells and at most (n + 1) / 2, and
+// every line but the last ends in a byte of its own, so the bytes left bound the cells both ways.
+size_t GridCapacity(int64_t rows, int columns, uint64_t bytesLeft) {
+    const uint64_t lineBytes = bytesLeft - std::min<uint64_t>(bytesLeft, static_cast<uint64_t>(rows - 1));
+    const uint64_t bound = std::min<uint64_t>(
+        {static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns), (bytesLeft + 1) / 2, lineBytes});
+    return static_cast<size_t>(bound);
+}
+
+static_assert(state::MaxMapColumns <= core::MapCells::MaxColumns, "a row of the widest map fits the grid's index");
+
 // The claimed number of rows is checked against the lines of the file and the limit before any
-// cell is stored, and the grid reserves no more than the bytes left can fill (2 per cell).
+// cell is stored, and the grid reserves no more than the bytes left can fill.
 void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows, int rowsLine) {
     const int columns = g.Columns();
     const int firstLine = reader.LineNumber();
@@ -135,8 +154,8 @@ void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows, int rowsLine
         throw GameFileFailure(GameFileError::GridEnd, static_cast<int>(std::min<int64_t>(firstLine + lines, INT32_MAX)),
                               lines, rows);
     if (rows > MaxMapRows) throw GameFileFailure(GameFileError::TooManyRows, rowsLine, rows);
-    std::vector<int16_t> cells;
-    cells.reserve(static_cast<size_t>(std::min<int64_t>(rows * columns, static_cast<int64_t>(reader.BytesLeft() / 2))));
+    core::MapCells::Builder cells(columns, rows, GridCapacity(rows, columns, reader.BytesLeft()));
+    std::array<int16_t, state::MaxMapColumns> row;
     const bool bytesAreCharacters = core::AsciiBytesStandAlone();
     for (int64_t r = 0; r < rows; ++r) {
         std::string_view line;
@@ -145,14 +164,11 @@ void ReadGrid(ItemReader& reader, state::GameData& g, int64_t rows, int rowsLine
         } catch (const ReadFailure& failure) {  // only when the text changed under the count of lines
             throw GameFileFailure(GameFileError::GridEnd, failure.line, r, rows);
         }
-        cells.resize(cells.size() + static_cast<size_t>(columns));
-        int16_t* row = cells.data() + cells.size() - static_cast<size_t>(columns);
-        if (bytesAreCharacters && IsAscii(line))
-            CellsFromBytes(line, columns, row);
-        else
-            CellsFromCharacters(line, columns, row);
+        const size_t given = bytesAreCharacters && IsAscii(line) ? CellsFromBytes(line, columns, row.data())
+                                                                 : CellsFromCharacters(line, columns, row.data());
+        cells.AppendRow(row.data(), given);
     }
-    g.MapData = std::move(cells);
+    g.MapData = cells.Finish();
 }
 
 void ReadExtension(ItemReader& reader, state::GameData& g, ItemLines& lines) {

@@ -123,6 +123,9 @@ GameFileBytes ReadGameFileBytes(platform::FileSystem& files, const std::string& 
         result.status = GameFileBytes::TooLarge;
         return result;
     }
+    // Room for the whole file at once: a string grown piece by piece would leave its earlier
+    // copies behind in the process's memory.
+    result.bytes.reserve(static_cast<size_t>(in->Size()));
     std::vector<char> piece(PieceBytes);
     LineLengths lines;
     for (;;) {

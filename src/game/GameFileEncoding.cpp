@@ -90,7 +90,7 @@ bool IsConvertedFromUtf8(GameFileEncoding encoding) {
 
 std::string GameTextFromUtf8(std::string_view bytes) {
     if (bytes.starts_with(Utf8Mark)) bytes.remove_prefix(Utf8Mark.size());
-    return core::Utf8ToAnsi(std::string(bytes));
+    return core::Utf8ToAnsi(bytes);
 }
 
 DecodedGameFile DecodeGameFile(std::string bytes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "core/CodePage.h"
@@ -181,21 +182,21 @@ int16_t RowPixels(int64_t r, int number, const char* what, int gridFirstLine, in
 
 // Start, bouncer and walker cells are few: whole rows without one are passed over in one sweep
 // that the compiler turns into vector compares (it counts instead of stopping at the first).
-bool HoldsObjects(const int16_t* row, int columns) {
+bool HoldsObjects(std::span<const int16_t> row) {
     unsigned hits = 0;
-    for (int c = 0; c < columns; ++c)
-        hits += (row[c] == state::CellStart) + (row[c] == state::CellBouncer) + (row[c] == state::CellWalker);
+    for (const int16_t cell : row)
+        hits += (cell == state::CellStart) + (cell == state::CellBouncer) + (cell == state::CellWalker);
     return hits != 0;
 }
 
 Objects Collect(const ParsedGame& parsed, int16_t startX, int16_t startY) {
     const state::GameData& g = parsed.game;
     Objects o{startX, startY};
-    const int columns = g.Columns();
     for (int64_t r = 0; r < g.Rows(); ++r) {
-        const int16_t* row = g.MapData.data() + static_cast<size_t>(r * columns);
-        if (!HoldsObjects(row, columns)) continue;
-        for (int c = 0; c < columns; ++c) {
+        // The cells past a row's stored ones are empty.
+        const std::span<const int16_t> row = g.MapData.Row(r);
+        if (!HoldsObjects(row)) continue;
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
             switch (row[c]) {
                 case state::CellStart:
                     o.startY = RowPixels(r, FailStartTooLow, "スタート地点", parsed.gridFirstLine, c);
@@ -244,7 +245,7 @@ void OpenSound(state::Engine& e, const std::string& file, const char* alias) {
 // with the game, from the new tileset.
 core::MapBuffer DrawnMap(const state::GameData& g, const std::shared_ptr<core::Surface>& tileset) {
     core::MapBuffer map;
-    map.DrawCells(g.MapData, g.Columns(), static_cast<int>(g.Rows()), MapTileOfCell);
+    map.DrawCells(g.MapData, MapTileOfCell);
     map.SetTileset(tileset);
     return map;
 }

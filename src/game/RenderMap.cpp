@@ -1,6 +1,7 @@
 #include "game/RenderMap.h"
 
 #include <optional>
+#include <span>
 
 namespace lf::game {
 
@@ -24,11 +25,12 @@ void Sprite(core::Surface& picture, const state::Engine& e, int x, int y, int ti
 
 void DrawObjects(core::Surface& picture, const state::Engine& e) {
     const state::GameData& g = e.Game;
-    const int columns = g.Columns();
     bool hasStart = false;
+    // Start and goal cells are among a row's stored ones.
     for (int64_t r = 0; r < g.Rows(); ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const int16_t cell = g.MapData[static_cast<size_t>(r * columns + c)];
+        const std::span<const int16_t> row = g.MapData.Row(r);
+        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+            const int16_t cell = row[static_cast<size_t>(c)];
             hasStart = hasStart || cell == state::CellStart;
             if (cell == state::CellGoal) Frame(picture, Cell * c, static_cast<int>(Cell * r), GoalFrameColor);
         }

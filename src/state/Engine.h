@@ -25,7 +25,7 @@ struct Engine : State {
 // motion of every enemy asks for several cells in every frame.
 inline int16_t MapCell(const State& s, long long row, long long col) {
     if (row < 0 || col < 0 || row > s.Game.MapLastRow || col > s.Game.MapLastCol) ThrowOutsideGrid(s, row, col);
-    return s.Game.MapData[static_cast<size_t>(row) * static_cast<size_t>(s.Game.Columns()) + static_cast<size_t>(col)];
+    return s.Game.MapData.At(row, col);
 }
 
 }  // namespace lf::state

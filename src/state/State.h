@@ -32,7 +32,7 @@ struct GameData {
     // Names as written in the game file (code-page bytes); a load makes BgmFile the native path of
     // the music when it opens it.
     std::string JumpSoundFile, EnemySoundFile, ClearSoundFile, GameOverSoundFile, BgmFile;
-    core::MapCells MapData;  // row first: MapData[row * (MapLastCol + 1) + col]
+    core::MapCells MapData;  // MapLastRow + 1 rows of MapLastCol + 1 cells
 
     bool HasExtension = false;
     int16_t CustomFlag = 0;

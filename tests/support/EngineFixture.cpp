@@ -101,7 +101,8 @@ void EngineFixture::SetMap(const std::vector<std::string>& rows) {
     auto& g = e.Game;
     g.MapLastRow = static_cast<int32_t>(rows.size()) - 1;
     g.MapLastCol = static_cast<int16_t>(rows.empty() ? -1 : static_cast<int>(rows[0].size()) - 1);
-    g.MapData.assign(rows.size() * static_cast<size_t>(g.MapLastCol + 1), 0);
+    g.MapData =
+        core::MapCells(std::vector<int16_t>(rows.size() * static_cast<size_t>(g.MapLastCol + 1), 0), g.Columns());
     e.Enemies.BouncerLast = -1;
     e.Enemies.WalkerLast = -1;
     for (size_t r = 0; r < rows.size(); ++r) {
