@@ -144,6 +144,9 @@ LoopHooks Runner::Hooks() {
 void Runner::BeforeEvents() {
     if (options_.frames >= 0 && turns_ == options_.frames && e_.io.window) e_.io.window->RequestClose();
     ++turns_;
+    // Past a week of play the recording ends, as its reader would refuse more; the run goes on.
+    if (recorder_ && recorder_->Turn(turns_))
+        std::cerr << "leapforge: the recording stops at a week of play (" << recorder_->MostTurns() << " turns)\n";
     // Events of frames already past (a script that starts before the first turn) apply at once.
     while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= e_.Loop.FrameCount) {
         const KeyEvent& event = events_[nextEvent_++];
