@@ -74,7 +74,7 @@ struct PlayScene {
         e.io.random = &random;
         auto& g = e.Game;
         const int columns = 40, rows = 30;
-        g.GameTitle = "Bench";
+        save::SetGameTitle(g, "Bench");
         g.MapLastCol = static_cast<int16_t>(columns - 1);
         g.MapLastRow = rows - 1;
         g.AnimInterval = 4;
@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
         auto scene = std::make_unique<PlayScene>();
         scene->e.Paths.SystemDir = (dir / name).string();
         fs::create_directories(scene->e.Paths.SystemDir);
-        scene->e.Game.GameTitle = std::move(title);
+        save::SetGameTitle(scene->e.Game, std::move(title));
         scene->e.GameLoaded = true;
         scene->e.Loop.Mode = state::GameMode::Title;
         return scene;

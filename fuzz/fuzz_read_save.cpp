@@ -10,6 +10,7 @@
 
 #include "core/CodePage.h"
 #include "platform/posix/PosixFiles.h"
+#include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 #include "state/Engine.h"
 
@@ -40,7 +41,7 @@ struct Setup {
         e.Paths.SystemDir = dir.string();
         e.io.dialogs = &dialogs;
         e.io.files = &files;
-        e.Game.GameTitle = "Fuzz";
+        lf::save::SetGameTitle(e.Game, "Fuzz");
         e.Game.MapLastCol = 3;
         e.Game.MapLastRow = 2;
         e.Game.MapData = lf::core::MapCells({0, 2, 3, 12, 1, 0, 0, 5, 2, 2, 2, 2}, 4);

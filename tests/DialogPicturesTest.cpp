@@ -129,28 +129,24 @@ TEST(ChooserPicture, RowsOfTheList) {
     EXPECT_EQ(ChooserRowAt(50 + 12 * 14), -1);
 }
 
-TEST(HeadlessDialogs, DrawOverTheWindowAndSaveTheNumberedShots) {
+TEST(HeadlessDialogs, DrawOverTheWindowWhatTheRunSaves) {
     testing::TempDir temp;
     CellFont font;
-    platform::NativeImageLoader images;
     platform::HeadlessWindow window;
     window.Present(Surface(224, 224, 0x204060));
-    const std::string second = (temp.path() / "second.png").string();
     platform::NativeFiles files;
-    platform::HeadlessDialogs dialogs(window, &font, &images, files, true, "answer.lfa", {{2, second}});
+    platform::HeadlessDialogs dialogs(window, &font, files, true, "answer.lfa");
+    EXPECT_EQ(dialogs.LastPicture(), nullptr);
 
     dialogs.MessageBox("Caption", "Text", platform::BoxIcon::Warning);
-    EXPECT_TRUE(dialogs.LastPicture() ==
+    ASSERT_NE(dialogs.LastPicture(), nullptr);
+    EXPECT_TRUE(*dialogs.LastPicture() ==
                 DrawMessageBox(window.Presented(), &font, "Caption", "Text", platform::BoxIcon::Warning).picture);
     EXPECT_TRUE(window.Presented() == Surface(224, 224, 0x204060)) << "the window keeps its own picture";
-    EXPECT_FALSE(std::filesystem::exists(second));
 
     EXPECT_EQ(dialogs.ChooseOpenFile("Title", "Filter", "*.lfa", temp.path().string()), "answer.lfa");
-    EXPECT_TRUE(dialogs.LastPicture() ==
+    EXPECT_TRUE(*dialogs.LastPicture() ==
                 DrawChooser(FileChooser(temp.path(), "*.lfa", FolderLister(files)), &font, "Title", "Filter"));
-    Surface saved;
-    ASSERT_TRUE(images.Load(second, saved));
-    EXPECT_TRUE(saved == dialogs.LastPicture());
 }
 
 }  // namespace

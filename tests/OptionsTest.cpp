@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "core/Random.h"
@@ -284,6 +287,40 @@ TEST(RunnerOptions, FilesGoThroughTheFileSystemAndEachTraceLineIsWrittenAtOnce) 
     ASSERT_TRUE(firstFramePng);
     ASSERT_TRUE(files.files.count("/run/one.png"));
     EXPECT_TRUE(files.files["/run/one.png"] == *firstFramePng) << "the picture of frame 1, encoded as PNG";
+}
+
+// The N-th box or chooser, counted together from 1, is saved as the headless dialogs drew it; a
+// picture that cannot be written is told once and fails the run's outputs, and the run goes on.
+TEST(RunnerOptions, DialogShotsAreTheNumberedDialogsAndAFailedOneIsTold) {
+    lf::platform::MemoryFiles files;
+    files.CreateDirectories("/run");
+    files.CreateDirectories("/run/folder.png");
+    Options options = ParseOptions({"--headless", "--dialog-shot", "2:/run/chooser.png", "--dialog-shot",
+                                    "3:/run/folder.png", "--dialog-shot", "4:/run/box.png"});
+    lf::platform::HeadlessBackend backend{lf::platform::BackendOptions{}};
+    lf::state::Engine e;
+    e.io = backend.GetServices();
+    e.io.files = &files;
+    std::ostringstream err;
+    struct Restore {
+        std::streambuf* old;
+        ~Restore() { std::cerr.rdbuf(old); }
+    } restore{std::cerr.rdbuf(err.rdbuf())};
+    {
+        Runner runner(e, options);
+        e.io.dialogs->MessageBox("First", "one", lf::platform::BoxIcon::Warning);
+        EXPECT_EQ(files.files.size(), 0u);
+        e.io.dialogs->ChooseOpenFile("Second", "Games", "*.lfa", "/run");
+        const std::optional<std::string> chooser = backend.images.EncodePng(*backend.dialogs.LastPicture());
+        e.io.dialogs->MessageBox("Third", "into a folder", lf::platform::BoxIcon::Warning);
+        EXPECT_FALSE(runner.FinishOutputs()) << "a picture was not written";
+        e.io.dialogs->MessageBox("Fourth", "four", lf::platform::BoxIcon::Information);
+        const std::optional<std::string> box = backend.images.EncodePng(*backend.dialogs.LastPicture());
+        ASSERT_TRUE(chooser && box);
+        EXPECT_TRUE(files.files["/run/chooser.png"] == *chooser);
+        EXPECT_TRUE(files.files["/run/box.png"] == *box);
+    }
+    EXPECT_EQ(err.str(), "leapforge: cannot write /run/folder.png: " + std::generic_category().message(EISDIR) + "\n");
 }
 
 TEST(RunnerOptions, FilesThatCannotBeReadOrWrittenAreNamed) {

@@ -1,13 +1,18 @@
-// A trace, sound log or recording that stops being written (a full disk, a file-size limit) is told
-// once on stderr, and the run, played to its end, exits with status 1 instead of 0.
+// A trace, sound log, recording or picture that stops being written (a full disk, a file-size limit)
+// is told once on stderr, and the run, played to its end, exits with status 1 instead of 0.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 
+#include "core/Surface.h"
 #include "platform/memory/MemoryFiles.h"
 #include "shell/RunOutputs.h"
+#include "support/NativePlatform.h"
 #include "support/Scenario.h"
 
 namespace {
@@ -34,6 +39,41 @@ TEST(RunOutputs, TheFirstFailedWriteIsToldOnceAndNothingFollowsIt) {
     EXPECT_EQ(*files.ReadFile("/full.log"), "0123456789");
 }
 
+// Encodes nothing, as a picture no PNG can hold.
+class NoPng : public lf::platform::ImageLoader {
+public:
+    bool Load(const std::string&, lf::core::Surface&) override { return false; }
+    std::optional<std::string> EncodePng(const lf::core::Surface&) override { return std::nullopt; }
+};
+
+TEST(RunOutputs, APictureThatCannotBeEncodedOrWrittenIsToldAndLeavesNoFile) {
+    struct Case {
+        const char* name;
+        bool encodes, readOnly;
+        std::string told;  // empty: written
+    };
+    const Case cases[] = {
+        {"written", true, false, ""},
+        {"not encoded", false, false, "leapforge: cannot write /p.png: the picture cannot be encoded as PNG\n"},
+        {"read-only disk", true, true,
+         "leapforge: cannot write /p.png: " + std::generic_category().message(EROFS) + "\n"},
+    };
+    const lf::core::Surface picture(4, 4, 0x336699);
+    lf::platform::NativeImageLoader png;
+    NoPng none;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lf::platform::MemoryFiles files;
+        files.readOnly = c.readOnly;
+        std::ostringstream err;
+        lf::shell::RunOutputs outputs(files, err);
+        outputs.WritePicture("/p.png", picture, c.encodes ? static_cast<lf::platform::ImageLoader*>(&png) : &none);
+        EXPECT_EQ(err.str(), c.told);
+        EXPECT_EQ(outputs.AllWritten(), c.told.empty());
+        EXPECT_EQ(files.files.count("/p.png"), c.told.empty() ? 1u : 0u);
+    }
+}
+
 #ifndef _WIN32  // no file-size limit there
 
 // A script that runs the program under `ulimit -f BLOCKS` (512-byte blocks in most shells). Its
@@ -55,7 +95,10 @@ size_t Count(const std::string& text, const std::string& part) {
 struct FullCase {
     const char* name;
     const char* option;
+    const char* value;
     const char* file;
+    const char* game;
+    bool streamed;  // written as the run goes, so a part stays; a picture is replaced whole or not at all
 };
 
 // Cases print by their name, so ctest names stay the same from build to build.
@@ -80,13 +123,19 @@ TEST_P(OutputPastAFileSizeLimit, IsToldOnceAndTheRunEndsWithStatus1) {
     run.soundLog = false;
     run.frames = 700;
     run.keys = keys;
-    run.args = {GetParam().option, GetParam().file, "--play", "game/g.lfa"};
+    const FullCase& c = GetParam();
+    run.args = {c.option, c.value, "--play", c.game};
     RunResult result = s.Run(run);
     EXPECT_EQ(result.status, 1) << result.err;
-    const std::string told = std::string("leapforge: cannot write ") + GetParam().file + ": File too large\n";
+    const std::string told = std::string("leapforge: cannot write ") + c.file + ": File too large\n";
     EXPECT_EQ(Count(result.err, told), 1u) << result.err;
-    EXPECT_GT(fs::file_size(s.dir() / GetParam().file), 0u);
-    EXPECT_LE(fs::file_size(s.dir() / GetParam().file), 1024u);
+    if (c.streamed) {
+        EXPECT_GT(fs::file_size(s.dir() / c.file), 0u);
+        EXPECT_LE(fs::file_size(s.dir() / c.file), 1024u);
+    } else {
+        EXPECT_FALSE(fs::exists(s.dir() / c.file));
+        EXPECT_FALSE(fs::exists(s.dir() / ("." + std::string(c.file) + ".tmp")));
+    }
 }
 
 // Under `ulimit -f 0` a save fails at its first byte, told on stderr as any failed save, and the
@@ -129,11 +178,15 @@ TEST(RenderMapPastAFileSizeLimit, IsToldWithTheReasonAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(s.dir() / ".m.png.tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, OutputPastAFileSizeLimit,
-                         testing::Values(FullCase{"Trace", "--trace", "t.jsonl"},
-                                         FullCase{"SoundLog", "--sound-log", "s.log"},
-                                         FullCase{"Recording", "--record", "r.rec"}),
-                         [](const testing::TestParamInfo<FullCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputPastAFileSizeLimit,
+    testing::Values(FullCase{"Trace", "--trace", "t.jsonl", "t.jsonl", "game/g.lfa", true},
+                    FullCase{"SoundLog", "--sound-log", "s.log", "s.log", "game/g.lfa", true},
+                    FullCase{"Recording", "--record", "r.rec", "r.rec", "game/g.lfa", true},
+                    FullCase{"Screenshot", "--screenshot", "150:p.png", "p.png", "game/g.lfa", false},
+                    // The box of a game that cannot be loaded, at start-up.
+                    FullCase{"DialogShot", "--dialog-shot", "1:d.png", "d.png", "game/missing.lfa", false}),
+    [](const testing::TestParamInfo<FullCase>& info) { return std::string(info.param.name); });
 
 #endif
 

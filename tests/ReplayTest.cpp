@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/MemoryFiles.h"
 #include "shell/Recording.h"
 #include "support/NativePlatform.h"
 #include "support/Scenario.h"
@@ -322,21 +323,89 @@ TEST_P(DamagedTurns, AreRefusedNeverRunForever) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedTurns,
-                         testing::Values("-1", "-2147483648", "2000000002", "4294967297", "99999999999999999999999",
-                                         "12abc", " 12", "+12", "twelve", ""));
+                         testing::Values("-1", "-2147483648", "24192001", "2000000002", "4294967297",
+                                         "99999999999999999999999", "12abc", " 12", "+12", "twelve", ""));
 
+// A recording holds at most a week of play at 40 turns a second.
 TEST(RecordingFile, TurnCountsAtTheEdgesOfTheirRange) {
+    static_assert(lf::shell::MostRecordedTurns == 24192000);
+    struct Case {
+        const char* turns;
+        int frames;  // -1: refused
+    };
+    const Case cases[] = {
+        {"24192000", 24191999},
+        {"24192001", -1},
+        {"1", 0},
+        {"0", 53},  // a run of no turns: one second past the last event
+    };
     lf::testing::TempDir dir;
-    auto frames = [&](const std::string& turns) {
-        std::ofstream(dir / "run.rec", std::ios::binary) << Header + "12 Space down\n# turns " + turns + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turns);
+        std::ofstream(dir / "run.rec", std::ios::binary) << Header + "12 Space down\n# turns " + c.turns + "\n";
         lf::shell::Options invocation;
         invocation.replayFile = (dir / "run.rec").string();
         lf::platform::NativeFiles files;
-        return lf::shell::OptionsForReplay(invocation, files).frames;
+        if (c.frames >= 0) {
+            EXPECT_EQ(lf::shell::OptionsForReplay(invocation, files).frames, c.frames);
+            continue;
+        }
+        try {
+            lf::shell::OptionsForReplay(invocation, files);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& refused) {
+            EXPECT_EQ(std::string(refused.what()), std::string("the recording's turns line is damaged: '") + c.turns +
+                                                       "' is no turn count from 0 to 24192000");
+        }
+    }
+}
+
+// The writer ends a recording at its most turns: the turns line is the bound, no event of a later
+// turn follows, and only the turn past the bound says so. The run may end before, at or past it.
+TEST(RecordingFile, TheWriterEndsARecordingAtItsMostTurns) {
+    struct Case {
+        const char* name;
+        long long mostTurns, turnsRun;
+        long long turnsLine;
+        int events;  // of the one key event a turn
+        int endedTurns;
     };
-    EXPECT_EQ(frames("2000000001"), 2000000000);
-    EXPECT_EQ(frames("1"), 0);
-    EXPECT_EQ(frames("0"), 53) << "a run of no turns: one second past the last event";
+    const Case cases[] = {
+        {"ends before the bound", 3, 2, 2, 2, 0},
+        {"ends at the bound", 3, 3, 3, 3, 0},
+        {"runs past the bound", 3, 10, 3, 3, 1},
+        {"the real bound, run past it", lf::shell::MostRecordedTurns, lf::shell::MostRecordedTurns + 2,
+         lf::shell::MostRecordedTurns, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lf::platform::MemoryFiles files;
+        lf::shell::RecordingWriter writer(files.CreateOutput("/run.rec"), "/run.rec", 5, "", {"--", "g.lfa"},
+                                          c.mostTurns);
+        int endedTurns = 0;
+        // A week of key events is too long for a test: the real bound is reached without them.
+        const long long firstTurn = c.mostTurns > 100 ? c.mostTurns - 1 : 1;
+        for (long long turn = firstTurn; turn <= c.turnsRun; ++turn) {
+            endedTurns += writer.Turn(turn);
+            if (c.mostTurns <= 100) writer.Key(static_cast<int32_t>(99 + turn), 32, turn % 2 == 1);
+            writer.Focus(static_cast<int32_t>(99 + turn), turn % 2 == 0);
+        }
+        writer.Finish(c.turnsRun);
+        EXPECT_EQ(endedTurns, c.endedTurns);
+
+        const std::string text = *files.ReadFile("/run.rec");
+        EXPECT_TRUE(text.ends_with("\n# turns " + std::to_string(c.turnsLine) + "\n")) << text;
+        std::istringstream in(text);
+        lf::shell::Recording recording = lf::shell::ParseRecording(in);
+        ASSERT_TRUE(recording.turns.has_value());
+        EXPECT_EQ(*recording.turns, c.turnsLine);
+        int keys = 0;
+        for (const lf::shell::KeyEvent& event : recording.events) {
+            EXPECT_LE(event.frame - 99, c.turnsLine) << "an event of a turn past the recording's end";
+            keys += event.key != lf::shell::FocusEvent;
+        }
+        EXPECT_EQ(keys, c.events);
+    }
 }
 
 // --- the recorded game -------------------------------------------------------------------------

@@ -199,7 +199,7 @@ TEST(SaveFile, ASaveOfAnotherGameWithTheSameFileIsRefused) {
     Saves s;
     save::WriteSave(s.e);
     std::string bytes = s.Bytes();
-    s.e.Game.GameTitle = "Other";
+    save::SetGameTitle(s.e.Game, "Other");
     s.SetBytes(bytes);  // the other game's slot now holds the first game's record
     EXPECT_TRUE(s.ReadRefused());
 }
@@ -258,7 +258,7 @@ TEST(SaveFile, FileNamesStayInsideTheSaveDirectory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Saves s;
-        s.e.Game.GameTitle = c.title;
+        save::SetGameTitle(s.e.Game, c.title);
         fs::path path = save::SavePath(s.e);
         EXPECT_EQ(path.parent_path(), fs::path(s.e.Paths.SystemDir));
         EXPECT_EQ(path.filename().string(), c.name);
@@ -286,7 +286,7 @@ TEST(SaveFile, SaveExistsOnlyForAPlainFileWithTheExactName) {
     fs::remove(save::SavePath(s.e));
     std::ofstream(save::SavePath(s.e)) << "x";
     EXPECT_TRUE(save::SaveExists(s.e));
-    s.e.Game.GameTitle = "";
+    save::SetGameTitle(s.e.Game, "");
     EXPECT_FALSE(save::SaveExists(s.e));
     std::ofstream(fs::path(s.e.Paths.SystemDir) / ".sav") << "x";
     EXPECT_TRUE(save::SaveExists(s.e));
@@ -356,7 +356,7 @@ TEST(SaveFile, SaveExistsAnswersByTheExactStoredNameAndListsOnlyAfterAChange) {
         state::Engine e;
         e.io.files = &folder;
         e.Paths.SystemDir = folder.dir;
-        e.Game.GameTitle = "Test Game";
+        save::SetGameTitle(e.Game, "Test Game");
         const std::string saveName = fs::path(save::SavePath(e)).filename().string();
         ASSERT_NE(CaseBlindFolder::Folded(saveName), saveName);
         folder.Store(c.stored(saveName), c.kind);
@@ -401,7 +401,7 @@ TEST(SaveFile, ScrambleLowersEveryCharacterCodeOrFailsWithItsBox) {
 
 TEST(SaveFile, ATitleThatCannotBeScrambledStillMatchesItsOwnSave) {
     Saves s;
-    s.e.Game.GameTitle = "A\x81\x40";
+    save::SetGameTitle(s.e.Game, "A\x81\x40");
     save::WriteSave(s.e);
     s.dialogs.boxes.clear();
     EXPECT_TRUE(save::ReadSave(s.e));
@@ -414,7 +414,7 @@ TEST(SaveFile, MultiByteTitlesScrambleAndSaveByCharacterInAnyCodePage) {
         SCOPED_TRACE(codePage);
         lf::core::CodePageInUse scope(codePage);
         Saves s;
-        s.e.Game.GameTitle = core::Utf8ToAnsi("ゲイ");
+        save::SetGameTitle(s.e.Game, core::Utf8ToAnsi("ゲイ"));
         EXPECT_EQ(save::ScrambleText(s.e, s.e.Game.GameTitle), core::Utf8ToAnsi("ケィ"));
         EXPECT_EQ(fs::path(save::SavePath(s.e)).filename().string(), "ゲイ.sav");
         save::WriteSave(s.e);

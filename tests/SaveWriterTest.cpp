@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/CodePage.h"
 #include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 #include "save/SaveWriter.h"
@@ -146,9 +147,9 @@ TEST(SaveWriter, APendingSaveExistsForItsGameAtOnce) {
     save::WriteSave(s.e);
     EXPECT_EQ(s.Bytes(), std::nullopt);
     EXPECT_TRUE(save::SaveExists(s.e));
-    s.e.Game.GameTitle = "Another Game";
+    save::SetGameTitle(s.e.Game, "Another Game");
     EXPECT_FALSE(save::SaveExists(s.e));
-    s.e.Game.GameTitle = "Test Game";
+    save::SetGameTitle(s.e.Game, "Test Game");
     s.writerFiles.SetOpen(true);
     save::FinishBackgroundSaves(s.e);
     EXPECT_TRUE(save::SaveExists(s.e));
@@ -257,6 +258,59 @@ TEST(SaveWriter, AFailedStoreIsToldAndFailsTheNextSave) {
         save::FinishBackgroundSaves(s.e);
         EXPECT_EQ(s.StoredX(), 96);
         EXPECT_EQ(s.dialogs.boxes.size(), 1u);
+    }
+}
+
+// A save name longer than the system's names (255 bytes, or UTF-16 units on Windows) is never
+// looked for on the disk, and its save fails in its own frame with the system's reason, the writer
+// or not: handed over, it would count as a save until the writer failed. A name whose temporary
+// file (5 more) still fits is saved.
+TEST(SaveWriter, ASaveNameTheSystemCannotTakeIsNeitherSavedNorLookedFor) {
+    std::string kana;  // 84 characters: 256 bytes of UTF-8 with ".sav", 88 UTF-16 units
+    for (int i = 0; i < 84; ++i) kana += core::Utf8ToAnsi("ゲ");
+    struct Case {
+        const char* name;
+        std::string title;
+        bool background, saved;
+    };
+    const Case cases[] = {
+        {"a 250-byte name, by the writer", std::string(246, 'W'), true, true},
+        {"a 250-byte name, within the frame", std::string(246, 'W'), false, true},
+        {"a 256-byte name, by the writer", std::string(252, 'W'), true, false},
+        {"a 256-byte name, within the frame", std::string(252, 'W'), false, false},
+        // Windows would take it, but Wine keeps it as a Linux name of 256 bytes.
+        {"a 256-byte name of 88 UTF-16 units, by the writer", kana, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+#ifdef _WIN32
+        if (c.title == kana) continue;
+#endif
+        BackgroundSaves s;
+        if (!c.background) s.e.BackgroundSaves = nullptr;
+        save::SetGameTitle(s.e.Game, c.title);
+        EXPECT_FALSE(save::SaveExists(s.e));
+        bool failed = false;
+        try {
+            save::WriteSave(s.e);
+        } catch (const state::Failure&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, !c.saved);
+        if (!c.saved) {
+            EXPECT_FALSE(s.writer->Holds(s.Path())) << "handed over";
+            ASSERT_EQ(s.dialogs.boxes.size(), 1u);
+            const std::string told = "セーブデータを書き込めませんでした。\n" + s.Path() + "\n";
+            EXPECT_EQ(s.dialogs.boxes[0].text.substr(0, told.size()), told);
+#ifndef _WIN32  // Windows tells it in its own words
+            EXPECT_EQ(s.dialogs.boxes[0].text.substr(told.size()), std::generic_category().message(ENAMETOOLONG));
+#endif
+        }
+        EXPECT_EQ(save::SaveExists(s.e), c.saved);
+        save::FinishBackgroundSaves(s.e);
+        EXPECT_EQ(save::SaveExists(s.e), c.saved);
+        EXPECT_EQ(s.writerFiles.Stored().size(), c.saved && c.background ? 1u : 0u);
+        EXPECT_EQ(s.dialogs.boxes.size(), c.saved ? 0u : 1u);
     }
 }
 

@@ -50,7 +50,8 @@ bool IsGameFile(platform::FileSystem& files, const std::string& nativeFolder, co
 // Why the title cannot name the save file (title + ".sav"), here or on the systems the games were
 // written for; nothing when it can. Characters are judged decoded: a double-byte character's
 // second byte may look like '\' or '|'.
-std::optional<std::string> TitleFileNameProblem(const std::string& ansiTitle) {
+std::optional<std::string> TitleFileNameProblem(const state::GameData& game) {
+    const std::string& ansiTitle = game.GameTitle;
     if (ansiTitle.empty()) return "タイトルが空です";
     std::u32string title = core::AnsiToUtf32(ansiTitle);
     for (char32_t c : title) {
@@ -67,7 +68,7 @@ std::optional<std::string> TitleFileNameProblem(const std::string& ansiTitle) {
     if (base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '1' && base[3] <= '9')
         device = true;
     if (device) return "装置の予約名（CON、NUL、COM1 など）です";
-    if (save::SaveFileName(ansiTitle).size() > MaxFileNameBytes)
+    if (game.SaveName.size() > MaxFileNameBytes)
         return "長すぎます（「.sav」を付けると" + N(MaxFileNameBytes) + "バイトを超えます）";
     return std::nullopt;
 }
@@ -132,7 +133,7 @@ void CheckSettings(const ParsedGame& parsed, Findings& out) {
                  std::string(speeds[i].first) + " が " + N(speeds[i].second) + " です。大きさが" + N(MaxSafeSpeed) +
                      "を超える速さでは、1フレームの移動でプレイヤーの当たり判定がマップの外に出ることがあります。");
     }
-    if (auto problem = TitleFileNameProblem(g.GameTitle))
+    if (auto problem = TitleFileNameProblem(g))
         out.Warn("title-file-name", parsed.lines.title,
                  "タイトル「" + AnsiToUtf8(g.GameTitle) + "」はセーブファイルの名前に使えません：" + *problem + "。");
 }

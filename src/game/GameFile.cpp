@@ -8,6 +8,7 @@
 
 #include "core/CodePage.h"
 #include "game/ItemReader.h"
+#include "save/SaveCodec.h"
 #include "state/Checked.h"
 
 namespace lf::game {
@@ -33,7 +34,7 @@ int64_t ReadHeader(ItemReader& reader, state::GameData& g, ItemLines& lines) {
     int& columnsLine = lines.columns;
     Items(GameFileError::HeaderEnd, [&] {
         lines.title = reader.LineNumber();
-        g.GameTitle = reader.ReadText();
+        save::SetGameTitle(g, reader.ReadText());
         g.GameNote = reader.ReadText();
         lines.tileImage = reader.LineNumber();
         g.TileImageFile = reader.ReadText();

@@ -21,7 +21,9 @@ struct BackendOptions {
     bool fullscreen = false;
     bool hasAnswer = false;  // headless: what the open-file dialog returns
     std::string answerDialog;
-    std::vector<std::pair<int, std::string>> dialogShots;  // headless: box or chooser number, PNG file
+    // headless: the boxes and choosers the run saves (number, PNG file); the window then keeps the
+    // picture each box is drawn over
+    std::vector<std::pair<int, std::string>> dialogShots;
     std::string programDir;
     KeySettingsSource keySettings;  // what a gamepad's buttons stand for, the keys the volume leaves alone
     // For the window's chrome (src/chrome/):

@@ -81,6 +81,10 @@ public:
     // device or a file that cannot be opened. Never waits for a writer. The default reads the whole
     // file through ReadFile; a read that fails there fails on the first Read.
     virtual std::unique_ptr<InputFile> OpenInput(const std::string& path);
+    // Whether `name`, one component of a path (UTF-8), is short enough to name a file here: a
+    // longer one can be neither made nor found. The default takes LongestName bytes, as Linux does.
+    virtual bool NameFits(const std::string& name) const { return name.size() <= LongestName; }
+    static constexpr size_t LongestName = 255;  // in the system's units: bytes, or UTF-16 units on Windows
     // Why the last ReplaceFile or CreateDirectories that returned false failed, in the system's
     // words ("No space left on device"); empty when nothing has failed or the reason is unknown.
     virtual std::string LastError() const { return {}; }

@@ -66,6 +66,9 @@ public:
     // name are in the ANSI code page; the initial folder is a native path.
     virtual std::string ChooseOpenFile(const std::string& title, const std::string& filterName,
                                        const std::string& pattern, const std::string& initialDir) = 0;
+    // The box or chooser shown last as it was drawn, where the dialogs draw their own pictures
+    // (headless); none before the first, or where the system draws them.
+    virtual const core::Surface* LastPicture() const { return nullptr; }
 };
 
 // The program's one window.

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "core/CodePage.h"
 #include "state/Checked.h"
@@ -145,6 +146,11 @@ std::string SaveFileName(const std::string& ansiTitle) {
         if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) c = '_';
     }
     return name + ".sav";
+}
+
+void SetGameTitle(state::GameData& game, std::string ansiTitle) {
+    game.SaveName = SaveFileName(ansiTitle);
+    game.GameTitle = std::move(ansiTitle);
 }
 
 }  // namespace lf::save

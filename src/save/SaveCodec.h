@@ -5,6 +5,7 @@
 #include <string>
 
 #include "state/SaveRecord.h"
+#include "state/State.h"
 
 namespace lf::save {
 
@@ -21,5 +22,7 @@ std::optional<state::SaveRecord> DecodeRecord(const std::string& bytes);
 // title followed by ".sav"; folder separators and control characters become '_', so the name can
 // never lead out of the save directory.
 std::string SaveFileName(const std::string& ansiTitle);
+// The game's title and, made from it, its save's name: how the title is always set.
+void SetGameTitle(state::GameData& game, std::string ansiTitle);
 
 }  // namespace lf::save

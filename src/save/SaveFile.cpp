@@ -78,10 +78,13 @@ bool Refuse(state::Engine& e) {
 
 }  // namespace
 
-std::string SavePath(const state::Engine& e) { return e.Paths.SystemDir + "/" + SaveFileName(e.Game.GameTitle); }
+std::string SavePath(const state::Engine& e) { return e.Paths.SystemDir + "/" + e.Game.SaveName; }
 
 bool SaveExists(const state::Engine& e) {
     platform::FileSystem& files = platform::RequireFiles(e.io);
+    const std::string& name = e.Game.SaveName;
+    // A name the system cannot take is no file's, nor one on its way: WriteSave never hands one over.
+    if (!files.NameFits(name)) return false;
     const std::string path = SavePath(e);
     // A record on its way to the disk is there already for the menus.
     if (e.BackgroundSaves && e.BackgroundSaves->Holds(path)) return true;
@@ -89,7 +92,6 @@ bool SaveExists(const state::Engine& e) {
     // On a file system that ignores letter case the listed name must still match exactly. The
     // title and end menus ask every frame, so the listing's answer is kept while neither the
     // directory nor the file has changed.
-    const std::string name = SaveFileName(e.Game.GameTitle);
     const std::optional<platform::FileStamp> dirStamp = files.StampOf(e.Paths.SystemDir);
     const std::optional<platform::FileStamp> fileStamp = files.StampOf(path);
     state::ListedName& known = e.SaveNameListed;
@@ -148,14 +150,17 @@ void WriteSave(state::Engine& e) {
     std::string bytes = EncodeRecord(record);
 
     const std::string path = SavePath(e);
-    if (SaveWriter* writer = e.BackgroundSaves) {
-        // The previous record did not reach the disk: this frame fails as that write would have.
+    platform::FileSystem& files = platform::RequireFiles(e.io);
+    SaveWriter* writer = e.BackgroundSaves;
+    // The previous record did not reach the disk: this frame fails as that write would have.
+    if (writer)
         if (std::optional<SaveWriteFailure> failed = writer->TakeFailure()) FailWrite(e, *failed);
+    // A name the system cannot take fails in this frame with the system's reason, as a save
+    // without the background writer does: handed over, it would count as saved until it failed.
+    if (writer && files.NameFits(e.Game.SaveName))
         writer->Submit(e.Paths.SystemDir, path, std::move(bytes));
-    } else if (std::optional<SaveWriteFailure> failed =
-                   StoreSave(platform::RequireFiles(e.io), e.Paths.SystemDir, path, std::move(bytes))) {
+    else if (std::optional<SaveWriteFailure> failed = StoreSave(files, e.Paths.SystemDir, path, std::move(bytes)))
         FailWrite(e, *failed);
-    }
     e.LastSave = record;
 }
 

@@ -63,9 +63,10 @@ std::string UsageText() {
            "Exit status:\n"
            "  0  the program ended normally (window closed, --frames reached, a quit signal)\n"
            "  1  it could not run: no display, a game for --render-map or --replay that does not load,\n"
-           "     a key script that cannot be read\n"
-           "  2  bad usage: an unknown option, a bad value, an output in a missing folder, a recording\n"
-           "     that cannot be read or is refused\n"
+           "     a key script that cannot be read; or a write into an output failed (told on stderr)\n"
+           "  2  bad usage: an unknown option, a bad value, an unknown or not ASCII-compatible code page,\n"
+           "     an output in a missing folder, over an input or a game file, or not a regular file,\n"
+           "     a key script or recording line over 1 MiB, a recording that cannot be read or is refused\n"
            "  3  another copy is running with the same system directory\n";
 }
 

@@ -50,10 +50,10 @@ public:
         } else if (line.rfind("# arg ", 0) == 0) {
             recording_.arguments.push_back(line.substr(6));
         } else if (line.rfind("# turns ", 0) == 0) {
-            std::optional<unsigned long long> value = WholeNumber(line.substr(8), MostFrames + 1);
+            std::optional<unsigned long long> value = WholeNumber(line.substr(8), MostRecordedTurns);
             if (!value)
                 throw std::invalid_argument("the recording's turns line is damaged: '" + line.substr(8) +
-                                            "' is no turn count from 0 to " + std::to_string(MostFrames + 1));
+                                            "' is no turn count from 0 to " + std::to_string(MostRecordedTurns));
             recording_.turns = static_cast<long long>(*value);
         }
         if (damagedEvent_) return;
@@ -99,7 +99,7 @@ namespace {
 int FramesAfterLastEvent(const Recording& recording) {
     long long last = 0;
     for (const KeyEvent& event : recording.events) last = std::max<long long>(last, event.frame);
-    return static_cast<int>(std::min<long long>(last + 40 + 1, MostFrames));
+    return static_cast<int>(std::min<long long>(last + TurnsPerSecond + 1, MostFrames));
 }
 
 // The arguments a replay takes from a recording: what shapes the run's frames. The options that
@@ -179,8 +179,8 @@ RecordingWriter::RecordingWriter(platform::FileSystem& files, const std::string&
 
 RecordingWriter::RecordingWriter(std::unique_ptr<platform::OutputFile> out, const std::string& path,
                                  unsigned long long seed, const std::string& directory,
-                                 const std::vector<std::string>& arguments)
-    : out_(std::move(out)) {
+                                 const std::vector<std::string>& arguments, long long mostTurns)
+    : out_(std::move(out)), mostTurns_(mostTurns) {
     if (!out_) throw std::runtime_error("cannot write the recording " + path);
     // A recording that stops being written mid-run stays a valid prefix; the run goes on without it.
     std::string header = std::string(Magic) + "\n# seed " + std::to_string(seed) + "\n";
@@ -189,15 +189,28 @@ RecordingWriter::RecordingWriter(std::unique_ptr<platform::OutputFile> out, cons
     out_->Write(header);
 }
 
+bool RecordingWriter::Turn(long long turns) {
+    if (ended_ || turns <= mostTurns_) return false;
+    Finish(mostTurns_);
+    return true;
+}
+
 void RecordingWriter::Key(int32_t frame, int key, bool down) {
-    out_->Write(std::to_string(frame) + ' ' + KeyScriptWord(key) + (down ? " down\n" : " up\n"));
+    Write(std::to_string(frame) + ' ' + KeyScriptWord(key) + (down ? " down\n" : " up\n"));
 }
 
 void RecordingWriter::Focus(int32_t frame, bool active) {
-    out_->Write(std::to_string(frame) + (active ? " focus in\n" : " focus out\n"));
+    Write(std::to_string(frame) + (active ? " focus in\n" : " focus out\n"));
 }
 
-void RecordingWriter::Finish(long long turns) { out_->Write("# turns " + std::to_string(turns) + "\n"); }
+void RecordingWriter::Finish(long long turns) {
+    Write("# turns " + std::to_string(std::min(turns, mostTurns_)) + "\n");
+    ended_ = true;
+}
+
+void RecordingWriter::Write(const std::string& line) {
+    if (!ended_) out_->Write(line);
+}
 
 bool ReplayGameLoads(const Options& options, platform::FileSystem& files, platform::ImageLoader& images) {
     if (options.commandLine.empty() || options.commandLine == "/develop") return true;

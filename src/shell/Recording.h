@@ -26,6 +26,11 @@
 
 namespace lf::shell {
 
+// A recording holds at most a week of play: the reader refuses a longer `# turns`, and the writer
+// ends a recording there while the run plays on.
+inline constexpr long long TurnsPerSecond = 40;
+inline constexpr long long MostRecordedTurns = 7LL * 24 * 60 * 60 * TurnsPerSecond;
+
 struct Recording {
     unsigned long long seed = 0;
     std::string directory;  // where the run was started; empty in recordings made before it was kept
@@ -34,7 +39,8 @@ struct Recording {
     std::optional<long long> turns;  // absent when the recorded run did not end normally
 };
 
-// Throws std::invalid_argument when the text is not a recording, or its seed or turn count is damaged.
+// Throws std::invalid_argument when the text is not a recording, or its seed or turn count is damaged
+// (a count over MostRecordedTurns is).
 Recording ParseRecording(std::istream& in);
 // The recording at `path`, streamed a line at a time, with the errors of ReadKeyScriptFile
 // ("cannot read the recording PATH", a line over MaxLineBytes) and those of ParseRecording.
@@ -55,14 +61,25 @@ public:
     RecordingWriter(platform::FileSystem& files, const std::string& path, unsigned long long seed,
                     const std::string& directory, const std::vector<std::string>& arguments);
     // The same into a file already created (null: it could not be, named by `path` in the error).
+    // `mostTurns` is the longest run the recording keeps.
     RecordingWriter(std::unique_ptr<platform::OutputFile> out, const std::string& path, unsigned long long seed,
-                    const std::string& directory, const std::vector<std::string>& arguments);
+                    const std::string& directory, const std::vector<std::string>& arguments,
+                    long long mostTurns = MostRecordedTurns);
+    // The run has begun its turn number `turns` (from 1). The first past mostTurns ends the
+    // recording as Finish(mostTurns) does, and is the one call that returns true.
+    bool Turn(long long turns);
+    // Nothing is written once the recording has ended.
     void Key(int32_t frame, int key, bool down);
     void Focus(int32_t frame, bool active);
     void Finish(long long turns);
+    long long MostTurns() const { return mostTurns_; }
 
 private:
+    void Write(const std::string& line);
+
     std::unique_ptr<platform::OutputFile> out_;
+    long long mostTurns_;
+    bool ended_ = false;
 };
 
 // A replay of a game that cannot be loaded would replay keys into the title menu: false, with a

@@ -1,5 +1,6 @@
 #include "shell/RunOutputs.h"
 
+#include <optional>
 #include <utility>
 
 namespace lf::shell {
@@ -11,9 +12,8 @@ public:
     bool Write(const std::string& bytes) override {
         if (failed_) return false;
         if (inner_->Write(bytes)) return true;
-        failed_ = owner_.failed_ = true;
-        const std::string reason = owner_.files_.LastError();
-        owner_.err_ << "leapforge: cannot write " << path_ << (reason.empty() ? "" : ": " + reason) << "\n";
+        failed_ = true;
+        owner_.Tell(path_, owner_.files_.LastError());
         return false;
     }
 
@@ -28,6 +28,19 @@ std::unique_ptr<platform::OutputFile> RunOutputs::Create(const std::string& path
     std::unique_ptr<platform::OutputFile> file = files_.CreateOutput(path);
     if (!file) return nullptr;
     return std::make_unique<Told>(*this, path, std::move(file));
+}
+
+void RunOutputs::WritePicture(const std::string& path, const core::Surface& picture, platform::ImageLoader* images) {
+    const std::optional<std::string> png = images ? images->EncodePng(picture) : std::nullopt;
+    if (!png)
+        Tell(path, "the picture cannot be encoded as PNG");
+    else if (!files_.ReplaceFile(path, *png))
+        Tell(path, files_.LastError());
+}
+
+void RunOutputs::Tell(const std::string& path, const std::string& reason) {
+    failed_ = true;
+    err_ << "leapforge: cannot write " << path << (reason.empty() ? "" : ": " + reason) << "\n";
 }
 
 }  // namespace lf::shell

@@ -1,8 +1,10 @@
 #include "shell/Runner.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "core/CodePage.h"
 #include "core/Surface.h"
@@ -26,19 +28,24 @@ private:
     platform::OutputFile* log_;
 };
 
+// Boxes and choosers as the trace notes them; each one shown is told to `shown`.
 class Runner::TracingDialogs : public platform::Dialogs {
 public:
-    TracingDialogs(state::Engine& e, platform::Dialogs* inner, platform::OutputFile* trace)
-        : e_(e), inner_(inner), trace_(trace) {}
+    TracingDialogs(state::Engine& e, platform::Dialogs* inner, platform::OutputFile* trace, std::function<void()> shown)
+        : e_(e), inner_(inner), trace_(trace), shown_(std::move(shown)) {}
     void MessageBox(const std::string& caption, const std::string& text, platform::BoxIcon icon) override {
         Log(caption, text);
         if (inner_) inner_->MessageBox(caption, text, icon);
+        shown_();
     }
     std::string ChooseOpenFile(const std::string& title, const std::string& filterName, const std::string& pattern,
                                const std::string& initialDir) override {
         Log(title, filterName);
-        return inner_ ? inner_->ChooseOpenFile(title, filterName, pattern, initialDir) : std::string();
+        std::string answer = inner_ ? inner_->ChooseOpenFile(title, filterName, pattern, initialDir) : std::string();
+        shown_();
+        return answer;
     }
+    const core::Surface* LastPicture() const override { return inner_ ? inner_->LastPicture() : nullptr; }
 
 private:
     void Log(const std::string& caption, const std::string& text) {
@@ -48,6 +55,7 @@ private:
     state::Engine& e_;
     platform::Dialogs* inner_;
     platform::OutputFile* trace_;
+    std::function<void()> shown_;
 };
 
 // Focus as the play frame asks for it: the real window's, or the recorded one during a replay;
@@ -102,7 +110,7 @@ Runner::Runner(state::Engine& e, const Options& options)
         if (!soundLog_) throw std::runtime_error("cannot write the sound log " + options_.soundLog);
     }
     sound_ = std::make_unique<LoggingSound>(e_, e_.io.sound, soundLog_.get());
-    dialogs_ = std::make_unique<TracingDialogs>(e_, e_.io.dialogs, trace_.get());
+    dialogs_ = std::make_unique<TracingDialogs>(e_, e_.io.dialogs, trace_.get(), [this] { DialogShown(); });
     e_.io.sound = sound_.get();
     e_.io.dialogs = dialogs_.get();
     if (e_.io.window) {
@@ -144,6 +152,9 @@ LoopHooks Runner::Hooks() {
 void Runner::BeforeEvents() {
     if (options_.frames >= 0 && turns_ == options_.frames && e_.io.window) e_.io.window->RequestClose();
     ++turns_;
+    // Past a week of play the recording ends, as its reader would refuse more; the run goes on.
+    if (recorder_ && recorder_->Turn(turns_))
+        std::cerr << "leapforge: the recording stops at a week of play (" << recorder_->MostTurns() << " turns)\n";
     // Events of frames already past (a script that starts before the first turn) apply at once.
     while (nextEvent_ < events_.size() && events_[nextEvent_].frame <= e_.Loop.FrameCount) {
         const KeyEvent& event = events_[nextEvent_++];
@@ -157,12 +168,16 @@ void Runner::BeforeEvents() {
 
 void Runner::AfterFrame(int32_t frame, const std::optional<std::string>& failure) {
     if (trace_) trace_->Write(TraceLine(e_, frame, failure) + '\n');
-    for (const auto& [shotFrame, file] : options_.screenshots) {
-        if (shotFrame != frame || !e_.io.images) continue;
-        // A picture that cannot be written is skipped; the run goes on.
-        if (std::optional<std::string> png = e_.io.images->EncodePng(e_.Display.ScreenBuffer))
-            platform::RequireFiles(e_.io).ReplaceFile(file, *png);
-    }
+    for (const auto& [shotFrame, file] : options_.screenshots)
+        if (shotFrame == frame) outputs_.WritePicture(file, e_.Display.ScreenBuffer, e_.io.images);
+}
+
+void Runner::DialogShown() {
+    ++dialogsShown_;
+    // Boxes and choosers count together from 1; only dialogs that draw their own pictures have one.
+    const core::Surface* picture = dialogs_->LastPicture();
+    for (const auto& [number, file] : options_.dialogShots)
+        if (number == dialogsShown_ && picture) outputs_.WritePicture(file, *picture, e_.io.images);
 }
 
 }  // namespace lf::shell

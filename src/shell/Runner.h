@@ -1,4 +1,5 @@
-// Runner options hung onto a run: key script, trace, screenshots, sound log, the --frames limit.
+// Runner options hung onto a run: key script, trace, screenshots and dialog shots, sound log,
+// recording, the --frames limit.
 #pragma once
 #include <memory>
 #include <vector>
@@ -20,8 +21,8 @@ public:
     Runner(state::Engine& e, const Options& options);
     ~Runner();
     LoopHooks Hooks();
-    // Ends the recording once the loop is over; false when a write into the trace, the sound log or
-    // the recording failed (told on stderr as it happened).
+    // Ends the recording once the loop is over; false when a write into the trace, the sound log,
+    // the recording or a picture failed (told on stderr as it happened).
     bool FinishOutputs();
 
 private:
@@ -31,11 +32,13 @@ private:
 
     void BeforeEvents();
     void AfterFrame(int32_t frame, const std::optional<std::string>& failure);
+    void DialogShown();
 
     state::Engine& e_;
     Options options_;
     std::vector<KeyEvent> events_;
     size_t nextEvent_ = 0;
+    int dialogsShown_ = 0;
     long long turns_ = 0;
     bool finished_ = false;
     RunOutputs outputs_;                           // before the files it creates, which it must outlive

@@ -25,6 +25,9 @@ struct SkinRect {
 // What a game file sets (header, grid, extension block) and what loading derives from it.
 struct GameData {
     std::string GameTitle, GameNote, TileImageFile;
+    // The save file's name (UTF-8), made from the title when the title is set (save::SetGameTitle),
+    // not in every frame that asks for the save: a title may be megabytes long.
+    std::string SaveName = ".sav";  // an empty title's
     int16_t TimeLimit = 0;
     int16_t AnimInterval = 0;
     int32_t MapLastRow = -1;  // not limited to 16 bits

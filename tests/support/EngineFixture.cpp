@@ -4,6 +4,7 @@
 
 #include "GameFixtures.h"
 #include "core/CodePage.h"
+#include "save/SaveCodec.h"
 #include "save/SaveFile.h"
 
 namespace lf::testing {
@@ -71,7 +72,7 @@ EngineFixture::EngineFixture() { Reset(); }
 
 EngineFixture::EngineFixture(const std::vector<std::string>& rows) {
     UseServices();
-    e.Game.GameTitle = "Test Game";
+    save::SetGameTitle(e.Game, "Test Game");
     e.Game.AnimInterval = 4;
     e.Game.TimeLimit = 1000;
     SetMap(rows);
@@ -131,7 +132,7 @@ void EngineFixture::SetMap(const std::vector<std::string>& rows) {
 
 void EngineFixture::PretendLoaded(bool withSave, const std::string& title) {
     e.GameLoaded = true;
-    e.Game.GameTitle = title;
+    save::SetGameTitle(e.Game, title);
     if (withSave) WriteFile(save::SavePath(e), "not a valid save");
 }
 

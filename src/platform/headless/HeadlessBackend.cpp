@@ -3,8 +3,7 @@
 namespace lf::platform {
 
 HeadlessBackend::HeadlessBackend(const BackendOptions& options)
-    : text(MakeNativeText()),
-      dialogs(window, text.get(), &images, files, options.hasAnswer, options.answerDialog, options.dialogShots) {
+    : text(MakeNativeText()), dialogs(window, text.get(), files, options.hasAnswer, options.answerDialog) {
     // The boxes are drawn over the last picture only to be saved as the dialog shots.
     window.SetKeepsPresented(!options.dialogShots.empty());
 }

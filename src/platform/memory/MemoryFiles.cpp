@@ -84,6 +84,7 @@ bool MemoryFiles::ReplaceFile(const std::string& path, const std::string& bytes)
     const FileKind parent = KindOf(ParentOf(path));
     if (parent != FileKind::Directory) return Failed(parent == FileKind::Missing ? ENOENT : ENOTDIR);
     if (KindOf(path) == FileKind::Directory) return Failed(EISDIR);
+    if (!NameFits(path.substr(path.rfind('/') + 1))) return Failed(ENAMETOOLONG);
     if (readOnly) return Failed(EROFS);
     // A disk too full for the whole content keeps the old file.
     size_t taken = Take(bytes.size());

@@ -195,6 +195,8 @@ std::optional<std::vector<DirectoryEntry>> PosixFiles::ListDirectory(const std::
 }
 
 bool PosixFiles::ReplaceFile(const std::string& path, const std::string& bytes) {
+    // Linux refuses such a name itself; the page's in-memory file system would take it.
+    if (!NameFits(path.substr(path.rfind('/') + 1))) return Failed(ENAMETOOLONG);
     const std::string temp = ReplacementTempPath(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return Failed(errno);

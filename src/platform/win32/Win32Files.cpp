@@ -276,6 +276,8 @@ std::unique_ptr<InputFile> Win32Files::OpenInput(const std::string& path) {
 
 std::string Win32Files::LastError() const { return lastError_; }
 
+bool Win32Files::NameFits(const std::string& name) const { return WideFromUtf8(name).size() <= LongestName; }
+
 bool Win32Files::Failed(unsigned long error) {
     lastError_ = SystemMessage(error);
     return false;

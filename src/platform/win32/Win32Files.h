@@ -21,6 +21,8 @@ public:
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
     std::string LastError() const override;
+    // Names are counted in UTF-16 units: 255 of them.
+    bool NameFits(const std::string& name) const override;
 
 private:
     friend class Win32OutputFile;
