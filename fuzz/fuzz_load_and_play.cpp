@@ -6,8 +6,9 @@
 // bytes before it (fewer when the input is shorter), and bit 6 starts the round at once (--play).
 // Every turn the next key byte picks one of the game's keys, which goes down when it is up and up
 // when it is down, or moves the window's focus (a key held over a turn and let go acts as a tap);
-// the run lasts a turn a key and two more. A change to the keys alone leaves the game's bytes as they were: the file is
-// not written again, and its tileset is not decoded again.
+// the run lasts a turn a key and two more, or ten turns at most when the game does not load.
+// A change to the keys alone leaves the game's bytes as they were: the file is not written again,
+// and its tileset is not decoded again.
 //
 // The turns are few, so that an input costs little: what a game does later is the scenario tests' part.
 // No crash, no sanitizer report, and the run ends within its turns.
@@ -45,6 +46,9 @@ constexpr size_t MaxKeys = 63;
 constexpr uint8_t PlayAtOnce = 0x40;
 // Turns after the last key, for what it started to show (a menu, a box) before the close request.
 constexpr int TurnsAfterKeys = 2;
+// Without a game the title offers the same few things whatever the bytes were: Open's chooser,
+// the options and Exit are all a few keys away.
+constexpr int TurnsWithoutGame = 10;
 // After the close request the quit sequence has this many turns to end the run; more is a hang.
 constexpr int TurnsToQuit = 50;
 
@@ -190,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.play = input.play;
     options.commandLine = fixed.gameFile.string();
 
-    const int turnsToClose = static_cast<int>(input.keys.size()) + TurnsAfterKeys;
+    int turnsToClose = static_cast<int>(input.keys.size()) + TurnsAfterKeys;
     int turns = 0;
     size_t nextKey = 0;
     bool active = true;
@@ -198,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lf::shell::LoopHooks hooks;
     hooks.beforeEvents = [&] {
         ++turns;
+        if (turns == 1 && !run.e.GameLoaded) turnsToClose = std::min(turnsToClose, TurnsWithoutGame);
         if (turns == turnsToClose) run.window.RequestClose();
         if (turns > turnsToClose + TurnsToQuit) std::abort();  // the close request did not end the run
         if (nextKey >= input.keys.size()) return;
