@@ -543,6 +543,30 @@ TEST_F(ScreenFixture, MenuBackgroundScrollsOnePixelPerFrame) {
     }
 }
 
+// A backdrop without the whole tile (narrower or lower than it) gives black where the tile is missing.
+TEST_F(ScreenFixture, MenuBackgroundOfAPartTileIsBlackBeyondIt) {
+    struct Case {
+        int width, height, frame, direction;
+    } cases[] = {{40, 32, 5, 1}, {64, 20, 7, -1}, {50, 10, 31, 1}};
+    for (const Case& c : cases) {
+        e.Display.MenuBackdrop = Surface(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) e.Display.MenuBackdrop.At(x, y) = Code(x / 32, x % 32, y);
+        e.Loop.FrameCount = c.frame;
+        e.GameLoaded = true;
+        e.Display.ScreenBuffer = Surface(224, 224, Background);
+        DrawMenuBackground(e, c.direction);
+        const int m = c.frame % 32;
+        for (int y = 0; y < 224; ++y)
+            for (int x = 0; x < 224; ++x) {
+                int tx = ((x - m) % 32 + 32) % 32, ty = ((y - c.direction * m) % 32 + 32) % 32;
+                bool inside = 32 + tx < c.width && ty < c.height;
+                ASSERT_EQ(e.Display.ScreenBuffer.At(x, y), inside ? Code(1, tx, ty) : 0u)
+                    << c.width << "x" << c.height << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(BuiltInBackgroundTile, IsTheStoneWallInTwoGreys) {
     Surface tile = BuiltInBackgroundTile();
     ASSERT_EQ(tile.Width(), 32);

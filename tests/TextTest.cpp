@@ -250,6 +250,48 @@ TEST_F(RealFont, VisiblePartDrawsThePixelsOfTheWholeText) {
     }
 }
 
+// Wrapping with the real font breaks where measuring the whole line at every character would,
+// and a long line costs one measurement a character: a run of blanks that never reaches the
+// width stays one line without being measured again and again as it grows.
+TEST_F(RealFont, WrappingBreaksWhereTheWholeLineOutgrowsTheWidth) {
+    core::CodePageInUse shiftJis("CP932");
+    auto wrappedWhole = [&](const std::string& text, int size, int width) {
+        std::vector<std::string> lines(1);
+        for (const std::string& c : core::AnsiCharacters(text)) {
+            if (c == "\r") continue;
+            if (c == "\n") {
+                lines.emplace_back();
+            } else if (!lines.back().empty() && core::TextWidth(*font, lines.back() + c, size) > width) {
+                lines.push_back(c == " " ? std::string() : c);
+            } else {
+                lines.back() += c;
+            }
+        }
+        return lines;
+    };
+    std::string longMixed;
+    for (int i = 0; i < 40; ++i) longMixed += core::Utf8ToAnsi("Wi あ・ゲーム j,");
+    struct Case {
+        const char* name;
+        std::string text;
+        int size, width;
+    };
+    const Case cases[] = {
+        {"a load failure", core::Utf8ToAnsi("3 ： タイル画像が見つかりません：tiles/forest.png"), 9, 160},
+        {"a long mixed line", longMixed, 9, 160},
+        {"blanks at the breaks", std::string(30, 'i') + "   " + std::string(30, 'W') + " x", 9, 160},
+        {"line ends", "first\r\nsecond\n\nthird " + std::string(60, 'm'), 9, 160},
+        {"a large size", longMixed, 40, 200},
+        {"a width below one character", "WWW", 9, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(core::WrapText(*font, c.text, c.size, c.width), wrappedWhole(c.text, c.size, c.width));
+    }
+    const std::string blanks(200000, ' ');
+    EXPECT_EQ(core::WrapText(*font, blanks + "ab", 9, 160), (std::vector<std::string>{blanks, "ab"}));
+}
+
 // A renderer that cannot tell its advances gets the text whole.
 TEST(VisiblePart, WholeTextWithoutAdvances) {
     struct Plain : TextRenderer {

@@ -188,10 +188,36 @@ void FillDisc(state::Engine& e, int x, int y, uint32_t color) {
 void DrawMenuBackground(state::Engine& e, int direction) {
     int m = ((e.Loop.FrameCount % 32) + 32) % 32;
     int srcX = e.GameLoaded ? Tile : 0;  // the game's tile 11 once a game is loaded
+    Surface& screen = e.Display.ScreenBuffer;
+    const Surface& backdrop = e.Display.MenuBackdrop;
+    // The grid of tiles from -1 to 7 covers the screen once over, each pixel from one whole tile:
+    // the first row of tiles is drawn a span at a time, and every row below it repeats the row a
+    // tile higher.
+    const long long top = static_cast<long long>(direction) * m;
+    const bool tileInside = srcX + Tile <= backdrop.Width() && Tile <= backdrop.Height();
+    if (tileInside && screen.Width() > 0 && screen.Width() <= m + 8 * Tile && top <= Tile &&
+        screen.Height() <= top + 8 * Tile) {
+        const int width = screen.Width();
+        for (int y = 0; y < std::min(Tile, screen.Height()); ++y) {
+            const int tileY = static_cast<int>(((y - top) % Tile + Tile) % Tile);
+            const uint32_t* tileRow =
+                backdrop.Pixels().data() + static_cast<size_t>(tileY) * static_cast<size_t>(backdrop.Width()) + srcX;
+            uint32_t* out = &screen.At(0, y);
+            for (int x = 0, tileX = (Tile - m) % Tile; x < width; tileX = 0) {
+                const int span = std::min(Tile - tileX, width - x);
+                std::copy(tileRow + tileX, tileRow + tileX + span, out + x);
+                x += span;
+            }
+        }
+        for (int y = Tile; y < screen.Height(); ++y) {
+            const uint32_t* above = &screen.At(0, y - Tile);
+            std::copy(above, above + width, &screen.At(0, y));
+        }
+        return;
+    }
     for (int r = -1; r <= 7; ++r)
         for (int c = -1; c <= 7; ++c)
-            BitBlt(e.Display.ScreenBuffer, Tile * c + m, Tile * r + direction * m, Tile, Tile, e.Display.MenuBackdrop,
-                   srcX, 0, RasterOp::SrcCopy);
+            BitBlt(screen, Tile * c + m, Tile * r + direction * m, Tile, Tile, backdrop, srcX, 0, RasterOp::SrcCopy);
 }
 
 void PresentFrame(state::Engine& e) {
