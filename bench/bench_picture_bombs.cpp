@@ -65,6 +65,8 @@ int main() {
          [](const fs::path& path) { Write(path, lf::testing::bombs::RleBitmap(Side)); }},
         {"progressive JPEG scan bomb", "bomb.jpg",
          [](const fs::path& path) { Write(path, lf::testing::bombs::JpegScans(Side, 11000)); }},
+        {"PNG chunk claiming 2 GiB", "chunk.png",
+         [](const fs::path& path) { Write(path, lf::testing::bombs::PngChunkPastTheEnd()); }},
         {"honest flat PNG", "flat.png",
          [](const fs::path& path) {
              lf::platform::ImageFileLoader images;

@@ -162,8 +162,7 @@ struct Run {
     lf::core::SeededRandom random{1};
     lf::state::Engine e;
 
-    explicit Run(Fixed& fixed)
-        : sound(clock, fixed.files), dialogs(window, fixed.text.get(), &fixed.images, fixed.files, false, "") {
+    explicit Run(Fixed& fixed) : sound(clock, fixed.files), dialogs(window, fixed.text.get(), fixed.files, false, "") {
         // No picture of the run is written: the window need not copy every frame.
         window.SetKeepsPresented(false);
         e.io.clock = &clock;

@@ -231,6 +231,7 @@ TEST_F(ImageFileLoaderTest, PictureBombsFailWhereTheirHonestSizesLoad) {
         {"1 KB RLE8 bitmap of 4096 x 4096 that skips and ends", bombs::RleBitmap(4096), 4096},
         {"progressive JPEG of a scan over the limit", bombs::JpegScans(64, MaxJpegScans), 0},
         {"progressive JPEG of as many scans as the limit", bombs::JpegScans(64, MaxJpegScans - 1), 64},
+        {"PNG whose pixel data claims 2 GiB and ends at once", bombs::PngChunkPastTheEnd(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,4 +54,12 @@ inline std::string JpegScans(uint16_t side, int acScans) {
     return out + "\xFF\xD9";
 }
 
+// A 64 x 64 PNG whose IDAT chunk claims 2 GiB and ends after a few bytes: a reader that does not
+// stop at the file's end goes on inflating what is not there (found by the tileset fuzzer).
+inline std::string PngChunkPastTheEnd() {
+    const std::string header = std::string("\x89PNG\r\n\x1a\n", 8) + Be(13, 4) + "IHDR" + Be(64, 4) + Be(64, 4) +
+                               std::string("\x08\x02\x00\x00\x00\x25\x0b\xe6\x89", 9);
+    return header + Be(0x7FFFFFF0u, 4) + "IDAT" + std::string("\x78\xda\xed\xcf\x31\x0d\x00\x00\x08\x03", 10);
+}
+
 }  // namespace lf::testing::bombs
