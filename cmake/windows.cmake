@@ -14,6 +14,11 @@ add_library(leapforge_native INTERFACE)
 target_link_libraries(leapforge_native INTERFACE leapforge_win32)
 set(LEAPFORGE_WINDOW_BACKEND leapforge_win32)
 set(LEAPFORGE_MAIN src/app/WindowsMain.cpp)
+# A GUI program, so a double-click opens no console; it writes to the console it was started from
+# (ConnectStandardStreams).
+set(LEAPFORGE_MAIN_LINK_OPTIONS -mwindows)
+# The games lie in games\ beside the exe, where the zip puts them.
+set(LEAPFORGE_GAMES_FROM_PROGRAM games)
 
 # Tests and the demo replays run under Wine, in a prefix of the build's own.
 find_program(LEAPFORGE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

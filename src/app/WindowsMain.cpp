@@ -21,6 +21,7 @@ std::optional<std::string> Environment(const wchar_t* name) {
 }  // namespace
 
 int main() {
+    lf::platform::ConnectStandardStreams();
     lf::platform::WriteStandardStreamsAsBytes();
     lf::app::ProgramPlatform platform;
     platform.arguments = lf::platform::Utf8Arguments();
