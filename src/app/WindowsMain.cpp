@@ -30,6 +30,7 @@ int main() {
     // Where per-user data lives, in the place XDG_DATA_HOME has elsewhere.
     platform.dataHome = Environment(L"LOCALAPPDATA");
     platform.home = Environment(L"USERPROFILE");
+    platform.pathStyle = lf::shell::PathStyle::Windows;
     platform.makeWindowBackend = lf::platform::MakeWin32Backend;
     platform.backgroundSaves = true;
     platform.catchQuitSignals = lf::platform::CatchQuitSignals;
