@@ -189,6 +189,10 @@ TEST_F(StartupTest, SecondCopyEndsWithoutWindowSoundOrSettings) {
     EXPECT_EQ(Settings(), "#FALSE#,#FALSE#\r\n");
     EXPECT_TRUE(e.Settings.SoundOn);  // not read either
     EXPECT_EQ(ReadFile(e.Paths.SystemDir + "/.config.dat.tmp"), "#TRUE#");
+    // Started from a desktop, nobody reads stderr: a box says it too.
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Leapforge: another copy is already running with the system directory " + e.Paths.SystemDir + ".");
 }
 
 TEST_F(StartupTest, TemporariesOfACrashedRunAreRemovedAndNothingElse) {
