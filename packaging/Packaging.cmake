@@ -2,10 +2,13 @@
 # `cpack -G DEB`. Included from the top CMakeLists.txt once the leapforge target exists.
 include(GNUInstallDirs)
 
-# The installed program finds its games from its own folder, so a moved prefix still works.
+# The installed program finds its games from its own folder, so a moved prefix still works. The
+# Windows program keeps them in games\ beside itself, as its zip lays them (cmake/windows.cmake).
 set(LEAPFORGE_GAMES_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/leapforge/games)
-file(RELATIVE_PATH LEAPFORGE_GAMES_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_PREFIX}/${LEAPFORGE_GAMES_INSTALL_DIR})
+if(NOT DEFINED LEAPFORGE_GAMES_FROM_PROGRAM)
+  file(RELATIVE_PATH LEAPFORGE_GAMES_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}
+       ${CMAKE_INSTALL_PREFIX}/${LEAPFORGE_GAMES_INSTALL_DIR})
+endif()
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/InstalledGames.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              LEAPFORGE_GAMES_FROM_PROGRAM="${LEAPFORGE_GAMES_FROM_PROGRAM}")
 

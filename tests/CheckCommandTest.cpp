@@ -345,6 +345,14 @@ TEST(CheckGame, WarnsOfTitlesThatCannotNameTheSaveFile) {
             EXPECT_EQ(findings[0].line, 1);
         }
     }
+    // What Windows makes of a title it cannot use as it stands.
+    for (const auto& [title, name] : {std::pair<std::string, std::string>{"What?", "What_.sav"}, {"CON", "CON_.sav"}}) {
+        TempDir dir;
+        auto findings = CheckPath(GameWithTitle(dir, title));
+        ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+        EXPECT_NE(findings[0].message.find("Windowsでは「" + name + "」に保存されます"), std::string::npos)
+            << findings[0].message;
+    }
 }
 
 TEST(CheckCommand, ExitStatus) {

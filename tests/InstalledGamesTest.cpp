@@ -53,9 +53,16 @@ TEST(InstalledGames, NoGamesFolderMeansNoGame) {
     EXPECT_EQ(shell::FirstGameIn(files, "/usr/share/leapforge/games"), std::nullopt);
 }
 
+#ifdef _WIN32
+// The zip and the installer lay the games beside the exe.
+TEST(InstalledGames, TheGamesLieBesideTheProgram) {
+    EXPECT_EQ(shell::InstalledGamesDir("C:/Games/leapforge"), "C:/Games/leapforge/games");
+}
+#else
 TEST(InstalledGames, TheGamesLieInTheShareFolderBesideTheProgramsFolder) {
     std::filesystem::path dir = shell::InstalledGamesDir("/opt/leapforge/bin");
     EXPECT_EQ(dir.lexically_normal(), "/opt/leapforge/share/leapforge/games");
 }
+#endif
 
 }  // namespace

@@ -445,4 +445,19 @@ TEST(ReplayedGame, IsFoundFromAnotherWorkingDirectory) {
     ExpectSameLines(live.trace.lines, replayed.trace.lines);
 }
 
+// A recording from another computer or system names a folder this one lacks: its game is found
+// from the replay's working directory, as the page finds it in its own tree.
+TEST(ReplayedGame, FromAFolderThisSystemLacksIsFoundFromTheWorkingDirectory) {
+    for (const std::string dir : {"/no/such/folder", "Z:\\build\\leapforge", "C:/Users/me/leapforge"}) {
+        Scenario s;
+        s.Write("run.rec", Header + "# dir " + dir + "\n# arg --\n# arg games/1-meadow/meadow.lfa\n# turns 20\n");
+        RunResult run = s.Run(FromSourceDir({"--replay", (s.dir() / "run.rec").string()}));
+        EXPECT_EQ(run.status, 0) << dir << ": " << run.err;
+        ASSERT_TRUE(run.traced) << dir;
+        EXPECT_TRUE(run.trace.boxes.empty()) << dir;
+        ASSERT_FALSE(run.trace.turns.empty()) << dir;
+        EXPECT_EQ(run.trace.turns.back().loaded, 1) << dir;
+    }
+}
+
 }  // namespace

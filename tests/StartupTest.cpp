@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "GameFixtures.h"
@@ -187,6 +189,10 @@ TEST_F(StartupTest, SecondCopyEndsWithoutWindowSoundOrSettings) {
     EXPECT_EQ(Settings(), "#FALSE#,#FALSE#\r\n");
     EXPECT_TRUE(e.Settings.SoundOn);  // not read either
     EXPECT_EQ(ReadFile(e.Paths.SystemDir + "/.config.dat.tmp"), "#TRUE#");
+    // Started from a desktop, nobody reads stderr: a box says it too.
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Leapforge: another copy is already running with the system directory " + e.Paths.SystemDir + ".");
 }
 
 TEST_F(StartupTest, TemporariesOfACrashedRunAreRemovedAndNothingElse) {
@@ -213,4 +219,20 @@ TEST(SingleInstance, OneHolderPerSystemDirectory) {
     EXPECT_TRUE(again.Acquire(a));             // released with its holder
     EXPECT_FALSE(std::filesystem::exists(a));  // nothing is left in the system directory
     EXPECT_EQ(shell::SingleInstance::LockPath(a), shell::SingleInstance::LockPath(a + "/."));
+}
+
+// One folder spelt two ways holds one lock where the file system says they are one folder.
+TEST(SingleInstance, TheKeyFollowsHowTheFileSystemComparesNames) {
+    lf::testing::TempDir temp;
+    std::string lower = (temp.path() / "saves").string(), upper = lower;
+    for (size_t i = upper.size() - 5; i < upper.size(); ++i) upper[i] = static_cast<char>(std::toupper(upper[i]));
+#ifdef _WIN32
+    std::replace(upper.begin(), upper.end(), '\\', '/');
+    EXPECT_EQ(shell::SingleInstance::LockPath(lower), shell::SingleInstance::LockPath(upper));
+    shell::SingleInstance first, second;
+    EXPECT_TRUE(first.Acquire(lower));
+    EXPECT_FALSE(second.Acquire(upper));
+#else
+    EXPECT_NE(shell::SingleInstance::LockPath(lower), shell::SingleInstance::LockPath(upper));
+#endif
 }

@@ -57,6 +57,33 @@ TEST(SystemDir, ChoiceBetweenOptionPortableAndXdg) {
     }
 }
 
+// Windows spells its folders with a drive letter or as a share, either separator; per-user data
+// goes to %LOCALAPPDATA%, or AppData\Local in the profile when that is unset.
+TEST(SystemDir, WindowsFoldersAndTheLocalAppData) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> localAppData;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {"local app data", "C:\\Users\\me\\AppData\\Local", "C:\\Users\\me\\AppData\\Local/leapforge/system"},
+        {"forward slashes and a trailing separator", "D:/data\\", "D:/data/leapforge/system"},
+        {"a share", "\\\\server\\me", "\\\\server\\me/leapforge/system"},
+        {"unset", std::nullopt, "C:\\Users\\me/AppData/Local/leapforge/system"},
+        {"a drive without a folder is relative", "C:data", "C:\\Users\\me/AppData/Local/leapforge/system"},
+        {"relative", "data", "C:\\Users\\me/AppData/Local/leapforge/system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lf::platform::MemoryFiles files;
+        files.CreateDirectories("C:/Games/leapforge/system");
+        files.readOnly = true;  // unpacked into Program Files
+        SystemDirPlaces places{"", "C:/Games/leapforge", c.localAppData, "C:\\Users\\me\\",
+                               lf::shell::PathStyle::Windows};
+        EXPECT_EQ(lf::shell::ChooseSystemDir(places, files), c.chosen);
+    }
+}
+
 TEST(SystemDir, PosixFilesTellAWritableDirectory) {
     lf::testing::TempDir dir;
     lf::platform::PosixFiles files;

@@ -115,7 +115,8 @@ void ChoosePlaces(Start& start) {
     shell::OpenFirstInstalledGame(start.options, *start.files, platform.programDir);
     if (!start.options.systemDir.empty() || platform.fixedSystemDir.empty())
         start.e.Paths.SystemDir = shell::ChooseSystemDir(
-            {start.options.systemDir, platform.programDir, platform.dataHome, platform.home}, *start.files);
+            {start.options.systemDir, platform.programDir, platform.dataHome, platform.home, platform.pathStyle},
+            *start.files);
     else
         start.e.Paths.SystemDir = platform.fixedSystemDir;
 }

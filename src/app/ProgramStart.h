@@ -12,6 +12,7 @@
 #include "platform/Backend.h"
 #include "platform/Files.h"
 #include "platform/NativeServices.h"
+#include "shell/SystemDir.h"
 
 namespace lf::app {
 
@@ -25,6 +26,7 @@ struct ProgramPlatform {
     std::string workingDir;
     std::optional<std::string> dataHome;  // where per-user data lives (XDG_DATA_HOME, LOCALAPPDATA); unset: none
     std::optional<std::string> home;
+    shell::PathStyle pathStyle = shell::PathStyle::Posix;  // how dataHome and home are spelt
     // A platform whose system directory is always the same place (the page's /system); empty: the
     // first of `system` beside the program and the user's data directory.
     std::string fixedSystemDir;

@@ -21,6 +21,7 @@ std::optional<std::string> Environment(const wchar_t* name) {
 }  // namespace
 
 int main() {
+    lf::platform::ConnectStandardStreams();
     lf::platform::WriteStandardStreamsAsBytes();
     lf::app::ProgramPlatform platform;
     platform.arguments = lf::platform::Utf8Arguments();
@@ -29,6 +30,7 @@ int main() {
     // Where per-user data lives, in the place XDG_DATA_HOME has elsewhere.
     platform.dataHome = Environment(L"LOCALAPPDATA");
     platform.home = Environment(L"USERPROFILE");
+    platform.pathStyle = lf::shell::PathStyle::Windows;
     platform.makeWindowBackend = lf::platform::MakeWin32Backend;
     platform.backgroundSaves = true;
     platform.catchQuitSignals = lf::platform::CatchQuitSignals;

@@ -54,6 +54,7 @@ public:
     bool FastForwardHeld() override { return inner_.FastForwardHeld(); }
     void TurnWithoutPresent() override;
     std::optional<std::string> TakeDroppedFile() override { return inner_.TakeDroppedFile(); }
+    void RaiseOtherCopy() override { inner_.RaiseOtherCopy(); }
 
     // F12: saves the presented picture; returns the file name, empty when nothing was written
     // (the title tells why).

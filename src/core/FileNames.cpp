@@ -97,4 +97,12 @@ std::string StoredFileName(platform::FileSystem& files, const std::string& nativ
 
 std::string PathForDisplay(const std::string& nativePath) { return Utf8ToAnsi(nativePath); }
 
+bool IsWindowsDeviceName(const std::string& name) {
+    std::string base = AsciiLower(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    static const char* const reserved[] = {"con", "prn", "aux", "nul"};
+    if (std::find(std::begin(reserved), std::end(reserved), base) != std::end(reserved)) return true;
+    return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '1' && base[3] <= '9';
+}
+
 }  // namespace lf::core

@@ -21,6 +21,9 @@ std::string ResolveGameFile(platform::FileSystem& files, const std::string& nati
 // The name the directory lists for the plain file at the native path `nativePath` (exact name
 // first, then one found by ResolveNativePath); empty when there is none. ANSI bytes.
 std::string StoredFileName(platform::FileSystem& files, const std::string& nativePath);
+// Whether Windows takes a file name for a device (CON, PRN, AUX, NUL, COM1-9, LPT1-9 in any letter
+// case, before the first dot, trailing spaces dropped): such a file cannot be made there.
+bool IsWindowsDeviceName(const std::string& name);
 // A native path as the code-page texts of the boxes show it.
 std::string PathForDisplay(const std::string& nativePath);
 

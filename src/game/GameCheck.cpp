@@ -50,6 +50,11 @@ bool IsGameFile(platform::FileSystem& files, const std::string& nativeFolder, co
 // Why the title cannot name the save file (title + ".sav"), here or on the systems the games were
 // written for; nothing when it can. Characters are judged decoded: a double-byte character's
 // second byte may look like '\' or '|'.
+// Windows saves such a title under a name of its own, so its saves do not pass to other systems.
+std::string OnWindows(const std::string& ansiTitle) {
+    return "（Windowsでは「" + save::SaveFileName(ansiTitle, save::FileNameRules::Windows) + "」に保存されます）";
+}
+
 std::optional<std::string> TitleFileNameProblem(const state::GameData& game) {
     const std::string& ansiTitle = game.GameTitle;
     if (ansiTitle.empty()) return "タイトルが空です";
@@ -58,16 +63,10 @@ std::optional<std::string> TitleFileNameProblem(const state::GameData& game) {
         if (c == U'/' || c == U'\\') return "フォルダの区切り（/ や \\）を含んでいます";
         if (c < 0x20 || c == 0x7F) return "制御文字を含んでいます";
         if (std::u32string_view(U":*?\"<>|").find(c) != std::u32string_view::npos)
-            return "ファイル名に使えない文字（: * ? \" < > |）を含んでいます";
+            return "ファイル名に使えない文字（: * ? \" < > |）を含んでいます" + OnWindows(ansiTitle);
     }
     if (title.back() == U' ' || title.back() == U'.') return "空白かピリオドで終わっています";
-    std::string base = core::AsciiLower(ansiTitle.substr(0, ansiTitle.find('.')));
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    static const char* const reserved[] = {"con", "prn", "aux", "nul"};
-    bool device = std::find(std::begin(reserved), std::end(reserved), base) != std::end(reserved);
-    if (base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '1' && base[3] <= '9')
-        device = true;
-    if (device) return "装置の予約名（CON、NUL、COM1 など）です";
+    if (core::IsWindowsDeviceName(ansiTitle)) return "装置の予約名（CON、NUL、COM1 など）です" + OnWindows(ansiTitle);
     if (game.SaveName.size() > MaxFileNameBytes)
         return "長すぎます（「.sav」を付けると" + N(MaxFileNameBytes) + "バイトを超えます）";
     return std::nullopt;

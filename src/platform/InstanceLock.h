@@ -23,6 +23,9 @@ public:
     // `key` is a short text of letters and digits. Taking a lock already held here is Taken.
     Outcome Take(const std::string& key);
 
+    // A folder's absolute path as the file system compares names: the bytes on POSIX; on Windows
+    // one separator and no letter case (Z:\TMP\X and z:/tmp/x are one folder).
+    static std::string FoldedPath(const std::string& path);
     // Where the lock lives: the lock file's path, or the mutex's name.
     static std::string LocationOf(const std::string& key);
 

@@ -95,6 +95,9 @@ public:
     // The native path of the last file or folder dropped onto the window since the previous call,
     // once; nothing when none was. A later drop replaces one not yet taken.
     virtual std::optional<std::string> TakeDroppedFile() { return std::nullopt; }
+    // Brings the window of another copy of the program to the front, where the system lets one
+    // program do that for another; nothing elsewhere.
+    virtual void RaiseOtherCopy() {}
 };
 
 // Text output onto a surface: the top left of the text cell at (x, y), glyph pixels only.

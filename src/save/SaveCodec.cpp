@@ -1,11 +1,13 @@
 #include "save/SaveCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "core/CodePage.h"
+#include "core/FileNames.h"
 #include "state/Checked.h"
 
 namespace lf::save {
@@ -139,12 +141,14 @@ std::optional<state::SaveRecord> DecodeRecord(const std::string& bytes) {
     return record;
 }
 
-std::string SaveFileName(const std::string& ansiTitle) {
+std::string SaveFileName(const std::string& ansiTitle, FileNameRules rules) {
+    const bool windows = rules == FileNameRules::Windows;
     std::string name = core::AnsiToUtf8(ansiTitle);
     for (char& c : name) {
         unsigned char u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) c = '_';
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F || (windows && std::strchr(":*?\"<>|", c))) c = '_';
     }
+    if (windows && core::IsWindowsDeviceName(name)) name.insert(std::min(name.find_first_of(". "), name.size()), "_");
     return name + ".sav";
 }
 

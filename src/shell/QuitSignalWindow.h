@@ -25,6 +25,7 @@ public:
     bool FastForwardHeld() override { return inner_->FastForwardHeld(); }
     void TurnWithoutPresent() override { inner_->TurnWithoutPresent(); }
     std::optional<std::string> TakeDroppedFile() override { return inner_->TakeDroppedFile(); }
+    void RaiseOtherCopy() override { inner_->RaiseOtherCopy(); }
 
 private:
     platform::Window* inner_;

@@ -1,6 +1,7 @@
 #include "shell/Recording.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -131,14 +132,25 @@ std::vector<std::string> AllowedArguments(const std::vector<std::string>& record
     return recorded;
 }
 
-// A game named relative to the directory the run was recorded in, found from another one.
-void ResolveGamePath(Options& replayed, const std::string& recordedDir, const std::string& workingDir) {
+// A path that names its folder whatever the working folder: /x, \\share\x, C:\x or C:/x.
+bool IsAbsolutePath(const std::string& path) {
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+           (path[2] == '/' || path[2] == '\\');
+}
+
+// A game named relative to the directory the run was recorded in, found from another one. A
+// recorded directory this system does not have (a recording from another computer or system)
+// leaves the game to be found from the replay's own working directory.
+void ResolveGamePath(Options& replayed, const std::string& recordedDir, const std::string& workingDir,
+                     platform::FileSystem& files) {
     if (recordedDir.empty() || workingDir.empty() || recordedDir == workingDir) return;
+    if (files.KindOf(recordedDir) != platform::FileKind::Directory) return;
     std::vector<std::string>& args = replayed.runArguments;
     auto text = std::find(args.begin(), args.end(), "--");
     if (text == args.end() || text + 1 == args.end()) return;
     std::string& first = *(text + 1);
-    if (replayed.commandLine == "/develop" || first.empty() || first[0] == '/') return;
+    if (replayed.commandLine == "/develop" || first.empty() || IsAbsolutePath(first)) return;
     first = recordedDir + "/" + first;
     std::vector<std::string> resolved = args;
     replayed = ParseOptions(resolved);
@@ -149,7 +161,7 @@ void ResolveGamePath(Options& replayed, const std::string& recordedDir, const st
 Options OptionsForReplay(const Options& invocation, platform::FileSystem& files) {
     Recording recording = ReadRecordingFile(files, invocation.replayFile);
     Options replayed = ParseOptions(AllowedArguments(recording.arguments));
-    ResolveGamePath(replayed, recording.directory, invocation.workingDir);
+    ResolveGamePath(replayed, recording.directory, invocation.workingDir, files);
 
     // Everything else is this invocation's; a replay neither renders a map, sets keys, reads a key
     // script nor reloads on its own when files change (its keys hold any F5 the run had).

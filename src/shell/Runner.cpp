@@ -80,6 +80,7 @@ public:
     bool FastForwardHeld() override { return inner_->FastForwardHeld(); }
     void TurnWithoutPresent() override { inner_->TurnWithoutPresent(); }
     std::optional<std::string> TakeDroppedFile() override { return inner_->TakeDroppedFile(); }
+    void RaiseOtherCopy() override { inner_->RaiseOtherCopy(); }
 
     bool scripted = false;  // a replay or a key script with focus lines decides the focus
     bool scriptedActive = true;

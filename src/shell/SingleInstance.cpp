@@ -31,6 +31,7 @@ std::string SingleInstance::LockKey(const std::string& systemDir) {
     while (key.size() > 1 && (key.back() == '/' || key.back() == std::filesystem::path::preferred_separator))
         key.pop_back();
     if (key.empty()) key = systemDir;
+    key = platform::InstanceLock::FoldedPath(key);
     char name[32];
     std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(NameHash(key)));
     return name;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/CodePage.h"
+#include "core/FileNames.h"
 #include "engine/Screen.h"
 #include "engine/Sound.h"
 #include "game/LoadGame.h"
@@ -48,6 +49,18 @@ int Main(Engine& e, const Options& options, const LoopHooks& hooks) {
     if (!instance.Acquire(e.Paths.SystemDir)) {
         std::cerr << "leapforge: another copy is already running with the system directory " << e.Paths.SystemDir
                   << "\n";
+        // Started from a desktop, stderr reaches no one: the box says it, and the running copy comes forward.
+        if (!options.headless) {
+            RunStep([&] { e.io.window->RaiseOtherCopy(); });
+            if (e.io.dialogs)
+                RunStep([&] {
+                    e.io.dialogs->MessageBox(
+                        "Leapforge",
+                        core::Utf8ToAnsi("Leapforge: another copy is already running with the system directory ") +
+                            core::PathForDisplay(e.Paths.SystemDir) + ".",
+                        platform::BoxIcon::Information);
+                });
+        }
         RunStep([&] { e.io.window->Close(); });
         return AnotherCopyRunningStatus;
     }

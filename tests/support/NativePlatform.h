@@ -1,7 +1,6 @@
 // The concrete file system and picture loader of the platform the tests are built for, for the
 // cases that need the classes themselves (a subclass, a value on the stack).
 #pragma once
-#include "support/NativePlatform.h"
 #ifdef _WIN32
 #include "platform/win32/WicImages.h"
 #include "platform/win32/Win32Files.h"

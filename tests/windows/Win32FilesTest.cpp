@@ -105,6 +105,19 @@ TEST_F(Win32FilesTest, FoldersOutputsAndRemoval) {
     EXPECT_FALSE(files_.RemoveFile(At("a/out.txt")));
 }
 
+// A folder the system refuses files in (sysfs refuses them even to root, whom no access right stops
+// under Wine) is not taken for the portable system folder; asking leaves nothing behind.
+TEST_F(Win32FilesTest, CanWriteIntoTriesTheFolderItself) {
+    Put("plain", "x");
+    EXPECT_TRUE(files_.CanWriteInto(dir_.path().string()));
+    EXPECT_FALSE(files_.CanWriteInto(At("plain")));
+    EXPECT_FALSE(files_.CanWriteInto(At("missing")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+    const std::string refusing = "Z:/sys/devices/system";
+    if (files_.KindOf(refusing) != FileKind::Directory) GTEST_SKIP() << "no sysfs under Z:";
+    EXPECT_FALSE(files_.CanWriteInto(refusing));
+}
+
 TEST_F(Win32FilesTest, StampsChangeWhenAFolderGainsAnEntryOrAFileIsReplaced) {
     fs::create_directories(dir_.path() / "d");
     ASSERT_TRUE(files_.ReplaceFile(At("d/f"), "1"));

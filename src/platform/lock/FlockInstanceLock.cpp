@@ -24,6 +24,8 @@ std::string LockDirectory() {
 
 }  // namespace
 
+std::string InstanceLock::FoldedPath(const std::string& path) { return path; }
+
 std::string InstanceLock::LocationOf(const std::string& key) {
     return LockDirectory() + "/leapforge-" + std::to_string(static_cast<unsigned>(::getuid())) + "-" + key + ".lock";
 }

@@ -256,6 +256,16 @@ bool Win32Files::CreateDirectories(const std::string& path) {
     return true;
 }
 
+bool Win32Files::CanWriteInto(const std::string& dir) {
+    if (KindOf(dir) != FileKind::Directory) return false;
+    const std::wstring probe = WideFromUtf8(dir + "/.leapforge-write-test." + std::to_string(::GetCurrentProcessId()));
+    HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(file);
+    return true;
+}
+
 std::unique_ptr<OutputFile> Win32Files::CreateOutput(const std::string& path) {
     HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

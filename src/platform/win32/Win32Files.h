@@ -18,6 +18,9 @@ public:
     bool ReplaceFile(const std::string& path, const std::string& bytes) override;
     bool RemoveFile(const std::string& path) override;
     bool CreateDirectories(const std::string& path) override;
+    // The folder's access rights decide (Program Files for a user), which no attribute tells: a
+    // hidden file is made in it and gone again at once.
+    bool CanWriteInto(const std::string& dir) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
     std::string LastError() const override;

@@ -45,6 +45,17 @@ std::string WorkingDirectory() {
     return Utf8FromWide(path);
 }
 
+void ConnectStandardStreams() {
+    auto missing = [](DWORD stream) {
+        const HANDLE handle = ::GetStdHandle(stream);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    const bool noOutput = missing(STD_OUTPUT_HANDLE), noError = missing(STD_ERROR_HANDLE);
+    if ((!noOutput && !noError) || !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (noOutput) static_cast<void>(std::freopen("CONOUT$", "w", stdout));
+    if (noError) static_cast<void>(std::freopen("CONOUT$", "w", stderr));
+}
+
 void WriteStandardStreamsAsBytes() {
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);

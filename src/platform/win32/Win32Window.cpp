@@ -4,6 +4,8 @@
 // after windows.h
 #include <shellapi.h>
 
+#include <cwchar>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/CodePage.h"
@@ -245,6 +247,26 @@ intptr_t Win32Window::HandleMessage(unsigned message, uintptr_t wParam, intptr_t
             break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Win32Window::RaiseOtherCopy() {
+    HWND other = nullptr;
+    ::EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            wchar_t name[64] = {};
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            if (process == ::GetCurrentProcessId() || !::IsWindowVisible(window) ||
+                !::GetClassNameW(window, name, static_cast<int>(std::size(name))) || std::wcscmp(name, ClassName) != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&other));
+    if (!other) return;
+    if (::IsIconic(other)) ::ShowWindow(other, SW_RESTORE);
+    // The copy just started is the foreground program, which may hand the foreground on.
+    ::SetForegroundWindow(other);
 }
 
 }  // namespace lf::platform

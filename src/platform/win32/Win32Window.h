@@ -41,6 +41,8 @@ public:
     void RequestClose() override { closeRequested_ = true; }
     bool FastForwardHeld() override;
     std::optional<std::string> TakeDroppedFile() override { return std::exchange(dropped_, std::nullopt); }
+    // The first visible Leapforge window of another process, restored if minimised.
+    void RaiseOtherCopy() override;
 
     // The HWND, for the boxes it owns; null once closed.
     void* Handle() const { return window_; }
