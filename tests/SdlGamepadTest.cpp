@@ -132,8 +132,9 @@ TEST_F(PadFixture, StickHasADeadZoneAndLetsGoOnlyWellInside) {
         int position;
         bool down;
     } steps[] = {
-        {StickPressZone - 1000, false},   {StickPressZone + 1000, true},     {StickReleaseZone + 1000, true},
-        {StickReleaseZone - 1000, false}, {-(StickPressZone + 1000), false},  // the other way is Left
+        {core::StickPressZone - 1000, false},    {core::StickPressZone + 1000, true},
+        {core::StickReleaseZone + 1000, true},   {core::StickReleaseZone - 1000, false},
+        {-(core::StickPressZone + 1000), false},  // the other way is Left
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.position);

@@ -2,7 +2,7 @@
 // is held, so that a key-up lets go only of a key that went down, and Shift, Ctrl and Alt also held
 // under their shared codes (16, 17, 18) while either side is down. A key-down of a key already held
 // (an auto-repeat) latches it again, as the desktop window does. Another source may hold the same
-// keys (the SDL window's gamepads): a key it holds stays down when the keyboard lets go of it.
+// keys (a window's game pads, KeysWithPads): a key it holds stays down when the keyboard lets go of it.
 #pragma once
 #include <array>
 #include <functional>

@@ -2,49 +2,34 @@
 
 #include <SDL.h>
 
-#include "core/VirtualKeys.h"
 #include "platform/sdl/SdlKeyboard.h"
 
 namespace lf::platform {
 
-namespace {
-
-// Indexes into the eight key settings.
-constexpr int RoleJump = 0, RoleLeft = 2, RoleRight = 3, RoleDown = 4, RoleUp = 5, RolePause = 6, RoleSave = 7;
-
-// The eight keys' defaults, for a program that gives no settings.
-std::array<int, 8> DefaultKeys() {
-    namespace vk = core::vk;
-    return {vk::Space, vk::Letter('X'), vk::Left, vk::Right, vk::Down, vk::Up, vk::Letter('Q'), vk::Letter('R')};
-}
-
-}  // namespace
-
-int PadButtonRole(int controllerButton) {
+std::optional<core::PadButton> PadButtonOf(int controllerButton) {
+    using core::PadButton;
     switch (controllerButton) {
         case SDL_CONTROLLER_BUTTON_A:
-            return RoleJump;
+            return PadButton::South;
         case SDL_CONTROLLER_BUTTON_START:
-            return RolePause;
+            return PadButton::Start;
         case SDL_CONTROLLER_BUTTON_BACK:
-            return RoleSave;
+            return PadButton::Back;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return RoleLeft;
+            return PadButton::DpadLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return RoleRight;
+            return PadButton::DpadRight;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return RoleUp;
+            return PadButton::DpadUp;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return RoleDown;
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
         default:
-            return -1;
+            return std::nullopt;
     }
-}
-
-int PadVolumeStep(int controllerButton) {
-    if (controllerButton == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) return -1;
-    if (controllerButton == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) return 1;
-    return 0;
 }
 
 bool PadButtonDismissesBox(int controllerButton) { return controllerButton == SDL_CONTROLLER_BUTTON_A; }
@@ -94,23 +79,18 @@ void SdlGamepads::HandleEvent(const SDL_Event& event, bool modal) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             auto it = pads_.find(event.cbutton.which);
-            int button = event.cbutton.button;
-            if (it == pads_.end() || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) break;
-            if (int step = PadVolumeStep(button); step != 0) {
-                // No key stands for them, so the game never sees these buttons.
-                if (event.type == SDL_CONTROLLERBUTTONDOWN && volumeStep_) volumeStep_(step);
-                break;
-            }
-            Input(it->second, button, PadButtonRole(button), event.type == SDL_CONTROLLERBUTTONDOWN, modal);
+            std::optional<core::PadButton> button = PadButtonOf(event.cbutton.button);
+            if (it != pads_.end() && button)
+                it->second.keys.Button(*button, event.type == SDL_CONTROLLERBUTTONDOWN, modal);
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
             auto it = pads_.find(event.caxis.which);
             if (it == pads_.end()) break;
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                Stick(it->second, StickLeft, StickRight, RoleLeft, RoleRight, event.caxis.value, modal);
-            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)  // y grows downwards
-                Stick(it->second, StickUp, StickDown, RoleUp, RoleDown, event.caxis.value, modal);
+                it->second.keys.StickX(event.caxis.value, modal);
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)  // y grows downwards, as PadKeys takes it
+                it->second.keys.StickY(event.caxis.value, modal);
             break;
         }
         default:
@@ -124,45 +104,19 @@ void SdlGamepads::Added(int deviceIndex) {
     if (id < 0 || pads_.count(id)) return;  // a pad is announced once, even if opened early
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) return;
-    Pad pad;
-    pad.controller = controller;
-    pad.heldKey.fill(-1);
-    pads_.emplace(id, pad);
+    core::PadKeys keys([this](int key, bool down) { keyboard_.PadInput(key, down); }, keySettings_,
+                       [this](int step) {
+                           if (volumeStep_) volumeStep_(step);
+                       });
+    pads_.emplace(id, Pad{controller, std::move(keys)});
 }
 
 void SdlGamepads::Removed(int instanceId) {
     auto it = pads_.find(instanceId);
     if (it == pads_.end()) return;
-    // The pad's releases will never come.
-    for (int input = 0; input < InputCount; ++input) Input(it->second, input, -1, false, false);
+    it->second.keys.LetGoAll();
     SDL_GameControllerClose(it->second.controller);
     pads_.erase(it);
-}
-
-void SdlGamepads::Input(Pad& pad, int input, int role, bool down, bool modal) {
-    int& held = pad.heldKey[static_cast<size_t>(input)];
-    if (!down) {
-        if (held >= 0) keyboard_.PadInput(held, false);
-        held = -1;
-        return;
-    }
-    if (held >= 0 || role < 0 || modal) return;
-    std::array<int, 8> keys = keySettings_ ? keySettings_() : DefaultKeys();
-    held = keys[static_cast<size_t>(role)];
-    keyboard_.PadInput(held, true);
-}
-
-void SdlGamepads::Stick(Pad& pad, int negativeInput, int positiveInput, int negativeRole, int positiveRole, int value,
-                        bool modal) {
-    auto update = [&](int input, int role, int towards) {
-        bool held = pad.heldKey[static_cast<size_t>(input)] >= 0;
-        if (!held && towards > StickPressZone)
-            Input(pad, input, role, true, modal);
-        else if (held && towards < StickReleaseZone)
-            Input(pad, input, role, false, modal);
-    };
-    update(negativeInput, negativeRole, -value);
-    update(positiveInput, positiveRole, value);
 }
 
 }  // namespace lf::platform

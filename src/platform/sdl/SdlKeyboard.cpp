@@ -104,14 +104,4 @@ void SdlKeyboard::HandleEvent(const SDL_KeyboardEvent& event) {
     if (key != 0) keys_.Key(key, event.type == SDL_KEYDOWN);
 }
 
-void SdlKeyboard::PadInput(int virtualKey, bool down) {
-    if (virtualKey < 0 || virtualKey >= 256) return;
-    if (down) {
-        ++padHolders_[virtualKey];
-        latch_.Press(virtualKey);
-    } else if (PadHolds(virtualKey) && --padHolders_[virtualKey] == 0 && !keys_.IsHeld(virtualKey)) {
-        latch_.Release(virtualKey);
-    }
-}
-
 }  // namespace lf::platform

@@ -8,16 +8,12 @@
 // Ctrl or Alt is both its own code (160 to 165) and the shared one (16, 17, 18); the shared one is
 // down while either side is.
 //
-// Gamepads feed the same keys (SdlGamepads), above the keyboard's held keys: each pad input that
-// holds a key is counted, and a key is down while the keyboard or any pad input holds it, so
-// letting go of one leaves it down while another still holds it. A press of any of them latches.
+// Gamepads feed the same keys (SdlGamepads), merged with the keyboard's as core/KeysWithPads.h
+// tells: a key is down while the keyboard or any pad input holds it.
 #pragma once
 #include <SDL_events.h>
 
-#include <array>
-
-#include "core/HeldKeys.h"
-#include "core/KeyLatch.h"
+#include "core/KeysWithPads.h"
 #include "platform/Services.h"
 
 namespace lf::platform {
@@ -27,23 +23,19 @@ int VirtualKeyOf(SDL_Keycode keycode, SDL_Scancode scancode);
 
 class SdlKeyboard : public Keyboard {
 public:
-    bool Query(int virtualKey) override { return latch_.Query(virtualKey); }
+    bool Query(int virtualKey) override { return keys_.Query(virtualKey); }
     void Inject(int virtualKey, bool down) override { keys_.Key(virtualKey, down); }
-    void SetKeyObserver(std::function<void(int, bool)> observer) override { latch_.SetObserver(std::move(observer)); }
+    void SetKeyObserver(std::function<void(int, bool)> observer) override { keys_.SetObserver(std::move(observer)); }
 
     void HandleEvent(const SDL_KeyboardEvent& event);
     // Focus lost: the key-up events will not come, so no keyboard key stays down. Pads keep
     // their holds: their events still come.
-    void ReleaseAll() { keys_.ReleaseAll(); }
+    void ReleaseAll() { keys_.ReleaseKeyboard(); }
     // One pad input takes (down) or lets go of a key.
-    void PadInput(int virtualKey, bool down);
+    void PadInput(int virtualKey, bool down) { keys_.PadInput(virtualKey, down); }
 
 private:
-    bool PadHolds(int virtualKey) const { return padHolders_[virtualKey] > 0; }
-
-    core::KeyLatch latch_;
-    std::array<int, 256> padHolders_{};  // pad inputs holding each key
-    core::HeldKeys keys_{latch_, [this](int virtualKey) { return PadHolds(virtualKey); }};
+    core::KeysWithPads keys_;
 };
 
 }  // namespace lf::platform

@@ -6,6 +6,7 @@
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Gamepads.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32Window.h"
@@ -17,7 +18,12 @@ namespace {
 class Win32Backend : public Backend {
 public:
     explicit Win32Backend(const BackendOptions& options)
-        : window_(options.scale, options.fullscreen, keyboard_), dialogs_(window_) {}
+        : window_(options.scale, options.fullscreen, keyboard_),
+          pads_(keyboard_, options.keySettings),
+          dialogs_(window_) {
+        window_.SetGamepads(&pads_);
+        pads_.SetVolumeStep([this](int step) { window_.VolumeButton(step); });
+    }
 
     Services GetServices() override {
         Services services;
@@ -40,6 +46,7 @@ private:
     Win32Clock clock_;
     Win32Keyboard keyboard_;
     Win32Window window_;
+    Win32Gamepads pads_;
     // Without an output device the sound model answers alone: sounds run their length on the real
     // clock and are not heard.
     Win32Sound soundPlayer_;

@@ -1,4 +1,4 @@
-// The Windows window backend: the Win32 window, keyboard, message boxes and clock, with the
+// The Windows window backend: the Win32 window, keyboard, XInput game pads, message boxes and clock, with the
 // build's own files, pictures and text.
 #pragma once
 #include <memory>

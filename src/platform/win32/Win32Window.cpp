@@ -10,6 +10,7 @@
 
 #include "core/CodePage.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32Gamepads.h"
 #include "platform/win32/Win32Keyboard.h"
 #include "platform/win32/WindowPicture.h"
 
@@ -138,6 +139,7 @@ void Win32Window::PumpEvents() {
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
+    if (pads_) pads_->Poll(modal_);
     TellEventsDelivered();
     // The close box and a quit request arrive as one close, so the close handler sees one request.
     if (!closeRequested_) return;

@@ -6,6 +6,7 @@
 // the chrome drives the window through WindowHost. Tab held in the focused window asks for
 // fast-forward. A file or folder dropped onto the window waits for the program to take it;
 // one dropped while a box is open is ignored. The close box (and Alt+F4) asks the close handler.
+// Each PumpEvents polls the game pads once, after the messages.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@
 
 namespace lf::platform {
 
+class Win32Gamepads;
 class Win32Keyboard;
 
 class Win32Window : public Window, public WindowHost {
@@ -48,6 +50,10 @@ public:
     void* Handle() const { return window_; }
     // While a box is open drops are ignored (the box has the keys itself).
     void SetModal(bool modal) { modal_ = modal; }
+    // The pads PumpEvents polls; none by default.
+    void SetGamepads(Win32Gamepads* pads) { pads_ = pads; }
+    // A pad's shoulder button steps the volume, through the chrome.
+    void VolumeButton(int step) { TellVolumeButton(step); }
 
     // For the chrome (WindowHost): full screen fills the monitor with a frameless window.
     void SetFullscreen(bool fullscreen) override;
@@ -66,6 +72,7 @@ private:
     void DropFiles(void* drop);
 
     Win32Keyboard& keyboard_;
+    Win32Gamepads* pads_ = nullptr;
     void* window_ = nullptr;  // HWND
     std::function<bool()> closeHandler_;
     bool closeRequested_ = false;
