@@ -8,20 +8,10 @@
 #include <vector>
 
 #include "GameFixtures.h"
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 
 namespace lf::testing {
-
-inline std::string Le(uint32_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-inline std::string Be(uint32_t value, int bytes) {
-    std::string out;
-    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
 
 // A 16-bit mono tone of `ms` milliseconds (a square wave, loud enough to find in a recording).
 inline std::string WavTone(int ms, int rate = 8000) {

@@ -4,19 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "support/Bytes.h"
+
 namespace lf::testing::bombs {
-
-inline std::string Le(uint32_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-
-inline std::string Be(uint32_t value, int bytes) {
-    std::string out;
-    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
 
 // A GIF screen and first frame of the given sizes, no colour table, one LZW code of data.
 inline std::string Gif(uint16_t screenSide, uint16_t frameSide) {
