@@ -1,16 +1,12 @@
 # The page's build (emcmake, Emscripten 3.1.6): the web backend, with the desktop's FreeType text,
 # libpng pictures and POSIX files on Emscripten's file system. scripts/build-web builds FreeType,
-# libpng and zlib and the CP932 tables first, and names them here.
+# libpng and zlib first, and names them here (the CP932 table: cmake/Cp932Table.cmake).
 set(LEAPFORGE_DEPS_PREFIX "" CACHE PATH "Where FreeType, libpng and zlib were installed (scripts/build-web)")
-set(LEAPFORGE_TABLES_DIR "" CACHE PATH "Where Cp932Table.inc was written (cmake/web/MakeCp932Table.cpp)")
 foreach(needed lib/libfreetype.a lib/libpng16.a lib/libz.a)
   if(NOT EXISTS ${LEAPFORGE_DEPS_PREFIX}/${needed})
     message(FATAL_ERROR "No ${needed} under LEAPFORGE_DEPS_PREFIX (${LEAPFORGE_DEPS_PREFIX}): build with scripts/build-web")
   endif()
 endforeach()
-if(NOT EXISTS ${LEAPFORGE_TABLES_DIR}/Cp932Table.inc)
-  message(FATAL_ERROR "No Cp932Table.inc in LEAPFORGE_TABLES_DIR (${LEAPFORGE_TABLES_DIR}): build with scripts/build-web")
-endif()
 
 # The core reports failures by exceptions: they must be caught, not abort the program. size_t is 32
 # bits here: the core's guards against sizes beyond 4 GB can never fire, and say so. Emscripten's
@@ -18,7 +14,6 @@ endif()
 target_compile_options(leapforge_core PUBLIC -fexceptions -Wno-tautological-constant-out-of-range-compare
   "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web/LibraryShims.h")
 target_link_options(leapforge_core PUBLIC -fexceptions)
-target_include_directories(leapforge_core PRIVATE ${LEAPFORGE_TABLES_DIR})
 # The page lays the demo games in /leapforge/games and runs the program from /leapforge/bin.
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/InstalledGames.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   LEAPFORGE_GAMES_FROM_PROGRAM="../games")

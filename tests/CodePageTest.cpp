@@ -31,6 +31,46 @@ TEST(CodePage, EachCharacterTheCodePageCannotHoldBecomesOneQuestionMark) {
     }
 }
 
+// Every build converts CP932 through glibc's table: the characters Windows' own code page 932 has
+// not (〜 − — ¥ £ ¢ ¬ ‖) take the bytes they take on Linux, and read back as the characters those
+// bytes stand for, under each name that is CP932 in every build (MS_KANJI and SHIFT_JIS are
+// glibc's SJIS on Linux).
+TEST(CodePage, Cp932IsOneTableInEveryBuild) {
+    struct Case {
+        const char* utf8;
+        std::string cp932;
+        std::u32string readBack;
+        bool fits;  // FitsCodePage
+    };
+    const Case cases[] = {
+        {"〜", "\x81\x60", U"～", true},
+        {"−", "\x81\x7c", U"－", true},
+        {"—", "\x81\x5c", U"―", true},
+        {"¥", "\\", U"\\", true},
+        {"£", "\x81\x92", U"￡", true},
+        {"¢", "\x81\x91", U"￠", true},
+        {"¬", "\x81\xca", U"￢", true},
+        {"‖", "\x81\x61", U"∥", true},
+        {"ステージ〜1",
+         "\x83\x58\x83\x65\x81\x5b\x83\x57\x81\x60"
+         "1",
+         U"ステージ～1", true},
+        {"A~\\", "A~\\", U"A~\\", true},
+        {"ｱあ～", "\xb1\x82\xa0\x81\x60", U"ｱあ～", true},
+        {"Café", "Caf?", U"Caf?", false},
+    };
+    for (const char* name : {"CP932", "WINDOWS-31J", "csWindows31J"}) {
+        lf::core::CodePageInUse scope(name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.utf8);
+            EXPECT_EQ(Utf8ToAnsi(c.utf8), c.cp932);
+            EXPECT_EQ(AnsiToUtf32(c.cp932), c.readBack);
+            EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(c.cp932)), c.cp932);
+            EXPECT_EQ(FitsCodePage(c.utf8), c.fits);
+        }
+    }
+}
+
 TEST(CodePage, EachCharacterThatDoesNotConvertToUnicodeBecomesOneQuestionMark) {
     struct Case {
         const char* codePage;

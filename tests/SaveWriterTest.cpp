@@ -314,6 +314,38 @@ TEST(SaveWriter, ASaveNameTheSystemCannotTakeIsNeitherSavedNorLookedFor) {
     }
 }
 
+// A title with 〜 (U+301C), which Windows' own code page 932 has not: the CP932 of every build holds
+// it, so the save is written, named and read back alike on Linux and Windows.
+TEST(SaveWriter, ATitleWithAWaveDashSavesAndReadsBackEitherWay) {
+    core::CodePageInUse scope("CP932");
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "by the writer" : "within the frame");
+        BackgroundSaves s;
+        if (!background) s.e.BackgroundSaves = nullptr;
+        save::SetGameTitle(s.e.Game, core::Utf8ToAnsi("ステージ〜1"));
+        EXPECT_EQ(s.e.Game.GameTitle,
+                  "\x83\x58\x83\x65\x81\x5b\x83\x57\x81\x60"
+                  "1");
+        EXPECT_EQ(s.e.Game.SaveName, "ステージ～1.sav");
+        save::WriteSave(s.e);
+        save::FinishBackgroundSaves(s.e);
+        EXPECT_TRUE(s.dialogs.boxes.empty());
+        ASSERT_TRUE(save::SaveExists(s.e));
+        // Each character one code lower: ジツ〆シ＼0.
+        // Read through the files service: a narrow path is the ANSI code page's to MinGW's streams.
+        const auto record = save::DecodeRecord(s.writerFiles.ReadFile(s.Path()).value_or(""));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->at(0).Text,
+                  "\x83\x57\x83\x64\x81\x5a\x83\x56\x81\x5f"
+                  "0");
+        s.e.LastSave = {};
+        EXPECT_TRUE(save::ReadSave(s.e));
+        EXPECT_EQ(s.e.LastSave[0].Text, record->at(0).Text);
+        EXPECT_EQ(s.e.LastSave[1].Number, 64);
+        EXPECT_TRUE(s.dialogs.boxes.empty());
+    }
+}
+
 TEST(SaveWriter, AShorterRecordKeepsTheTailOfALongerFileEitherWay) {
     for (bool background : {false, true}) {
         SCOPED_TRACE(background ? "by the writer" : "within the frame");

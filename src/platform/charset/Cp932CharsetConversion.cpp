@@ -1,7 +1,6 @@
 // Character sets where the C library has no CP932 (Emscripten's musl): CP932 to and from UTF-8 and
-// UTF-32LE through tables taken from glibc's iconv at build time (Cp932Table.inc, written by
-// cmake/web/MakeCp932Table.cpp), so the conversions answer exactly as on the desktop; every other
-// pair through the C library's iconv.
+// UTF-32LE through the table taken from glibc's iconv (Cp932Table.h), so the conversions answer
+// exactly as on the desktop; every other pair through the C library's iconv.
 #include <iconv.h>
 
 #include <algorithm>
@@ -11,14 +10,11 @@
 #include <string>
 
 #include "platform/CharsetConversion.h"
+#include "platform/charset/Cp932Table.h"
 
 namespace lf::platform {
 
 namespace {
-
-#include "Cp932Table.inc"
-
-constexpr uint32_t Invalid = 0xFFFFFFFFu, Lead = 0xFFFFFFFEu, Irreversible = 0x01000000u;
 
 enum class Side { Cp932, Utf8, Utf32Le, Other };
 
@@ -40,26 +36,14 @@ struct Decoded {
 };
 
 Decoded DecodeCp932(const unsigned char* in, size_t left) {
+    const cp932::Character c = cp932::Decode(in, left);
     Decoded d;
-    uint32_t single = Cp932Single[in[0]];
-    if (single == Invalid) {
-        d.step = CharsetConversion::Step::Invalid;
-    } else if (single != Lead) {
-        d.codePoint = single & ~Irreversible;
-        d.irreversible = (single & Irreversible) != 0;
-        d.length = 1;
-    } else if (left < 2) {
-        d.step = CharsetConversion::Step::Incomplete;
-    } else {
-        uint32_t pair = Cp932Double[Cp932LeadRow[in[0]] - 1][in[1]];
-        if (pair == Invalid) {
-            d.step = CharsetConversion::Step::Invalid;
-        } else {
-            d.codePoint = pair & ~Irreversible;
-            d.irreversible = (pair & Irreversible) != 0;
-            d.length = 2;
-        }
-    }
+    d.step = c.status == cp932::Status::Ok           ? CharsetConversion::Step::Done
+             : c.status == cp932::Status::Incomplete ? CharsetConversion::Step::Incomplete
+                                                     : CharsetConversion::Step::Invalid;
+    d.codePoint = c.code;
+    d.length = c.length;
+    d.irreversible = c.irreversible;
     return d;
 }
 
@@ -101,25 +85,6 @@ Decoded DecodeUtf8(const unsigned char* in, size_t left) {
     d.codePoint = codePoint;
     d.length = length;
     return d;
-}
-
-struct Reversed {
-    bool found = false;
-    uint16_t bytes = 0;
-    bool irreversible = false;
-};
-
-Reversed EncodeCp932(uint32_t codePoint) {
-    Reversed r;
-    if (codePoint > 0xFFFF) return r;
-    const auto* end = std::end(Cp932FromUnicode);
-    const auto* at = std::lower_bound(std::begin(Cp932FromUnicode), end, codePoint,
-                                      [](const Cp932Reverse& entry, uint32_t cp) { return entry.codePoint < cp; });
-    if (at == end || at->codePoint != codePoint) return r;
-    r.found = true;
-    r.bytes = at->bytes;
-    r.irreversible = at->irreversible;
-    return r;
 }
 
 size_t EncodeUtf8(uint32_t cp, unsigned char* out) {
@@ -199,18 +164,14 @@ CharsetConversion::Result CharsetConversion::Convert(const char*& in, size_t& in
         size_t length = 0;
         bool irreversible = d.irreversible;
         if (handle->to == Side::Cp932) {
-            Reversed r = EncodeCp932(d.codePoint);
-            if (!r.found) {
+            const cp932::Encoded r = cp932::Encode(d.codePoint);
+            if (r.length == 0) {
                 result.step = Step::Invalid;
                 return result;
             }
             irreversible = r.irreversible;
-            if (r.bytes < 0x100) {
-                encoded[length++] = static_cast<unsigned char>(r.bytes);
-            } else {
-                encoded[length++] = static_cast<unsigned char>(r.bytes >> 8);
-                encoded[length++] = static_cast<unsigned char>(r.bytes);
-            }
+            length = r.length;
+            std::copy(r.bytes, r.bytes + r.length, encoded);
         } else if (handle->to == Side::Utf8) {
             length = EncodeUtf8(d.codePoint, encoded);
         } else {

@@ -1,5 +1,7 @@
-// Character sets through Windows' code pages (MultiByteToWideChar / WideCharToMultiByte), with the
-// steps iconv gives: Incomplete for a character cut off by the end of the input, Invalid for bytes
+// Character sets through Windows' code pages (MultiByteToWideChar / WideCharToMultiByte), but CP932,
+// which goes through glibc's table (Cp932Table.h) so a text gives the same bytes as in the Linux
+// build (Windows' code page 932 has no 〜 U+301C, − U+2212, ¥ U+00A5 ...). The steps are those
+// iconv gives: Incomplete for a character cut off by the end of the input, Invalid for bytes
 // that are no character and for a character the target cannot hold. The Unicode forms are coded
 // here, so they are as strict as iconv's (no surrogates, no overlong forms).
 #include <windows.h>
@@ -11,12 +13,13 @@
 #include <optional>
 
 #include "platform/CharsetConversion.h"
+#include "platform/charset/Cp932Table.h"
 
 namespace lf::platform {
 
 namespace {
 
-enum class Form { Utf8, Utf16Le, Utf32Le, CodePage };
+enum class Form { Utf8, Utf16Le, Utf32Le, Cp932, CodePage };
 
 struct Charset {
     Form form = Form::CodePage;
@@ -80,6 +83,7 @@ std::optional<Charset> CharsetOf(const std::string& name) {
     if (n == "UTF32LE") return Charset{Form::Utf32Le, 0};
     if (n == "EUCKR" || n == "CSEUCKR") return Charset{Form::CodePage, 949, true};
     std::optional<UINT> codePage = CodePageOf(n);
+    if (codePage == 932u) return Charset{Form::Cp932, 932};
     if (!codePage || *codePage == CP_UTF8 || *codePage == 1200 || *codePage == 1201 || !::IsValidCodePage(*codePage))
         return std::nullopt;
     return Charset{Form::CodePage, *codePage};
@@ -92,7 +96,8 @@ enum class Decoded { Ok, Incomplete, Invalid };
 struct Character {
     Decoded status = Decoded::Invalid;
     char32_t code = 0;
-    size_t length = 0;  // bytes taken
+    size_t length = 0;          // bytes taken
+    bool irreversible = false;  // read through a mapping glibc counts irreversible (CP932 only)
 };
 
 Character DecodeUtf8(const unsigned char* p, size_t left) {
@@ -173,6 +178,12 @@ Character Decode(const Charset& set, const unsigned char* p, size_t left) {
             return DecodeUtf16Le(p, left);
         case Form::Utf32Le:
             return DecodeUtf32Le(p, left);
+        case Form::Cp932: {
+            const cp932::Character c = cp932::Decode(p, left);
+            if (c.status == cp932::Status::Incomplete) return {Decoded::Incomplete, 0, 0};
+            if (c.status == cp932::Status::Invalid) return {};
+            return {Decoded::Ok, c.code, c.length, c.irreversible};
+        }
         case Form::CodePage:
             return DecodeCodePage(set, p, left);
     }
@@ -185,8 +196,9 @@ std::wstring Utf16Of(char32_t code) {
     return {static_cast<wchar_t>(0xD800 + (code >> 10)), static_cast<wchar_t>(0xDC00 + (code & 0x3FF))};
 }
 
-// The character's bytes in the target; nothing when the target cannot hold it.
-std::optional<std::string> Encode(const Charset& set, char32_t code) {
+// The character's bytes in the target; nothing when the target cannot hold it. `irreversible` is
+// set when glibc counts the mapping so (CP932 only).
+std::optional<std::string> Encode(const Charset& set, char32_t code, bool& irreversible) {
     std::string out;
     switch (set.form) {
         case Form::Utf8:
@@ -215,6 +227,12 @@ std::optional<std::string> Encode(const Charset& set, char32_t code) {
         case Form::Utf32Le:
             for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(code >> shift & 0xFF));
             return out;
+        case Form::Cp932: {
+            const cp932::Encoded encoded = cp932::Encode(code);
+            if (encoded.length == 0) return std::nullopt;
+            irreversible = encoded.irreversible;
+            return std::string(reinterpret_cast<const char*>(encoded.bytes), encoded.length);
+        }
         case Form::CodePage: {
             const std::wstring wide = Utf16Of(code);
             char bytes[16];
@@ -264,7 +282,8 @@ CharsetConversion::Result CharsetConversion::Convert(const char*& in, size_t& in
             result.step = Step::Invalid;
             return result;
         }
-        const std::optional<std::string> bytes = Encode(conversion.to, character.code);
+        bool irreversible = character.irreversible;
+        const std::optional<std::string> bytes = Encode(conversion.to, character.code, irreversible);
         if (!bytes) {
             result.step = Step::Invalid;
             return result;
@@ -278,6 +297,8 @@ CharsetConversion::Result CharsetConversion::Convert(const char*& in, size_t& in
         outLeft -= bytes->size();
         in += character.length;
         inLeft -= character.length;
+        // Counted as iconv counts them, so a text that fits CP932 fits it as on Linux.
+        if (irreversible) ++result.replaced;
     }
     return result;
 }
