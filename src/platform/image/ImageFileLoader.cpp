@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/Surface.h"
+#include "platform/image/BmpDecoder.h"
 #include "platform/image/GifDecoder.h"
 #include "platform/image/ImageHeader.h"
 #include "platform/image/JpegDecoder.h"
@@ -16,35 +17,9 @@
 
 namespace lf::platform {
 
-// SDL_image only decodes bitmaps and writes PNG here; its PNG writer wants libpng loaded.
+// SDL_image only writes PNG here; its PNG writer wants libpng loaded.
 ImageFileLoader::ImageFileLoader() { IMG_Init(IMG_INIT_PNG); }
 ImageFileLoader::~ImageFileLoader() { IMG_Quit(); }
-
-namespace {
-
-// SDL's bitmap converted straight into the picture's own pixels, as SDL_ConvertSurfaceFormat to
-// ABGR8888 would have converted it (no blending, no colour key); alpha is dropped.
-bool DecodeBmp(const std::string& bytes, core::Surface& out) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!source) return false;
-    SDL_Surface* loaded = IMG_LoadBMP_RW(source);
-    SDL_RWclose(source);
-    if (!loaded) return false;
-    core::Surface picture(loaded->w, loaded->h);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(picture.Pixels().data(), loaded->w, loaded->h, 32,
-                                                             loaded->w * 4, SDL_PIXELFORMAT_ABGR8888);
-    bool ok = target && SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE) == 0 &&
-              SDL_SetColorKey(loaded, SDL_FALSE, 0) == 0 && SDL_BlitSurface(loaded, nullptr, target, nullptr) == 0;
-    SDL_FreeSurface(target);
-    SDL_FreeSurface(loaded);
-    if (!ok) return false;
-    // ABGR8888 holds red in the lowest byte, as our colour values do.
-    for (uint32_t& pixel : picture.Pixels()) pixel &= 0x00FFFFFFu;
-    out = std::move(picture);
-    return true;
-}
-
-}  // namespace
 
 bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
     PosixFiles files;

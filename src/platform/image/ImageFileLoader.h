@@ -1,4 +1,4 @@
-// Tileset images: Windows bitmaps through SDL2_image, PNG through DecodePng (PngDecoder.h), JPEG
+// Tileset images: Windows bitmaps through DecodeBmp (BmpDecoder.h), PNG through DecodePng (PngDecoder.h), JPEG
 // through DecodeJpeg (JpegDecoder.h), GIF through DecodeGif (GifDecoder.h), each decoded into the
 // picture's own pixels; no window is needed. Only a regular file is read, and a picture whose header
 // claims more than MaxImageSide on a side or more than its file's decoding budget fails without
