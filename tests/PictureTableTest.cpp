@@ -1,7 +1,8 @@
 // The pixel table: every tileset format and layout, committed under fixtures/pictures-table/ (made
 // by its make-pictures.py), loads to the pixels whose checksum pictures.txt holds, or fails where
-// the table says so. The same table holds on Linux, under Wine and in the page (web/run-node.mjs
-// --picture-checksums), so a file gives the same pixels in every build.
+// the table says so. The same table holds on Linux and under Wine; the page shows each picture as the
+// desktop does (tests/webbuild/picture_table.mjs, ctest web.picture_table), so a file gives the same
+// pixels in every build.
 #include <gtest/gtest.h>
 
 #include <cstdint>
