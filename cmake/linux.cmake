@@ -1,5 +1,5 @@
 # The Linux build's backends: SDL2 for the window and sound, FreeType for text, libpng, libjpeg and
-# SDL2_image (bitmaps, PNG writing) for pictures, POSIX calls for files.
+# SDL2_image (PNG writing) for pictures, POSIX calls for files.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
@@ -14,9 +14,9 @@ file(GLOB TEXT_SOURCES CONFIGURE_DEPENDS src/platform/text/*.cpp)
 add_library(leapforge_text STATIC ${TEXT_SOURCES})
 target_link_libraries(leapforge_text PUBLIC leapforge_core PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 
-# Image files through libpng, libjpeg and SDL2_image (no window needed), shared by both backends.
-file(GLOB IMAGE_SOURCES CONFIGURE_DEPENDS src/platform/image/*.cpp)
-add_library(leapforge_image STATIC ${IMAGE_SOURCES})
+# Image files through the shared decoders over libpng and libjpeg, written through SDL2_image (no
+# window needed), shared by both backends.
+add_library(leapforge_image STATIC ${LEAPFORGE_PICTURE_SOURCES} src/platform/image/SdlPngWriter.cpp)
 target_link_libraries(leapforge_image PUBLIC leapforge_core leapforge_posix PkgConfig::LIBPNG PkgConfig::LIBJPEG
   PkgConfig::SDL2_IMAGE PkgConfig::SDL2)
 

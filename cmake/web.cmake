@@ -1,8 +1,8 @@
 # The page's build (emcmake, Emscripten 3.1.6): the web backend, with the desktop's FreeType text,
-# libpng pictures and POSIX files on Emscripten's file system. scripts/build-web builds FreeType,
-# libpng and zlib first, and names them here (the CP932 table: cmake/Cp932Table.cmake).
-set(LEAPFORGE_DEPS_PREFIX "" CACHE PATH "Where FreeType, libpng and zlib were installed (scripts/build-web)")
-foreach(needed lib/libfreetype.a lib/libpng16.a lib/libz.a)
+# picture decoders and POSIX files on Emscripten's file system. scripts/build-web builds FreeType,
+# libpng, libjpeg-turbo and zlib first, and names them here (the CP932 table: cmake/Cp932Table.cmake).
+set(LEAPFORGE_DEPS_PREFIX "" CACHE PATH "Where FreeType, libpng, libjpeg and zlib were installed (scripts/build-web)")
+foreach(needed lib/libfreetype.a lib/libpng16.a lib/libjpeg.a lib/libz.a)
   if(NOT EXISTS ${LEAPFORGE_DEPS_PREFIX}/${needed})
     message(FATAL_ERROR "No ${needed} under LEAPFORGE_DEPS_PREFIX (${LEAPFORGE_DEPS_PREFIX}): build with scripts/build-web")
   endif()
@@ -18,21 +18,21 @@ target_link_options(leapforge_core PUBLIC -fexceptions)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/shell/InstalledGames.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   LEAPFORGE_GAMES_FROM_PROGRAM="../games")
 
-# The web backend (every .cpp in src/platform/web) with the desktop's POSIX files, PNG and GIF
-# decoders, header check and FreeType text: pictures and text as the desktop gives them.
+# The web backend (every .cpp in src/platform/web) with the desktop's POSIX files, picture decoders
+# and FreeType text: pictures and text as the desktop gives them.
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_library(leapforge_web STATIC ${WEB_SOURCES}
   src/platform/posix/PosixFiles.cpp src/platform/posix/NativeFiles.cpp
-  src/platform/image/NativeImages.cpp src/platform/image/GifDecoder.cpp src/platform/image/ImageHeader.cpp
-  src/platform/image/PngDecoder.cpp
+  ${LEAPFORGE_PICTURE_SOURCES} src/platform/image/LibpngWriter.cpp
   src/platform/text/FreeTypeText.cpp)
 target_include_directories(leapforge_web PUBLIC ${LEAPFORGE_DEPS_PREFIX}/include ${LEAPFORGE_DEPS_PREFIX}/include/freetype2)
 target_link_libraries(leapforge_web PUBLIC leapforge_core
-  ${LEAPFORGE_DEPS_PREFIX}/lib/libfreetype.a ${LEAPFORGE_DEPS_PREFIX}/lib/libpng16.a ${LEAPFORGE_DEPS_PREFIX}/lib/libz.a)
+  ${LEAPFORGE_DEPS_PREFIX}/lib/libfreetype.a ${LEAPFORGE_DEPS_PREFIX}/lib/libpng16.a ${LEAPFORGE_DEPS_PREFIX}/lib/libjpeg.a
+  ${LEAPFORGE_DEPS_PREFIX}/lib/libz.a)
 # What the page's scripts (web/) expect of the program. The frame loop blocks: its sleeps and the
-# page's dialogs and picture decoders await the browser through ASYNCIFY; only these imports may
+# page's dialogs await the browser through ASYNCIFY; only these imports may
 # unwind, which keeps the instrumented code small.
-set(ASYNC_IMPORTS "lf_web_sleep_until,lf_web_decode_image,lf_web_message_box,lf_web_choose_file")
+set(ASYNC_IMPORTS "lf_web_sleep_until,lf_web_message_box,lf_web_choose_file")
 target_link_options(leapforge_web INTERFACE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[${ASYNC_IMPORTS}] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB

@@ -1,12 +1,21 @@
-# The Windows build's backends: Win32 calls only (no SDL, FreeType or fontconfig): sound through
-# winmm's MCI, text through GDI, pictures through WIC. Every .cpp in src/platform/win32 belongs to it.
+# The Windows build's backends: Win32 calls (no SDL, FreeType or fontconfig): sound through winmm's
+# MCI, text through GDI, pictures through the shared loader and decoders over libpng and
+# libjpeg-turbo, cross-built by scripts/windows-deps over Debian's MinGW-w64 zlib. Every .cpp in
+# src/platform/win32 belongs to it.
+set(LEAPFORGE_WINDOWS_DEPS_PREFIX ${CMAKE_SOURCE_DIR}/build/windows-deps/prefix CACHE PATH
+  "Where libpng and libjpeg were cross-built (scripts/windows-deps)")
+foreach(needed lib/libpng16.a lib/libjpeg.a)
+  if(NOT EXISTS ${LEAPFORGE_WINDOWS_DEPS_PREFIX}/${needed})
+    message(FATAL_ERROR "No ${needed} under LEAPFORGE_WINDOWS_DEPS_PREFIX (${LEAPFORGE_WINDOWS_DEPS_PREFIX}): run scripts/windows-deps")
+  endif()
+endforeach()
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
-# The GIF decoder and the header check are plain C++, shared with the Linux image loader.
-add_library(leapforge_win32 STATIC ${WIN32_SOURCES} src/platform/image/GifDecoder.cpp src/platform/image/ImageHeader.cpp)
+add_library(leapforge_win32 STATIC ${WIN32_SOURCES} ${LEAPFORGE_PICTURE_SOURCES} src/platform/image/LibpngWriter.cpp)
+target_include_directories(leapforge_win32 PUBLIC ${LEAPFORGE_WINDOWS_DEPS_PREFIX}/include)
 # The window backend: user32 and gdi32 for the window and its text, comdlg32 for the open dialog,
-# shell32 for dropped files, winmm for the timer resolution and MCI's sound, ole32 and
-# windowscodecs for WIC's pictures.
-target_link_libraries(leapforge_win32 PUBLIC leapforge_core user32 gdi32 comdlg32 shell32 winmm ole32 windowscodecs uuid)
+# shell32 for dropped files, winmm for the timer resolution and MCI's sound, ole32 for COM.
+target_link_libraries(leapforge_win32 PUBLIC leapforge_core user32 gdi32 comdlg32 shell32 winmm ole32 uuid
+  ${LEAPFORGE_WINDOWS_DEPS_PREFIX}/lib/libpng16.a ${LEAPFORGE_WINDOWS_DEPS_PREFIX}/lib/libjpeg.a z)
 target_compile_definitions(leapforge_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 
 # What platform/NativeServices.h names: files, pictures and text of this build.

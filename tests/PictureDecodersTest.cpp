@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GameFixtures.h"
 #include "core/Surface.h"
+#include "platform/image/BmpDecoder.h"
 #include "platform/image/ImageFileLoader.h"
 #include "support/SdlImageDecoding.h"
 #include "support/TempDir.h"
@@ -46,6 +48,87 @@ std::optional<std::string> PythonWithPil() {
     for (const char* python : {"python3", "/usr/bin/python3"})
         if (std::system((std::string(python) + " -c 'import PIL' 2>/dev/null").c_str()) == 0) return python;
     return std::nullopt;
+}
+
+// A Windows bitmap written field by field, so each layout and each damaged file can be made exactly.
+struct BitmapFile {
+    uint32_t infoSize = 40;
+    int32_t width = 13, height = 7;  // odd, so every row has padding
+    uint16_t depth = 24;
+    uint32_t compression = 0;
+    uint32_t coloursUsed = 0;
+    std::vector<uint32_t> masks;    // red, green, blue (and alpha) after the 40-byte fields
+    std::vector<uint32_t> palette;  // 0x00RRGGBB entries
+    std::string pixels;             // empty: noise for every stored row
+    size_t cut = 0;                 // bytes left off the end
+
+    static void Le(std::string& out, uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) out += static_cast<char>(value >> (8 * i));
+    }
+
+    std::string Bytes() const {
+        std::string info;
+        Le(info, infoSize, 4);
+        if (infoSize == 12) {
+            Le(info, static_cast<uint32_t>(width), 2);
+            Le(info, static_cast<uint32_t>(height), 2);
+            Le(info, 1, 2);
+            Le(info, depth, 2);
+        } else {
+            Le(info, static_cast<uint32_t>(width), 4);
+            Le(info, static_cast<uint32_t>(height), 4);
+            Le(info, 1, 2);
+            Le(info, depth, 2);
+            Le(info, compression, 4);
+            Le(info, 0, 4);
+            Le(info, 2835, 4);
+            Le(info, 2835, 4);
+            Le(info, coloursUsed, 4);
+            Le(info, 0, 4);
+            for (uint32_t mask : masks) Le(info, mask, 4);
+            while (info.size() < infoSize) info += '\0';
+        }
+        for (uint32_t colour : palette) Le(info, colour, infoSize == 12 ? 3 : 4);
+        std::string data = pixels;
+        if (data.empty()) {
+            const size_t rowBytes = (static_cast<size_t>(width) * depth + 31) / 32 * 4;
+            const size_t rows = static_cast<size_t>(height < 0 ? -height : height);
+            for (size_t i = 0; i < rowBytes * rows; ++i) data += static_cast<char>((i * 2654435761u) >> 13 ^ i * 7);
+        }
+        std::string out = "BM";
+        Le(out, static_cast<uint32_t>(14 + info.size() + data.size()), 4);
+        Le(out, 0, 4);
+        Le(out, static_cast<uint32_t>(14 + info.size()), 4);
+        out += info + data;
+        return out.substr(0, out.size() - cut);
+    }
+};
+
+// RLE8: a run, a delta, stored pixels with their pad byte, a run off the right edge, rows left
+// unwritten (index 0), and the end-of-bitmap code.
+std::string Rle8Codes() {
+    return std::string("\x04\x05\x00\x02\x03\x01\x00\x03\x07\x08\x09\x00\x00\x00", 14) +
+           std::string("\x20\x02\x00\x00\x00\x04\x01\x02\x03\x04\x00\x01", 12);
+}
+
+// RLE4: runs of two alternating pixels, stored pixels, an end of line and a delta.
+std::string Rle4Codes() {
+    return std::string("\x05\x12\x00\x00\x00\x05\x34\x56\x70\x00\x00\x00\x00\x02\x02\x01", 16) +
+           std::string("\x03\xAB\x00\x01", 4);
+}
+
+// A bitmap of the default fields with those `change` sets.
+BitmapFile Bitmap(void (*change)(BitmapFile&)) {
+    BitmapFile file;
+    change(file);
+    return file;
+}
+
+// A palette of `count` distinct colours.
+std::vector<uint32_t> Palette(int count) {
+    std::vector<uint32_t> out;
+    for (int i = 0; i < count; ++i) out.push_back(static_cast<uint32_t>(i) * 0x0A3B5Fu ^ 0x00402010u);
+    return out;
 }
 
 struct Made {
@@ -185,6 +268,204 @@ TEST_F(PictureDecodersTest, BitmapPixelsAreSdlImages) {
         pictures.push_back({std::string(name) + " of the fuzz corpus",
                             lf::testing::ReadFile(fs::path(LEAPFORGE_SOURCE_DIR) / "fuzz/corpus/tileset" / name)});
     ExpectSdlImagePixels(pictures);
+}
+
+// Every layout the desktop's bitmap loader read and every file it refused, written by hand.
+TEST_F(PictureDecodersTest, HandMadeBitmapsDecodeAsSdlImages) {
+    const std::vector<std::pair<std::string, BitmapFile>> cases = {
+        {"1-bit", Bitmap([](BitmapFile& f) {
+             f.depth = 1;
+             f.palette = Palette(2);
+         })},
+        {"2-bit", Bitmap([](BitmapFile& f) {
+             f.depth = 2;
+             f.palette = Palette(4);
+         })},
+        {"4-bit", Bitmap([](BitmapFile& f) {
+             f.depth = 4;
+             f.palette = Palette(16);
+         })},
+        {"4-bit with a short palette", Bitmap([](BitmapFile& f) {
+             f.depth = 4;
+             f.coloursUsed = 9;
+             f.palette = Palette(9);
+         })},
+        {"8-bit", Bitmap([](BitmapFile& f) {
+             f.depth = 8;
+             f.palette = Palette(256);
+         })},
+        {"8-bit with the palette's size counted", Bitmap([](BitmapFile& f) {
+             f.depth = 8;
+             f.coloursUsed = 256;
+             f.palette = Palette(256);
+         })},
+        {"16-bit 5-5-5", Bitmap([](BitmapFile& f) { f.depth = 16; })},
+        {"16-bit 5-6-5 bit fields", Bitmap([](BitmapFile& f) {
+             f.depth = 16;
+             f.compression = 3;
+             f.masks = {0xF800, 0x07E0, 0x001F};
+         })},
+        {"16-bit 4-4-4-4 bit fields with alpha", Bitmap([](BitmapFile& f) {
+             f.infoSize = 56;
+             f.depth = 16;
+             f.compression = 3;
+             f.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
+         })},
+        {"16-bit 1-5-5-5 with alpha", Bitmap([](BitmapFile& f) {
+             f.infoSize = 108;
+             f.depth = 16;
+             f.compression = 3;
+             f.masks = {0x7C00, 0x03E0, 0x001F, 0x8000};
+         })},
+        {"16-bit 6-5-5 read as 5-6-5", Bitmap([](BitmapFile& f) {
+             f.depth = 16;
+             f.compression = 3;
+             f.masks = {0x003F, 0x07C0, 0xF800};
+         })},
+        {"15-bit", Bitmap([](BitmapFile& f) { f.depth = 15; })},
+        {"12-bit", Bitmap([](BitmapFile& f) { f.depth = 12; })},
+        {"24-bit", Bitmap([](BitmapFile& f) { f.depth = 24; })},
+        {"24-bit top-down", Bitmap([](BitmapFile& f) {
+             f.height = -7;
+             f.depth = 24;
+         })},
+        {"32-bit", Bitmap([](BitmapFile& f) { f.depth = 32; })},
+        {"32-bit bit fields with alpha, version 4 header", Bitmap([](BitmapFile& f) {
+             f.infoSize = 108;
+             f.depth = 32;
+             f.compression = 3;
+             f.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+         })},
+        {"32-bit bit fields with alpha, version 5 header, top-down", Bitmap([](BitmapFile& f) {
+             f.infoSize = 124;
+             f.height = -7;
+             f.depth = 32;
+             f.compression = 3;
+             f.masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+         })},
+        {"32-bit RGBX bit fields", Bitmap([](BitmapFile& f) {
+             f.depth = 32;
+             f.compression = 3;
+             f.masks = {0xFF000000, 0x00FF0000, 0x0000FF00};
+         })},
+        {"32-bit 2-10-10-10", Bitmap([](BitmapFile& f) {
+             f.infoSize = 56;
+             f.depth = 32;
+             f.compression = 3;
+             f.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
+         })},
+        {"8-bit 3-3-2 bit fields", Bitmap([](BitmapFile& f) {
+             f.depth = 8;
+             f.compression = 3;
+             f.masks = {0xE0, 0x1C, 0x03};
+         })},
+        {"OS/2 core header, 8-bit", Bitmap([](BitmapFile& f) {
+             f.infoSize = 12;
+             f.depth = 8;
+             f.palette = Palette(256);
+         })},
+        {"OS/2 core header, 24-bit", Bitmap([](BitmapFile& f) {
+             f.infoSize = 12;
+             f.depth = 24;
+         })},
+        {"RLE8", Bitmap([](BitmapFile& f) {
+             f.height = 5;
+             f.depth = 8;
+             f.compression = 1;
+             f.palette = Palette(256);
+             f.pixels = Rle8Codes();
+         })},
+        {"RLE8 top-down", Bitmap([](BitmapFile& f) {
+             f.height = -5;
+             f.depth = 8;
+             f.compression = 1;
+             f.palette = Palette(256);
+             f.pixels = Rle8Codes();
+         })},
+        {"RLE4", Bitmap([](BitmapFile& f) {
+             f.height = 4;
+             f.depth = 4;
+             f.compression = 2;
+             f.palette = Palette(16);
+             f.pixels = Rle4Codes();
+         })},
+        // Refused.
+        {"unknown bit fields", Bitmap([](BitmapFile& f) {
+             f.depth = 16;
+             f.compression = 3;
+             f.masks = {0xF000, 0x0F00, 0x000F};
+         })},
+        {"24-bit unknown bit fields", Bitmap([](BitmapFile& f) {
+             f.depth = 24;
+             f.compression = 3;
+             f.masks = {0xFF00, 0xFF, 0xFF0000};
+         })},
+        {"48-bit", Bitmap([](BitmapFile& f) { f.depth = 48; })},
+        {"0-bit", Bitmap([](BitmapFile& f) { f.depth = 0; })},
+        {"zero width", Bitmap([](BitmapFile& f) {
+             f.width = 0;
+             f.depth = 24;
+         })},
+        {"zero height", Bitmap([](BitmapFile& f) {
+             f.height = 0;
+             f.depth = 24;
+         })},
+        {"short info header", Bitmap([](BitmapFile& f) {
+             f.infoSize = 20;
+             f.depth = 24;
+         })},
+        {"24-bit cut short", Bitmap([](BitmapFile& f) {
+             f.depth = 24;
+             f.cut = 5;
+         })},
+        {"4-bit cut short", Bitmap([](BitmapFile& f) {
+             f.depth = 4;
+             f.palette = Palette(16);
+             f.cut = 3;
+         })},
+        {"8-bit index past the palette", Bitmap([](BitmapFile& f) {
+             f.depth = 8;
+             f.coloursUsed = 3;
+             f.palette = Palette(3);
+         })},
+        {"1-bit index past a one-colour palette", Bitmap([](BitmapFile& f) {
+             f.depth = 1;
+             f.coloursUsed = 1;
+             f.palette = Palette(1);
+         })},
+        {"RLE8 without its end", Bitmap([](BitmapFile& f) {
+             f.height = 5;
+             f.depth = 8;
+             f.compression = 1;
+             f.palette = Palette(256);
+             f.pixels = Rle8Codes().substr(0, Rle8Codes().size() - 2);
+         })},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        const std::string bytes = file.Bytes();
+        const std::optional<core::Surface> reference = lf::testing::SdlDecoding(bytes);
+        core::Surface decoded;
+        ASSERT_EQ(DecodeBmp(bytes, decoded), reference.has_value());
+        if (!reference) continue;
+        EXPECT_TRUE(decoded == *reference) << "the pixels differ";
+    }
+    // Runs may name indices past a short palette, which SDL's loader mapped through memory past its
+    // table; they are white here, as the entries of a palette that the file did not fill.
+    const std::string shortPalette = Bitmap([](BitmapFile& f) {
+                                         f.height = 5;
+                                         f.depth = 8;
+                                         f.compression = 1;
+                                         f.coloursUsed = 4;
+                                         f.palette = Palette(4);
+                                         f.pixels = Rle8Codes();
+                                     }).Bytes();
+    core::Surface decoded;
+    ASSERT_TRUE(DecodeBmp(shortPalette, decoded));
+    const uint32_t first = Palette(4)[0];
+    const uint32_t asColour = (first >> 16 & 0xFF) | (first & 0xFF00) | (first & 0xFF) << 16;
+    EXPECT_EQ(decoded.At(0, 4), 0xFFFFFFu) << "index 5";
+    EXPECT_EQ(decoded.At(0, 0), asColour) << "an unwritten pixel is index 0";
 }
 
 }  // namespace

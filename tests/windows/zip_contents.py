@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The Windows zip holds what a player unpacks and runs: the exe, the demo games, an empty system
-folder, README.txt (CR LF) and the licences of the runtime linked in.
+folder, README.txt (CR LF) and the licences of the runtime and the picture libraries linked in.
 
     zip_contents.py leapforge-windows.zip SOURCE_DIR
 """
@@ -17,7 +17,8 @@ with zipfile.ZipFile(archive) as z:
     read = z.read
     failures = []
     wanted = ["leapforge/leapforge.exe", "leapforge/README.txt", "leapforge/system/",
-              "leapforge/licences/gcc-runtime.txt", "leapforge/licences/mingw-w64-runtime.txt"]
+              "leapforge/licences/gcc-runtime.txt", "leapforge/licences/mingw-w64-runtime.txt",
+              "leapforge/licences/zlib.txt", "leapforge/licences/libpng.txt", "leapforge/licences/libjpeg-turbo.txt"]
     for folder, _, files in os.walk(os.path.join(source, "games")):
         for name in files:
             relative = os.path.relpath(os.path.join(folder, name), source).replace(os.sep, "/")
@@ -29,7 +30,7 @@ with zipfile.ZipFile(archive) as z:
             failures.append("README.txt has lines without CR LF")
         if b"%LOCALAPPDATA%" not in text:
             failures.append("README.txt does not say where saves go")
-    for licence in ("gcc-runtime.txt", "mingw-w64-runtime.txt"):
+    for licence in ("gcc-runtime.txt", "mingw-w64-runtime.txt", "zlib.txt", "libpng.txt", "libjpeg-turbo.txt"):
         name = "leapforge/licences/" + licence
         if name in names and len(read(name)) < 1000:
             failures.append(name + " is nearly empty")
@@ -39,6 +40,12 @@ with zipfile.ZipFile(archive) as z:
     if "leapforge/licences/mingw-w64-runtime.txt" in names and \
             b"winpthreads" not in read("leapforge/licences/mingw-w64-runtime.txt"):
         failures.append("the MinGW-w64 licence does not cover winpthreads")
+    # Each library's own terms: zlib's notice, libpng's licence, the IJG's credit that libjpeg asks for.
+    for licence, words in (("zlib.txt", b"Jean-loup Gailly"), ("libpng.txt", b"Glenn Randers-Pehrson"),
+                           ("libjpeg-turbo.txt", b"Independent JPEG Group")):
+        name = "leapforge/licences/" + licence
+        if name in names and words not in read(name):
+            failures.append(name + " does not hold " + words.decode())
 for failure in failures:
     print("FAIL:", failure)
 sys.exit(1 if failures else 0)

@@ -1,54 +1,19 @@
 #include "platform/image/ImageFileLoader.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "core/Surface.h"
+#include "platform/NativeServices.h"
+#include "platform/image/BmpDecoder.h"
 #include "platform/image/GifDecoder.h"
 #include "platform/image/ImageHeader.h"
 #include "platform/image/JpegDecoder.h"
 #include "platform/image/PngDecoder.h"
-#include "platform/posix/PosixFiles.h"
 
 namespace lf::platform {
 
-// SDL_image only decodes bitmaps and writes PNG here; its PNG writer wants libpng loaded.
-ImageFileLoader::ImageFileLoader() { IMG_Init(IMG_INIT_PNG); }
-ImageFileLoader::~ImageFileLoader() { IMG_Quit(); }
-
-namespace {
-
-// SDL's bitmap converted straight into the picture's own pixels, as SDL_ConvertSurfaceFormat to
-// ABGR8888 would have converted it (no blending, no colour key); alpha is dropped.
-bool DecodeBmp(const std::string& bytes, core::Surface& out) {
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!source) return false;
-    SDL_Surface* loaded = IMG_LoadBMP_RW(source);
-    SDL_RWclose(source);
-    if (!loaded) return false;
-    core::Surface picture(loaded->w, loaded->h);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(picture.Pixels().data(), loaded->w, loaded->h, 32,
-                                                             loaded->w * 4, SDL_PIXELFORMAT_ABGR8888);
-    bool ok = target && SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE) == 0 &&
-              SDL_SetColorKey(loaded, SDL_FALSE, 0) == 0 && SDL_BlitSurface(loaded, nullptr, target, nullptr) == 0;
-    SDL_FreeSurface(target);
-    SDL_FreeSurface(loaded);
-    if (!ok) return false;
-    // ABGR8888 holds red in the lowest byte, as our colour values do.
-    for (uint32_t& pixel : picture.Pixels()) pixel &= 0x00FFFFFFu;
-    out = std::move(picture);
-    return true;
-}
-
-}  // namespace
-
 bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
-    PosixFiles files;
-    std::optional<MeasuredImage> measured = ReadMeasuredImage(files, path);
+    std::optional<MeasuredImage> measured = ReadMeasuredImage(*files_, path);
     if (!measured) return false;
     const std::string& bytes = measured->bytes;
     // Only the decoder of the format whose header was read runs, so no other one (nor a guess from
@@ -59,7 +24,6 @@ bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
         case ImageFormat::Png:
             return DecodePng(bytes, out);
         case ImageFormat::Gif: {
-            // SDL_image's GIF decoder corrupts the heap on some damaged files; ours checks every read.
             std::optional<core::Surface> picture = DecodeGif(bytes);
             if (!picture) return false;
             out = std::move(*picture);
@@ -69,82 +33,6 @@ bool ImageFileLoader::Load(const std::string& path, core::Surface& out) {
             return DecodeJpeg(bytes, out);
     }
     return false;
-}
-
-namespace {
-
-// The picture as an opaque 32-bit SDL surface; nullptr when none can be made.
-SDL_Surface* OpaqueSurface(const core::Surface& picture) {
-    SDL_Surface* out =
-        SDL_CreateRGBSurfaceWithFormat(0, picture.Width(), picture.Height(), 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!out) return nullptr;
-    SDL_LockSurface(out);
-    for (int y = 0; y < picture.Height(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < picture.Width(); ++x) row[x] = picture.At(x, y) | 0xFF000000u;
-    }
-    SDL_UnlockSurface(out);
-    return out;
-}
-
-// A growing byte buffer as an SDL stream, so the PNG writer can write into memory.
-struct BufferStream {
-    std::string bytes;
-    size_t position = 0;
-};
-
-BufferStream& StreamOf(SDL_RWops* ops) { return *static_cast<BufferStream*>(ops->hidden.unknown.data1); }
-
-Sint64 BufferSize(SDL_RWops* ops) { return static_cast<Sint64>(StreamOf(ops).bytes.size()); }
-
-Sint64 BufferSeek(SDL_RWops* ops, Sint64 offset, int whence) {
-    BufferStream& stream = StreamOf(ops);
-    Sint64 base = whence == RW_SEEK_SET   ? 0
-                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.position)
-                                          : static_cast<Sint64>(stream.bytes.size());
-    if (base + offset < 0) return SDL_SetError("seek before the start");
-    stream.position = static_cast<size_t>(base + offset);
-    return static_cast<Sint64>(stream.position);
-}
-
-size_t BufferRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-
-size_t BufferWrite(SDL_RWops* ops, const void* data, size_t size, size_t count) {
-    BufferStream& stream = StreamOf(ops);
-    const size_t length = size * count;
-    if (stream.bytes.size() < stream.position + length) stream.bytes.resize(stream.position + length);
-    std::memcpy(stream.bytes.data() + stream.position, data, length);
-    stream.position += length;
-    return count;
-}
-
-int BufferClose(SDL_RWops* ops) {
-    SDL_FreeRW(ops);
-    return 0;
-}
-
-}  // namespace
-
-std::optional<std::string> ImageFileLoader::EncodePng(const core::Surface& picture) {
-    SDL_Surface* out = OpaqueSurface(picture);
-    if (!out) return std::nullopt;
-    BufferStream stream;
-    SDL_RWops* ops = SDL_AllocRW();
-    if (!ops) {
-        SDL_FreeSurface(out);
-        return std::nullopt;
-    }
-    ops->size = BufferSize;
-    ops->seek = BufferSeek;
-    ops->read = BufferRead;
-    ops->write = BufferWrite;
-    ops->close = BufferClose;
-    ops->type = SDL_RWOPS_UNKNOWN;
-    ops->hidden.unknown.data1 = &stream;
-    bool ok = IMG_SavePNG_RW(out, ops, 1) == 0;
-    SDL_FreeSurface(out);
-    if (!ok) return std::nullopt;
-    return std::move(stream.bytes);
 }
 
 }  // namespace lf::platform

@@ -2,7 +2,7 @@
 
 #include "core/SoundPlayback.h"
 #include "platform/NativeServices.h"
-#include "platform/win32/WicImages.h"
+#include "platform/image/ImageFileLoader.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Files.h"
@@ -53,7 +53,7 @@ private:
     core::SoundPlayback sound_{clock_, files_, soundPlayer_.HasDevice() ? &soundPlayer_ : nullptr};
     std::unique_ptr<TextRenderer> text_ = MakeNativeText();
     Win32Dialogs dialogs_;
-    WicImages images_;
+    ImageFileLoader images_;
 };
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "platform/NativeServices.h"
-#include "platform/win32/WicImages.h"
 #include "platform/win32/Win32Files.h"
 
 namespace lf::platform {
 
 std::unique_ptr<FileSystem> MakeNativeFiles() { return std::make_unique<Win32Files>(); }
-std::unique_ptr<ImageLoader> MakeNativeImages() { return std::make_unique<WicImages>(); }
 
 }  // namespace lf::platform
