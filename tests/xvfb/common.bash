@@ -52,9 +52,10 @@ wait_for_window() {
             echo "$id"
             return 0
         fi
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared: $(cat "$WORK/log" 2>/dev/null)"
         sleep 0.1
     done
-    fail "no Leapforge window appeared"
+    fail "no Leapforge window appeared in 60 s (load $(cut -d' ' -f1-3 /proc/loadavg)): $(cat "$WORK/log" 2>/dev/null)"
 }
 
 # Waits until the trace file has a turn of at least frame $2.
