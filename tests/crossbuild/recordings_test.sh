@@ -57,7 +57,8 @@ record() {
 
 # replay BUILD RECORDING TRACE_OUT
 replay() {
-  local build=$1 dir=$work/replay-$1-$(basename "$2" .rec)
+  local build=$1 dir
+  dir=$work/replay-$1-$(basename "$2" .rec)
   game_folder "$dir"
   cp "$2" "$dir/in.rec"
   case $build in
