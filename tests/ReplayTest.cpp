@@ -460,4 +460,18 @@ TEST(ReplayedGame, FromAFolderThisSystemLacksIsFoundFromTheWorkingDirectory) {
     }
 }
 
+// The recorded folder's name exists here too (the page's /leapforge, a /work on two machines) but
+// holds no such game: the working directory's game is played, not a load error.
+TEST(ReplayedGame, MissingFromTheRecordedFolderIsFoundFromTheWorkingDirectory) {
+    Scenario s;
+    s.Write("run.rec",
+            Header + "# dir " + s.dir().string() + "\n# arg --\n# arg games/1-meadow/meadow.lfa\n# turns 20\n");
+    RunResult run = s.Run(FromSourceDir({"--replay", (s.dir() / "run.rec").string()}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(run.traced);
+    EXPECT_TRUE(run.trace.boxes.empty());
+    ASSERT_FALSE(run.trace.turns.empty());
+    EXPECT_EQ(run.trace.turns.back().loaded, 1);
+}
+
 }  // namespace

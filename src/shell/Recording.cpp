@@ -140,8 +140,9 @@ bool IsAbsolutePath(const std::string& path) {
 }
 
 // A game named relative to the directory the run was recorded in, found from another one. A
-// recorded directory this system does not have (a recording from another computer or system)
-// leaves the game to be found from the replay's own working directory.
+// recorded directory this system does not have (a recording from another computer or system), or
+// one that lacks the game while the replay's own working directory holds it (the same folder name
+// on two systems), leaves the game to be found from the working directory.
 void ResolveGamePath(Options& replayed, const std::string& recordedDir, const std::string& workingDir,
                      platform::FileSystem& files) {
     if (recordedDir.empty() || workingDir.empty() || recordedDir == workingDir) return;
@@ -151,7 +152,11 @@ void ResolveGamePath(Options& replayed, const std::string& recordedDir, const st
     if (text == args.end() || text + 1 == args.end()) return;
     std::string& first = *(text + 1);
     if (replayed.commandLine == "/develop" || first.empty() || IsAbsolutePath(first)) return;
-    first = recordedDir + "/" + first;
+    const std::string recordedGame = recordedDir + "/" + first;
+    if (files.KindOf(recordedGame) == platform::FileKind::Missing &&
+        files.KindOf(workingDir + "/" + first) != platform::FileKind::Missing)
+        return;
+    first = recordedGame;
     std::vector<std::string> resolved = args;
     replayed = ParseOptions(resolved);
 }
